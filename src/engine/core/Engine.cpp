@@ -1,0 +1,121 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.hpp"
+#include "engine/settings/SettingsStore.hpp"
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(Platform& platform, SceneTable table)
+    : platform_(&platform), scheduler_(time_) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    scenes_ = std::make_unique<SceneManager>(std::move(table));
+    settings_ = std::make_unique<SettingsStore>(platform.openSettingsStorage());
+}
+
+Engine::~Engine() {
+    // Objects first (their components may still talk to the engine), then the rest.
+    scenes_->unloadAll();
+    if (settings_->hasPendingChanges()) settings_->save();
+    scenes_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::hasCurrent() { return gCurrent != nullptr; }
+
+void Engine::frame() {
+    double now = platform_->clockSeconds();
+    float dt;
+    if (clockRestart_) {
+        // The first frame, and the first after coming back from the background, count as one short frame.
+        dt = targetFrameRate > 0 ? 1.0f / static_cast<float>(targetFrameRate) : 1.0f / 60.0f;
+        clockRestart_ = false;
+    } else {
+        dt = static_cast<float>(now - lastClock_);
+    }
+    lastClock_ = now;
+    frame(dt);
+    if (targetFrameRate > 0 && !inBackground_) {
+        double deadline = lastClock_ + 1.0 / targetFrameRate;
+        platform_->waitUntil(deadline);
+    }
+}
+
+void Engine::setBackground(bool on) {
+    if (on == inBackground_) return;
+    inBackground_ = on;
+    if (on) {
+        // A phone may kill a background app without warning: whatever the player earned must be on disk.
+        if (settings_->hasPendingChanges()) settings_->save();
+    } else {
+        restartClock();
+    }
+    for (Subsystem* s : subsystems_) s->onBackground(on);
+    scenes_->broadcastApplicationPause(on);
+}
+
+void Engine::handleLifecycle(const std::vector<PlatformEvent>& events) {
+    for (const PlatformEvent& e : events) {
+        switch (e.type) {
+            case PlatformEvent::Type::FocusLost:
+            case PlatformEvent::Type::Background: setBackground(true); break;
+            case PlatformEvent::Type::FocusGained:
+            case PlatformEvent::Type::Foreground: setBackground(false); break;
+            case PlatformEvent::Type::Quit:
+                if (settings_->hasPendingChanges()) settings_->save();
+                platform_->quit();
+                break;
+            default: break;
+        }
+    }
+}
+
+void Engine::frame(float deltaTime) {
+    events_.clear();
+    platform_->pollEvents(events_);
+
+    time_.deltaTime = std::clamp(deltaTime, 0.0f, time_.maximumDeltaTime);
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    // 1. input snapshot
+    handleLifecycle(events_);
+    for (Subsystem* s : subsystems_) s->beginFrame(events_);
+    // 2. a finished load is swapped in and created
+    scenes_->applyPendingLoad();
+    // 3. per-frame steps
+    scenes_->runUpdates();
+    // 4. due sequences
+    scheduler_.tick();
+    // 5. late per-frame steps
+    scenes_->runLateUpdates();
+    // 6. physics
+    for (Subsystem* s : subsystems_) s->afterLateUpdate();
+    // 7. end-of-frame destruction
+    scenes_->destroyMarked();
+    // 8. render
+    if (!inBackground_) {
+        for (Subsystem* s : subsystems_) s->render();
+        platform_->present();
+    }
+    // 9. audio and the rest
+    for (Subsystem* s : subsystems_) s->endFrame();
+}
+
+void Engine::run() {
+    while (!platform_->quitRequested()) frame();
+    if (settings_->hasPendingChanges()) settings_->save();
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Sequence.hpp"
+#include "engine/core/Subsystem.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/UiDrawList.hpp"
+#include "engine/platform/Platform.hpp"
+
+namespace engine {
+
+class SettingsStore;
+class Input;
+class Ui;
+class PhysicsWorld;
+class Renderer;
+class AudioSystem;
+class QualitySettings;
+
+/// @brief The runtime: owns time, the sequences, the scenes and the settings store, and runs the frame.
+///
+/// One engine is current at a time; components reach their subsystems through Engine::current().
+class Engine {
+public:
+    Engine(Platform& platform, SceneTable table);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool hasCurrent();
+
+    Platform& platform() { return *platform_; }
+    Time& time() { return time_; }
+    Scheduler& sequences() { return scheduler_; }
+    SceneManager& scenes() { return *scenes_; }
+    SettingsStore& settings() { return *settings_; }
+
+    /// @brief Adds a subsystem; it takes its turns in the frame in the order added. Not owned.
+    void addSubsystem(Subsystem& s) { subsystems_.push_back(&s); }
+
+    // Well-known subsystems, set by whoever boots the engine; null where absent (core tests).
+    Input* input = nullptr;
+    Ui* ui = nullptr;
+    PhysicsWorld* physics = nullptr;
+    Renderer* renderer = nullptr;
+    AudioSystem* audio = nullptr;
+
+    /// @brief Frame rate the limiter aims for; 0 = unlimited.
+    int targetFrameRate = 60;
+    /// @brief The interface to draw this frame; filled by the UI, drawn by the renderer.
+    UiDrawList uiDrawList;
+
+    /// @brief Runs one frame whose length is measured on the platform clock.
+    void frame();
+    /// @brief Runs one frame of exactly `deltaTime` seconds (tests, fixed-step tools).
+    void frame(float deltaTime);
+    /// @brief Runs frames until the platform asks to quit; saves pending settings on the way out.
+    void run();
+
+    /// @brief True while the app is in the background.
+    bool inBackground() const { return inBackground_; }
+    /// @brief Restarts the frame clock so the next frame does not carry the time spent away.
+    void restartClock() { clockRestart_ = true; }
+
+private:
+    void handleLifecycle(const std::vector<PlatformEvent>& events);
+    void setBackground(bool on);
+
+    Platform* platform_;
+    Time time_;
+    Scheduler scheduler_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::vector<Subsystem*> subsystems_;
+    std::vector<PlatformEvent> events_;
+    Engine* previous_ = nullptr;
+    double lastClock_ = 0;
+    bool clockRestart_ = true;
+    bool inBackground_ = false;
+};
+
+/// @brief Shorthands for the current engine.
+inline Time& gameTime() { return Engine::current().time(); }
+inline float deltaTime() { return Engine::current().time().deltaTime; }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace engine {
+
+/// @brief An asynchronous scene load; done once the new scene has replaced the old ones.
+class LoadOperation {
+public:
+    bool isDone() const { return done_; }
+    /// @brief 0 while waiting, 1 when done.
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    /// @brief True when another load finished first and this request was dropped.
+    bool superseded() const { return superseded_; }
+
+private:
+    friend class SceneManager;
+    bool done_ = false;
+    bool superseded_ = false;
+};
+
+/// @brief Holds the loaded scene, the objects kept alive across loads, and every behaviour in call order.
+class SceneManager {
+public:
+    explicit SceneManager(SceneTable table);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    /// @brief Asks for a load by build index; it completes at the start of a later frame.
+    std::shared_ptr<LoadOperation> loadSceneAsync(int buildIndex);
+    /// @brief Asks for a load by scene name.
+    std::shared_ptr<LoadOperation> loadSceneAsync(const std::string& name);
+
+    /// @brief The scene loaded last; before any load, an empty one.
+    Scene& activeScene() { return *active_; }
+    /// @brief The scene that holds objects kept alive across loads.
+    Scene& persistentScene() { return *persistent_; }
+    /// @brief Keeps a root object (and its children) alive across scene loads.
+    void keepAlive(SceneObject& object);
+
+    /// @brief First live behaviour of type T whose object is shown (or any, with includeHidden).
+    template <class T>
+    T* findObjectOfType(bool includeHidden = false) const {
+        for (Behaviour* b : behaviours_) {
+            if (!b || b->object().isDestroyed()) continue;
+            if (!includeHidden && !b->isActiveAndEnabled()) continue;
+            if (auto* t = dynamic_cast<T*>(b)) return t;
+        }
+        return nullptr;
+    }
+
+    const SceneTable& table() const { return table_; }
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // Frame steps, called by the engine in order.
+    /// @brief Step 2: swaps in a finished load and runs its creations. True if a scene was swapped in.
+    bool applyPendingLoad();
+    /// @brief Step 3: creation for behaviours not yet created, then every update.
+    void runUpdates();
+    /// @brief Step 5.
+    void runLateUpdates();
+    /// @brief Step 7: destroys objects marked for destruction.
+    void destroyMarked();
+    /// @brief Tells every live behaviour that the app went to or came back from the background.
+    void broadcastApplicationPause(bool paused);
+    /// @brief Destroys every scene, kept-alive objects included (shutdown and tests).
+    void unloadAll();
+
+    // Bookkeeping called by objects and components.
+    void registerBehaviour(Behaviour& b);
+    void unregisterBehaviour(Behaviour& b);
+    void noteDestroyed() { anyDestroyed_ = true; }
+
+private:
+    struct Request {
+        const SceneEntry* entry;
+        std::shared_ptr<LoadOperation> op;
+    };
+    std::shared_ptr<LoadOperation> request(const SceneEntry* entry, const std::string& what);
+    void goLive(Scene& scene);
+    void compactBehaviours();
+
+    SceneTable table_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Request> pending_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    bool anyDestroyed_ = false;
+};
+
+}  // namespace engine

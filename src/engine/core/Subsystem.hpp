@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/platform/Platform.hpp"
+
+namespace engine {
+
+/// @brief A part of the engine that takes a turn in the frame (input, ui, physics, render, audio).
+/// Subsystems are called in the order they were added to the engine.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    /// @brief Step 1: this frame's platform events (input snapshot, pointer routing).
+    virtual void beginFrame(const std::vector<PlatformEvent>& /*events*/) {}
+    /// @brief Step 6: after the late updates (physics sync and trigger entries).
+    virtual void afterLateUpdate() {}
+    /// @brief Step 8: draw.
+    virtual void render() {}
+    /// @brief Step 9: after drawing (audio follows its objects).
+    virtual void endFrame() {}
+    /// @brief The app went to the background (true) or came back (false).
+    virtual void onBackground(bool /*inBackground*/) {}
+};
+
+}  // namespace engine

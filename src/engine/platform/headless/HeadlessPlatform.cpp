@@ -1,0 +1,40 @@
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+
+#include "engine/settings/SettingsStore.hpp"
+
+namespace engine {
+
+class MemorySettingsStorage : public SettingsStorage {
+public:
+    std::optional<std::string> read(std::string&) override {
+        if (text_.empty()) return std::nullopt;
+        return text_;
+    }
+    bool write(std::string_view text, std::string&) override {
+        text_ = std::string(text);
+        return true;
+    }
+
+private:
+    std::string text_;
+};
+
+HeadlessPlatform::HeadlessPlatform(std::string path, int w, int h)
+    : width(w), height(h), settingsPath(std::move(path)) {}
+
+void HeadlessPlatform::pollEvents(std::vector<PlatformEvent>& out) {
+    out.insert(out.end(), queued.begin(), queued.end());
+    queued.clear();
+}
+
+PixelRect HeadlessPlatform::safeArea() const {
+    return {safeLeft, safeBottom, static_cast<float>(width) - safeLeft - safeRight,
+            static_cast<float>(height) - safeTop - safeBottom};
+}
+
+std::unique_ptr<SettingsStorage> HeadlessPlatform::openSettingsStorage() {
+    if (settingsPath.empty()) return std::make_unique<MemorySettingsStorage>();
+    return std::make_unique<FileSettingsStorage>(settingsPath);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// @brief Where the settings text lives: a file, the browser's local storage, memory in tests.
+class SettingsStorage {
+public:
+    virtual ~SettingsStorage() = default;
+    /// @brief The stored text, or nullopt when there is none or it cannot be read (reason in `error`).
+    virtual std::optional<std::string> read(std::string& error) = 0;
+    /// @brief Replaces the stored text as a whole: afterwards the old text or the new one is there,
+    /// never a mix. False (reason in `error`) when it could not be written.
+    virtual bool write(std::string_view text, std::string& error) = 0;
+};
+
+/// @brief Keeps the settings in one small file, saved through a temporary file and a rename.
+class FileSettingsStorage : public SettingsStorage {
+public:
+    /// @brief The steps of a save, in order; a test can stop a save at any of them.
+    enum class Step { OpenTemp, Write, Flush, Close, Rename };
+    explicit FileSettingsStorage(std::string path) : path_(std::move(path)) {}
+
+    std::optional<std::string> read(std::string& error) override;
+    bool write(std::string_view text, std::string& error) override;
+
+    /// @brief Test hook: called before each step; returning false stops the save there, as a crash would
+    /// (nothing is cleaned up). Write is split in two halves, so a stop there leaves half a temp file.
+    std::function<bool(Step)> crashBefore;
+
+    const std::string& path() const { return path_; }
+    std::string tempPath() const { return path_ + ".tmp"; }
+
+    /// @brief Largest file that is read; anything beyond is ignored (a valid file is a few hundred bytes).
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+private:
+    std::string path_;
+};
+
+/// @brief The per-device store of integers under string keys.
+///
+/// Writes stay pending until save(). A file that is corrupt, truncated or hostile loads what is valid
+/// and drops the rest with one debug-log line.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::unique_ptr<SettingsStorage> storage);
+
+    bool hasKey(std::string_view key) const;
+    /// @brief The stored integer, 0 when the key is missing.
+    std::int32_t getInt(std::string_view key) const;
+    void setInt(std::string_view key, std::int32_t value);
+    void deleteKey(std::string_view key);
+    /// @brief Writes pending changes to lasting storage. False if they could not be written (they stay
+    /// pending and the next save tries again).
+    bool save();
+    bool hasPendingChanges() const { return dirty_; }
+
+    /// @brief Re-reads the storage, dropping pending changes (tests; a second process).
+    void reload();
+
+    /// @brief A key the store accepts: 1..64 of letters, digits, '_', '-' and '.'.
+    static bool validKey(std::string_view key);
+
+    struct ParseResult {
+        std::map<std::string, std::int32_t, std::less<>> values;
+        int dropped = 0;  ///< lines that were not valid entries
+    };
+    /// @brief Parses the settings text; never fails, keeps every valid line.
+    static ParseResult parse(std::string_view text);
+    static std::string serialize(const std::map<std::string, std::int32_t, std::less<>>& values);
+
+private:
+    std::unique_ptr<SettingsStorage> storage_;
+    std::map<std::string, std::int32_t, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Every key the game keeps in the settings store, with the value a reader uses when the key is missing.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace keys {
+
+struct Key {
+    std::string_view name;
+    /// What a reader uses when the key is missing; nullopt where nothing reads it, or where another rule
+    /// decides (the language follows the device).
+    std::optional<std::int32_t> whenMissing;
+};
+
+inline constexpr Key graphics{"graphics", 2};
+inline constexpr Key aliasing{"aliasing", std::nullopt};
+inline constexpr Key musicVolume{"musicVolume", 4};
+inline constexpr Key difficulty{"difficulty", 1};
+inline constexpr Key fpsLimit{"fpsLimit", 0};
+inline constexpr Key usingGamepad{"usingGamepad", 0};
+inline constexpr Key currentLanguage{"currentLanguage", std::nullopt};
+inline constexpr Key sensitivity{"sensitivity", 12};
+inline constexpr Key drawDistance{"drawDistance", std::nullopt};
+inline constexpr Key skinSelected{"skinSelected", 0};
+inline constexpr Key desertUnlocked{"desertUnlocked", 0};
+inline constexpr Key farmingUnlocked{"farmingUnlocked", 0};
+inline constexpr Key pumpkinSkin{"pumpkinSkin", 0};
+inline constexpr Key endermanSkin{"endermanSkin", 0};
+inline constexpr Key removeADS{"removeADS", 0};
+
+inline constexpr std::array<Key, 15> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
+                                         usingGamepad,    currentLanguage, sensitivity, drawDistance, skinSelected,
+                                         desertUnlocked,  farmingUnlocked, pumpkinSkin, endermanSkin, removeADS};
+
+/// The stored value, or the key's default when it is missing (0 where the key has none).
+std::int32_t readOr(const engine::SettingsStore& store, const Key& key);
+/// A stored boolean: on exactly when the stored value is 1.
+bool readFlag(const engine::SettingsStore& store, const Key& key);
+
+}  // namespace keys

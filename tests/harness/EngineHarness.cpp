@@ -1,0 +1,64 @@
+#include "harness/EngineHarness.hpp"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace vtest {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vantor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+EngineHarness::EngineHarness(engine::SceneTable table, int width, int height)
+    : platform(dir.file("settings.txt"), width, height), engine(platform, std::move(table)) {}
+
+EngineHarness::~EngineHarness() = default;
+
+void EngineHarness::load(int buildIndex) {
+    engine.scenes().loadSceneAsync(buildIndex);
+    step();
+}
+
+void EngineHarness::load(const std::string& name) {
+    engine.scenes().loadSceneAsync(name);
+    step();
+}
+
+void EngineHarness::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        platform.clock += dt;
+        engine.frame(dt);
+    }
+}
+
+void EngineHarness::stepSeconds(double seconds, float dt) {
+    double end = engine.time().time + seconds - engine::Scheduler::kWaitSlack;
+    while (engine.time().time < end) step(1, dt);
+}
+
+using T = engine::PlatformEvent::Type;
+
+void EngineHarness::touchDown(long long f, float x, float y) { platform.push({T::TouchDown, f, x, y}); }
+void EngineHarness::touchMove(long long f, float x, float y) { platform.push({T::TouchMove, f, x, y}); }
+void EngineHarness::touchUp(long long f, float x, float y) { platform.push({T::TouchUp, f, x, y}); }
+void EngineHarness::key(int k, bool down) { platform.push({down ? T::KeyDown : T::KeyUp, 0, 0, 0, k}); }
+void EngineHarness::padButton(int b, bool down, long long pad) {
+    platform.push({down ? T::GamepadButtonDown : T::GamepadButtonUp, pad, 0, 0, b});
+}
+void EngineHarness::padAxis(int axis, float value, long long pad) {
+    platform.push({T::GamepadAxis, pad, 0, 0, axis, value});
+}
+
+}  // namespace vtest

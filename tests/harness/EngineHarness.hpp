@@ -1,0 +1,59 @@
+#pragma once
+// Boots an engine on the headless backend for a test: a temporary settings folder, a scene table,
+// a fixed frame time, and helpers to inject input and step frames.
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+
+namespace vtest {
+
+/// @brief A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// @brief An engine with no window, no GL and no sound, stepped by hand.
+///
+/// Subsystems (input, physics, ...) are not added here: a test adds those it needs with
+/// engine.addSubsystem and sets the engine's pointer (engine.physics = &world).
+class EngineHarness {
+public:
+    explicit EngineHarness(engine::SceneTable table = {}, int width = 1280, int height = 720);
+    ~EngineHarness();
+
+    /// @brief Requests a load by build index and steps one frame, so the scene is live and created.
+    void load(int buildIndex);
+    void load(const std::string& name);
+    /// @brief Steps `frames` frames of `dt` seconds each.
+    void step(int frames = 1, float dt = kFrame);
+    /// @brief Steps whole frames of `dt` until at least `seconds` of game time have passed.
+    void stepSeconds(double seconds, float dt = kFrame);
+
+    // Input injection: queued for the next frame. Positions in pixels from the bottom-left corner.
+    void touchDown(long long finger, float x, float y);
+    void touchMove(long long finger, float x, float y);
+    void touchUp(long long finger, float x, float y);
+    void key(int key, bool down);
+    void padButton(int button, bool down, long long pad = 0);
+    void padAxis(int axis, float value, long long pad = 0);
+    void event(engine::PlatformEvent e) { platform.push(e); }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    TempDir dir;
+    engine::HeadlessPlatform platform;
+    engine::Engine engine;
+};
+
+}  // namespace vtest
