@@ -35,6 +35,7 @@ Engine& Engine::current() {
 bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
 void Engine::frame() {
+    pollFrameEvents();
     double now = platform_->clockSeconds();
     float dt;
     if (clockRestart_) {
@@ -45,11 +46,25 @@ void Engine::frame() {
         dt = static_cast<float>(now - lastClock_);
     }
     lastClock_ = now;
-    frame(dt);
+    runFrame(dt);
     if (targetFrameRate > 0 && !inBackground_) {
         double deadline = lastClock_ + 1.0 / targetFrameRate;
         platform_->waitUntil(deadline);
     }
+}
+
+void Engine::frame(float deltaTime) {
+    pollFrameEvents();
+    clockRestart_ = false;
+    lastClock_ = platform_->clockSeconds();
+    runFrame(deltaTime);
+}
+
+void Engine::pollFrameEvents() {
+    events_.clear();
+    platform_->pollEvents(events_);
+    // Lifecycle first: coming back from the background restarts the clock before this frame is measured.
+    handleLifecycle(events_);
 }
 
 void Engine::setBackground(bool on) {
@@ -81,16 +96,12 @@ void Engine::handleLifecycle(const std::vector<PlatformEvent>& events) {
     }
 }
 
-void Engine::frame(float deltaTime) {
-    events_.clear();
-    platform_->pollEvents(events_);
-
+void Engine::runFrame(float deltaTime) {
     time_.deltaTime = std::clamp(deltaTime, 0.0f, time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
     // 1. input snapshot
-    handleLifecycle(events_);
     for (Subsystem* s : subsystems_) s->beginFrame(events_);
     // 2. a finished load is swapped in and created
     scenes_->applyPendingLoad();

@@ -67,6 +67,8 @@ public:
     void restartClock() { clockRestart_ = true; }
 
 private:
+    void pollFrameEvents();
+    void runFrame(float deltaTime);
     void handleLifecycle(const std::vector<PlatformEvent>& events);
     void setBackground(bool on);
 

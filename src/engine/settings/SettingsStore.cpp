@@ -55,6 +55,11 @@ std::optional<std::string> FileSettingsStorage::read(std::string& error) {
     }
     ::close(fd);
     text.resize(got);
+    if (got == kMaxFileBytes) {
+        // Cut mid-line by the size limit: the tail of that line could read as a different number.
+        std::size_t lastNewline = text.rfind('\n');
+        text.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
+    }
     return text;
 }
 
