@@ -1,0 +1,109 @@
+#include "content/sounds/SoundBank.hpp"
+
+#include <string>
+
+#include "engine/core/Log.hpp"
+
+namespace content {
+namespace {
+using namespace recipes;
+
+// Footfalls of one surface share a recipe; each variant is its own seed.
+#define VANTOR_STEPS(surface, fn, seconds, seed)                                                   \
+    {"footstep" surface "1", seconds, false, 0.7f, fn, seed + 1},                                  \
+        {"footstep" surface "2", seconds, false, 0.7f, fn, seed + 2},                              \
+        {"footstep" surface "3", seconds, false, 0.7f, fn, seed + 3},                              \
+        {"footstep" surface "4", seconds, false, 0.7f, fn, seed + 4}
+
+const SoundSpec kSounds[] = {
+    VANTOR_STEPS("Grass", footstepGrass, 0.3f, 1100),
+    VANTOR_STEPS("Dirt", footstepDirt, 0.3f, 1200),
+    VANTOR_STEPS("Stone", footstepStone, 0.28f, 1300),
+    VANTOR_STEPS("Wood", footstepWood, 0.32f, 1400),
+    VANTOR_STEPS("Sand", footstepSand, 0.38f, 1500),
+    // name               seconds loop   peak   recipe             seed
+    {"staticNoise",        4.0f,  true,  0.7f,  staticNoise,       2001},
+    {"staticNoise2",       4.0f,  true,  0.6f,  staticNoise2,      2002},
+    {"jumpscare",          2.5f,  false, 0.9f,  jumpscare,         2003},
+    {"pagePickup",         0.7f,  false, 0.7f,  pagePickup,        2004},
+    {"flashlightClick",    0.1f,  false, 0.6f,  flashlightClick,   2005},
+    {"reload",             1.0f,  false, 0.7f,  reload,            2006},
+    {"doorOpen",           1.6f,  false, 0.75f, doorOpen,          2007},
+    {"doorClose",          1.0f,  false, 0.8f,  doorClose,         2008},
+    {"rain",               8.0f,  true,  0.6f,  rain,              3001},
+    {"nightAmbience",      12.0f, true,  0.5f,  nightAmbience,     3002},
+    {"ambienceCry",        4.0f,  false, 0.6f,  distantCry,        3101},
+    {"ambienceBranches",   3.0f,  false, 0.65f, branchesCracking,  3102},
+    {"ambienceWind",       5.0f,  false, 0.6f,  windGust,          3103},
+    {"ambienceOwl",        3.5f,  false, 0.55f, owlCall,           3104},
+    {"thunder1",           6.0f,  false, 0.85f, thunder,           3201},
+    {"thunder2",           5.0f,  false, 0.85f, thunder,           3202},
+    {"thunder3",           7.0f,  false, 0.85f, thunder,           3205},
+    {"drone1",             8.0f,  true,  0.6f,  drone1,            4001},
+    {"drone2",             8.0f,  true,  0.6f,  drone2,            4002},
+    {"menuMusic1",         64.0f, true,  0.6f,  menuMusic1,        5001},
+    {"menuMusic2",         75.0f, true,  0.6f,  menuMusic2,        5002},
+};
+#undef VANTOR_STEPS
+
+constexpr std::string_view kSurfacePrefix[] = {"footstepGrass", "footstepDirt", "footstepStone", "footstepWood",
+                                               "footstepSand"};
+
+}  // namespace
+
+SoundBank& SoundBank::shared() {
+    static SoundBank bank;
+    return bank;
+}
+
+std::span<const SoundSpec> SoundBank::table() { return kSounds; }
+
+engine::AudioClipPtr SoundBank::synthesize(const SoundSpec& spec) {
+    Rng rng(spec.seed);
+    Samples s = spec.recipe(rng, spec.seconds);
+    if (spec.loop) {
+        synth::makeLoop(s, synth::samplesFor(spec.seconds));
+    } else {
+        s.resize(synth::samplesFor(spec.seconds), 0.0f);
+        // Starts sharp (steps and clicks live on their attack) but never ends on a cut.
+        synth::fadeEdges(s, 0.0005f, std::min(0.03f, spec.seconds * 0.2f));
+    }
+    synth::normalize(s, spec.peak);
+    return engine::makeAudioClip(std::string(spec.name), kSampleRate, std::move(s));
+}
+
+engine::AudioClipPtr SoundBank::clip(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    for (const SoundSpec& spec : kSounds) {
+        if (spec.name != name) continue;
+        auto made = synthesize(spec);
+        clips_.emplace(spec.name, made);
+        return made;
+    }
+    engine::debugLog("SoundBank: no clip named '" + std::string(name) + "'");
+    return nullptr;
+}
+
+void SoundBank::synthesizeAll() {
+    for (const SoundSpec& spec : kSounds) clip(spec.name);
+}
+
+const std::vector<engine::AudioClipPtr>& SoundBank::group(std::string_view prefix) {
+    auto& g = groups_[prefix];
+    if (g.empty())
+        for (const SoundSpec& spec : kSounds)
+            if (spec.name.starts_with(prefix)) g.push_back(clip(spec.name));
+    return g;
+}
+
+const std::vector<engine::AudioClipPtr>& SoundBank::footsteps(Surface surface) {
+    auto i = static_cast<std::size_t>(surface);
+    // An unknown surface walks on grass rather than in silence.
+    return group(i < std::size(kSurfacePrefix) ? kSurfacePrefix[i] : kSurfacePrefix[0]);
+}
+
+const std::vector<engine::AudioClipPtr>& SoundBank::randomAmbience() { return group("ambience"); }
+const std::vector<engine::AudioClipPtr>& SoundBank::thunder() { return group("thunder"); }
+const std::vector<engine::AudioClipPtr>& SoundBank::menuMusic() { return group("menuMusic"); }
+
+}  // namespace content

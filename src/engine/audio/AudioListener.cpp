@@ -1,0 +1,20 @@
+#include "engine/audio/AudioListener.hpp"
+
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Engine.hpp"
+
+namespace engine {
+
+AudioListener::~AudioListener() {
+    if (system_) system_->remove(*this);
+}
+
+void AudioListener::onAttach() {
+    if (Engine::hasCurrent() && Engine::current().audio) Engine::current().audio->add(*this);
+}
+
+void AudioListener::onDetach() {
+    if (system_) system_->remove(*this);
+}
+
+}  // namespace engine

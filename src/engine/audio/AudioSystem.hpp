@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Subsystem.hpp"
+
+namespace engine {
+
+/// @brief The engine's audio: keeps every source's play time and drives the sound device.
+///
+/// Frame step 1 advances each playing source by frame time × pitch (a source started this frame
+/// starts counting next frame); step 9 hands starts, stops, volumes, pitches and placements to the
+/// device. Without a device everything but the sound itself behaves the same.
+class AudioSystem : public Subsystem {
+public:
+    explicit AudioSystem(AudioOptions options = {});
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    void beginFrame(const std::vector<PlatformEvent>& events) override;
+    void endFrame() override;
+    /// @brief Going to the background holds every sound where it is; coming back resumes them.
+    void onBackground(bool inBackground) override;
+
+    /// @brief Advances play time by `dt` seconds of game time (what each frame does).
+    void advance(double dt);
+    /// @brief Sends this frame's changes to the device (what each frame's last step does).
+    void syncOutput(float dt);
+
+    /// @brief A sound device is making the sound (false: simulated or silent).
+    bool hasOutput() const { return output_ != nullptr; }
+    /// @brief "simulated", "silent", or the device in use.
+    const std::string& outputName() const { return outputName_; }
+    bool paused() const { return paused_; }
+    /// @brief Sources playing now, with or without a device voice.
+    int playingCount() const;
+    /// @brief Device voices in use.
+    int voicesInUse() const { return voicesInUse_; }
+    /// @brief The memory device's last mixed block (interleaved stereo); empty for other outputs.
+    std::span<const float> lastMix() const;
+    /// @brief The listener spatial sources are heard from, or null.
+    AudioListener* activeListener() const;
+
+    /// @brief Volume factor of a spatial source at `distance`: 1 up to minDistance, then
+    /// minDistance / distance, no lower than at maxDistance.
+    static float distanceGain(float distance, float minDistance, float maxDistance);
+    /// @brief What a source's volume comes to at the active listener (its volume if flat or unheard).
+    float audibleVolume(const AudioSource& s) const;
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+    void add(AudioSource& s);
+    void remove(AudioSource& s);
+    void add(AudioListener& l);
+    void remove(AudioListener& l);
+    void releaseVoice(AudioSource& s);
+    void syncSource(AudioSource& s);
+    int acquireVoice();
+
+    std::unique_ptr<AudioOutput> output_;
+    std::string outputName_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+    std::vector<int> freeVoices_;
+    std::vector<VoiceParams> voiceParams_;  ///< last sent per voice, to skip unchanged ones
+    int voicesInUse_ = 0;
+    bool paused_ = false;
+    bool warnedVoices_ = false;
+    unsigned long long listenerVersion_ = ~0ull;
+    const AudioListener* lastListener_ = nullptr;
+};
+
+}  // namespace engine

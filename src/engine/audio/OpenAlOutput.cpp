@@ -1,0 +1,269 @@
+// The OpenAL device behind the audio system: a pool of sources, one buffer per clip.
+#include <AL/al.h>
+#include <AL/alc.h>
+// The browser's OpenAL has no extension header (and no loopback device).
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioOutput.hpp"
+
+namespace engine {
+namespace {
+
+// Engine space has +z forward with +x right; OpenAL looks down -z with +x right, so z flips.
+Vec3 toAl(Vec3 v) { return {v.x, v.y, -v.z}; }
+
+class OpenAlOutput final : public AudioOutput {
+public:
+    OpenAlOutput(ALCdevice* device, ALCcontext* context, std::string name, int voices, bool loopback, int rate)
+        : device_(device), context_(context), name_(std::move(name)), loopback_(loopback), rate_(rate) {
+        makeCurrent();
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        for (int i = 0; i < voices; ++i) {
+            ALuint id = 0;
+            alGenSources(1, &id);
+            // A device may offer fewer sources than asked: the pool is what it gave.
+            if (alGetError() != AL_NO_ERROR) break;
+            sources_.push_back(id);
+        }
+#ifdef ALC_SOFT_loopback
+        if (loopback_)
+            render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
+#endif
+    }
+
+    ~OpenAlOutput() override {
+        makeCurrent();
+        for (ALuint s : sources_) {
+            alSourceStop(s);
+            alSourcei(s, AL_BUFFER, 0);
+        }
+        if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+        for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.id);
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    std::string name() const override { return name_; }
+    int voiceCount() const override { return static_cast<int>(sources_.size()); }
+
+    void start(int voice, const AudioClipPtr& clip, const VoiceParams& p, double offsetSeconds) override {
+        makeCurrent();
+        ALuint s = sources_[static_cast<std::size_t>(voice)];
+        alSourceStop(s);
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
+        apply(s, p);
+        alSourcef(s, AL_SEC_OFFSET, static_cast<ALfloat>(offsetSeconds));
+        alSourcePlay(s);
+    }
+
+    void update(int voice, const VoiceParams& p) override {
+        makeCurrent();
+        apply(sources_[static_cast<std::size_t>(voice)], p);
+    }
+
+    void stop(int voice) override {
+        makeCurrent();
+        ALuint s = sources_[static_cast<std::size_t>(voice)];
+        alSourceStop(s);
+        // Detached, so the clip's buffer may be freed once nothing else holds the clip.
+        alSourcei(s, AL_BUFFER, 0);
+        std::erase(held_, s);
+    }
+
+    void setPaused(bool paused) override {
+        makeCurrent();
+        if (paused) {
+            held_.clear();
+            for (ALuint s : sources_) {
+                ALint state = 0;
+                alGetSourcei(s, AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING) held_.push_back(s);
+            }
+            if (!held_.empty()) alSourcePausev(static_cast<ALsizei>(held_.size()), held_.data());
+        } else {
+            for (ALuint s : held_) {
+                ALint state = 0;
+                alGetSourcei(s, AL_SOURCE_STATE, &state);
+                if (state == AL_PAUSED) alSourcePlay(s);
+            }
+            held_.clear();
+        }
+    }
+
+    void setListener(Vec3 position, Vec3 forward, Vec3 up) override {
+        makeCurrent();
+        Vec3 p = toAl(position), f = toAl(forward), u = toAl(up);
+        alListener3f(AL_POSITION, p.x, p.y, p.z);
+        ALfloat orientation[6] = {f.x, f.y, f.z, u.x, u.y, u.z};
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+
+    void endFrame(float dt) override {
+        if (!loopback_ || !render_) return;
+        // A memory device only moves when mixed: mix exactly the frame's worth, carrying the fraction.
+        double want = static_cast<double>(std::max(dt, 0.0f)) * rate_ + carry_;
+        auto frames = static_cast<long>(std::floor(want));
+        carry_ = want - static_cast<double>(frames);
+        frames = std::min<long>(frames, rate_ / 2);
+        mix_.resize(static_cast<std::size_t>(frames) * 2);
+        if (frames > 0) {
+            makeCurrent();
+            render_(device_, mix_.data(), static_cast<ALCsizei>(frames));
+        }
+    }
+
+    std::span<const float> lastMix() const override { return mix_; }
+
+private:
+    void makeCurrent() {
+        // Several systems may live at once (tests): each call works on its own context.
+        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    }
+
+    static void apply(ALuint s, const VoiceParams& p) {
+        alSourcef(s, AL_GAIN, p.gain);
+        alSourcef(s, AL_PITCH, p.pitch);
+        alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        if (p.spatial) {
+            Vec3 pos = toAl(p.position);
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSource3f(s, AL_POSITION, pos.x, pos.y, pos.z);
+            alSourcef(s, AL_REFERENCE_DISTANCE, std::max(p.minDistance, 1e-4f));
+            alSourcef(s, AL_MAX_DISTANCE, std::max(p.maxDistance, p.minDistance));
+            alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+        } else {
+            // Flat sounds sit on the listener's head: no panning, no fall-off.
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(s, AL_POSITION, 0, 0, 0);
+            alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        }
+    }
+
+    ALuint bufferFor(const AudioClipPtr& clip) {
+        if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.id;
+        if (++uploadsSincePrune_ >= 64) prune();
+        std::vector<std::int16_t> pcm(clip->samples.size());
+        std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float x) {
+            float c = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+            return static_cast<std::int16_t>(std::lrint(c * 32767.0f));
+        });
+        ALuint id = 0;
+        alGenBuffers(1, &id);
+        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                     clip->sampleRate);
+        buffers_.emplace(clip.get(), Buffer{clip, id});
+        return id;
+    }
+
+    // Clips held by nobody but this cache are gone from the game: free their buffers.
+    void prune() {
+        uploadsSincePrune_ = 0;
+        for (auto it = buffers_.begin(); it != buffers_.end();) {
+            if (it->second.clip.use_count() == 1) {
+                alDeleteBuffers(1, &it->second.id);
+                it = buffers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    struct Buffer {
+        AudioClipPtr clip;  ///< kept so the key stays valid while the buffer exists
+        ALuint id = 0;
+    };
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::string name_;
+    bool loopback_;
+    int rate_;
+    std::vector<ALuint> sources_;
+    std::vector<ALuint> held_;
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    int uploadsSincePrune_ = 0;
+    std::vector<float> mix_;
+    double carry_ = 0.0;
+#ifdef ALC_SOFT_loopback
+    LPALCRENDERSAMPLESSOFT render_ = nullptr;
+#else
+    void (*render_)(ALCdevice*, void*, int) = nullptr;
+#endif
+};
+
+std::unique_ptr<AudioOutput> wrap(ALCdevice* device, std::string name, const AudioOptions& o, bool loopback,
+                                  const ALCint* attributes, std::string& why) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        why = "no context on " + name;
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OpenAlOutput>(device, context, std::move(name), std::max(o.voices, 1), loopback,
+                                          o.loopbackRate);
+}
+
+std::unique_ptr<AudioOutput> openLoopback(const AudioOptions& o, std::string& why) {
+#ifdef ALC_SOFT_loopback
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        why = "no loopback extension";
+        return nullptr;
+    }
+    auto openDevice =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    ALCdevice* device = openDevice ? openDevice(nullptr) : nullptr;
+    if (!device) {
+        why = "loopback device did not open";
+        return nullptr;
+    }
+    if (!supported || !supported(device, o.loopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        why = "loopback format unsupported";
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, o.loopbackRate, 0};
+    return wrap(device, "OpenAL loopback", o, true, attributes, why);
+#else
+    (void)o;
+    why = "no loopback extension";
+    return nullptr;
+#endif
+}
+
+std::unique_ptr<AudioOutput> openDevice(const char* deviceName, const AudioOptions& o, std::string& why) {
+    ALCdevice* device = alcOpenDevice(deviceName);
+    if (!device) return nullptr;
+    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    return wrap(device, std::string("OpenAL: ") + (spec ? spec : "device"), o, false, nullptr, why);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& o, std::string& why) {
+    if (o.backend == AudioBackend::Loopback) return openLoopback(o, why);
+    if (auto out = openDevice(o.device.empty() ? nullptr : o.device.c_str(), o, why)) return out;
+    why = "device '" + (o.device.empty() ? std::string("default") : o.device) + "' did not open";
+    if (!o.allowFallback) return nullptr;
+    // No card: OpenAL Soft's null driver plays silently and keeps real time. It is read when the
+    // library first starts, so this only helps where that has not happened yet.
+    if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 0);
+    if (auto out = openDevice(nullptr, o, why)) return out;
+    // The library's driver list is fixed by now: a memory device mixed each frame stands in for it.
+    if (auto out = openLoopback(o, why)) return out;
+    return nullptr;
+}
+
+}  // namespace engine

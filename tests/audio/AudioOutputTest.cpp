@@ -1,0 +1,160 @@
+// The OpenAL path: a memory (loopback) device proves sources really sound, follow volume and
+// placement, and that a missing device changes nothing the game can see.
+#include <gtest/gtest.h>
+
+#include "audio/AudioFixture.hpp"
+
+using namespace engine;
+using vtest::AudioScene;
+
+namespace {
+
+AudioOptions loopback(int voices = 32) {
+    AudioOptions o;
+    o.backend = AudioBackend::Loopback;
+    o.voices = voices;
+    return o;
+}
+
+struct Levels {
+    double left = 0, right = 0;
+};
+Levels rms(std::span<const float> stereo) {
+    Levels l;
+    std::size_t frames = stereo.size() / 2;
+    if (frames == 0) return l;
+    for (std::size_t i = 0; i < frames; ++i) {
+        l.left += stereo[2 * i] * stereo[2 * i];
+        l.right += stereo[2 * i + 1] * stereo[2 * i + 1];
+    }
+    l.left = std::sqrt(l.left / static_cast<double>(frames));
+    l.right = std::sqrt(l.right / static_cast<double>(frames));
+    return l;
+}
+
+TEST(AudioOutput, NoDeviceRunsSilentWithOneLogLineAndKeepsTime) {
+    vtest::LogCapture log;
+    AudioOptions o;
+    o.backend = AudioBackend::OpenAL;
+    o.device = "vantor-no-such-device";
+    o.allowFallback = false;
+    AudioScene s(o);
+    EXPECT_FALSE(s.audio.hasOutput());
+    EXPECT_EQ(s.audio.outputName(), "silent");
+    EXPECT_EQ(log.count("Audio:"), 1);
+    s.load();
+    s.source->play();
+    s.h.step(59);
+    EXPECT_TRUE(s.source->isPlaying());
+    s.h.step(1);
+    EXPECT_FALSE(s.source->isPlaying());
+    EXPECT_EQ(log.count("Audio:"), 1) << "silence is reported once, not per sound";
+}
+
+TEST(AudioOutput, DefaultDeviceOrItsFallbackAlwaysComesUp) {
+    AudioScene s(vtest::optionsFor(AudioBackend::OpenAL));
+    EXPECT_FALSE(s.audio.outputName().empty());
+    s.load();
+    s.source->play();
+    s.h.step(60);
+    EXPECT_FALSE(s.source->isPlaying()) << s.audio.outputName();
+}
+
+TEST(AudioOutput, LoopbackSoundsWhilePlayingFollowsVolumeAndFallsSilentAfterStop) {
+    AudioScene s(loopback());
+    ASSERT_TRUE(s.audio.hasOutput()) << "no loopback device: " << s.audio.outputName();
+    s.load();
+    s.h.step(2);
+    EXPECT_LT(rms(s.audio.lastMix()).left, 1e-6) << "silent before anything plays";
+    s.source->loop = true;
+    s.source->play();
+    s.h.step(3);
+    double full = rms(s.audio.lastMix()).left;
+    EXPECT_GT(full, 0.05);
+    EXPECT_EQ(s.audio.voicesInUse(), 1);
+    s.source->setVolume(0.25f);
+    s.h.step(2);
+    EXPECT_NEAR(rms(s.audio.lastMix()).left / full, 0.25, 0.03);
+    s.source->stop();
+    s.h.step(2);
+    EXPECT_LT(rms(s.audio.lastMix()).left, 1e-4);
+    EXPECT_EQ(s.audio.voicesInUse(), 0);
+}
+
+TEST(AudioOutput, LoopbackEndsAOneShotWhenItsTimeRunsOut) {
+    AudioScene s(loopback());
+    ASSERT_TRUE(s.audio.hasOutput());
+    s.clip = vtest::toneClip(0.25f);
+    s.load();
+    s.source->play();
+    s.h.step(14);
+    EXPECT_TRUE(s.source->isPlaying());
+    EXPECT_GT(rms(s.audio.lastMix()).left, 0.05);
+    s.h.step(2);
+    EXPECT_FALSE(s.source->isPlaying());
+    EXPECT_EQ(s.audio.voicesInUse(), 0);
+}
+
+// The listener's right is the engine's +x when it faces +z; turned around, the sides swap.
+TEST(AudioOutput, SpatialSourceIsHeardOnTheListenersSide) {
+    AudioScene s(loopback());
+    ASSERT_TRUE(s.audio.hasOutput());
+    s.load();
+    s.source->spatial = true;
+    s.source->loop = true;
+    s.object->transform().setPosition({5, 0, 0});
+    s.source->play();
+    s.h.step(3);
+    Levels facing = rms(s.audio.lastMix());
+    EXPECT_GT(facing.right, 2.0 * facing.left);
+    s.ears->transform().setRotation(angleAxis(180.0f, {0, 1, 0}));
+    s.h.step(3);
+    Levels turned = rms(s.audio.lastMix());
+    EXPECT_GT(turned.left, 2.0 * turned.right);
+}
+
+TEST(AudioOutput, BackgroundHoldsTheMixAndResumesWhereItWas) {
+    AudioScene s(loopback());
+    ASSERT_TRUE(s.audio.hasOutput());
+    s.load();
+    s.source->loop = true;
+    s.source->play();
+    s.h.step(3);
+    s.h.event({PlatformEvent::Type::Background});
+    s.h.step(10);
+    s.h.event({PlatformEvent::Type::Foreground});
+    s.h.step(2);
+    EXPECT_GT(rms(s.audio.lastMix()).left, 0.05) << "resumed voices sound again";
+    EXPECT_TRUE(s.source->isPlaying());
+}
+
+TEST(AudioOutput, SourcesBeyondTheVoicePoolKeepTimeAndTakeAFreedVoice) {
+    AudioOptions o = loopback(2);
+    AudioSystem audio(o);
+    ASSERT_TRUE(audio.hasOutput());
+    std::vector<AudioSource*> sources;
+    vtest::EngineHarness h({{0, "S", [&sources](Scene& sc) {
+                                 for (int i = 0; i < 3; ++i) {
+                                     auto& src = sc.createObject("s" + std::to_string(i)).addComponent<AudioSource>();
+                                     src.clip = vtest::toneClip(1.0f);
+                                     src.loop = true;
+                                     sources.push_back(&src);
+                                 }
+                             }}});
+    h.engine.addSubsystem(audio);
+    h.engine.audio = &audio;
+    h.load(0);
+    for (auto* src : sources) src->play();
+    h.step(2);
+    EXPECT_EQ(audio.playingCount(), 3);
+    EXPECT_EQ(audio.voicesInUse(), 2);
+    float waiting = 0;
+    for (auto* src : sources) waiting = std::max(waiting, src->time());
+    EXPECT_GT(waiting, 0.0f) << "all three keep time, voice or not";
+    sources[0]->stop();
+    h.step(1);
+    EXPECT_EQ(audio.playingCount(), 2);
+    EXPECT_EQ(audio.voicesInUse(), 2) << "the waiting source took the freed voice";
+}
+
+}  // namespace
