@@ -1,0 +1,36 @@
+#include "engine/ui/Widget.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Ui.hpp"
+
+namespace engine {
+
+Widget::~Widget() {
+    if (ui_) ui_->removeWidget(*this);
+}
+
+void Widget::onAttach() {
+    if (Engine::hasCurrent() && Engine::current().ui) {
+        ui_ = Engine::current().ui;
+        ui_->addWidget(*this);
+        return;
+    }
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        debugLog("Ui: widget on \"" + object().name() + "\" made with no interface running; it takes no touches");
+    }
+}
+
+void Widget::onDetach() {
+    if (ui_) ui_->removeWidget(*this);
+    ui_ = nullptr;
+}
+
+void Widget::onDisable() {
+    if (ui_) ui_->releaseWidget(*this);
+}
+
+}  // namespace engine
