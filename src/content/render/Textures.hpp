@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Bitmap.hpp"
+
+namespace content {
+
+/// Tileable fractal value noise in 0..1 at (x, y) of a square of `period` pixels; same seed, same noise.
+float tileNoise(float x, float y, int period, int cells, std::uint32_t seed, int octaves = 4);
+
+/// Procedural textures, square, tileable, made from fixed seeds (same pixels every run).
+engine::BitmapPtr makeNoiseTexture(int size = 128, std::uint32_t seed = 1);
+engine::BitmapPtr makeBarkTexture(int size = 128, std::uint32_t seed = 2);
+engine::BitmapPtr makeGrassTexture(int size = 256, std::uint32_t seed = 3);
+engine::BitmapPtr makePlanksTexture(int size = 256, std::uint32_t seed = 4);
+engine::BitmapPtr makeSandTexture(int size = 256, std::uint32_t seed = 5);
+engine::BitmapPtr makeStoneTexture(int size = 128, std::uint32_t seed = 6);
+engine::BitmapPtr makeDirtTexture(int size = 256, std::uint32_t seed = 7);
+/// Pine needles for tree crowns.
+engine::BitmapPtr makeNeedlesTexture(int size = 128, std::uint32_t seed = 8);
+
+}  // namespace content

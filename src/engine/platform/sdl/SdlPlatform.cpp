@@ -1,0 +1,322 @@
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Keys.hpp"
+#include "engine/settings/SettingsStore.hpp"
+
+namespace engine {
+namespace {
+
+// A store that forgets on exit: the fallback when the system has no per-user folder for us.
+class MemoryStorage : public SettingsStorage {
+public:
+    std::optional<std::string> read(std::string&) override {
+        if (text_.empty()) return std::nullopt;
+        return text_;
+    }
+    bool write(std::string_view text, std::string&) override {
+        text_ = std::string(text);
+        return true;
+    }
+
+private:
+    std::string text_;
+};
+
+struct KeyRow {
+    SDL_Keycode sdl;
+    Key key;
+};
+constexpr KeyRow kKeys[] = {
+    {SDLK_w, Key::W},         {SDLK_a, Key::A},           {SDLK_s, Key::S},           {SDLK_d, Key::D},
+    {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},     {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+    {SDLK_LSHIFT, Key::LeftShift}, {SDLK_RSHIFT, Key::RightShift}, {SDLK_SPACE, Key::Space},
+    {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_ESCAPE, Key::Escape},
+    {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},
+    {SDLK_F1, Key::F1},       {SDLK_F2, Key::F2},         {SDLK_F3, Key::F3},         {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},       {SDLK_F6, Key::F6},         {SDLK_F7, Key::F7},         {SDLK_F8, Key::F8},
+    {SDLK_F9, Key::F9},       {SDLK_F10, Key::F10},       {SDLK_F11, Key::F11},       {SDLK_F12, Key::F12},
+};
+
+Key toKey(SDL_Keycode k) {
+    for (const KeyRow& r : kKeys)
+        if (r.sdl == k) return r.key;
+    return Key::Unknown;
+}
+
+// SDL's controller buttons and axes come in the same order as ours.
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::DpadRight));
+static_assert(SDL_CONTROLLER_AXIS_TRIGGERRIGHT == static_cast<int>(PadAxis::RightTrigger));
+
+float axisValue(int axis, Sint16 raw) {
+    float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    // SDL's sticks read positive downward; the game wants positive up.
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+    return v;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool SdlPlatform::open(const Options& o) {
+    // Fingers and the mouse stay apart: the input subsystem decides how the mouse acts as a finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("no display: SDL could not start its video (") + SDL_GetError() +
+                 "). Run on a desktop, or set SDL_VIDEODRIVER=offscreen for a window-less GL context.";
+        debugLog(error_);
+        return false;
+    }
+    sdlStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        debugLog(std::string("SdlPlatform: no game controllers (") + SDL_GetError() + ")");
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) | (o.hidden ? SDL_WINDOW_HIDDEN : 0);
+    struct ContextRow {
+        int profile, major, minor;
+        const char* name;
+    };
+    // GLES 3.0 first (what phones and WebGL2 have); desktop GL 4.3 also runs "#version 300 es" shaders.
+    const ContextRow rows[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
+                               {SDL_GL_CONTEXT_PROFILE_CORE, 4, 3, "OpenGL 4.3 core"}};
+    for (const ContextRow& r : rows) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.samples);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   flags);
+        if (!window_) {
+            error_ = std::string("no display: SDL could not open a window (") + SDL_GetError() + ")";
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        error_ = std::string("no ") + r.name + " context (" + SDL_GetError() + ")";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_ || !context_) {
+        debugLog("SdlPlatform: " + error_);
+        return false;
+    }
+    error_.clear();
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    setVSync(o.vsync);
+    return true;
+}
+
+bool SdlPlatform::setVSync(bool on) {
+    if (!context_) return false;
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+void SdlPlatform::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        debugLog(std::string("SdlPlatform: could not open a gamepad (") + SDL_GetError() + ")");
+        return;
+    }
+    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
+    using T = PlatformEvent::Type;
+    auto fingerEvent = [&](T type) {
+        PlatformEvent p{type};
+        p.id = static_cast<long long>(e.tfinger.fingerId);
+        p.x = e.tfinger.x * static_cast<float>(width_);
+        p.y = (1.0f - e.tfinger.y) * static_cast<float>(height_);
+        out.push_back(p);
+    };
+    auto flipY = [&](int y) { return static_cast<float>(height_ - 1 - y); };
+    switch (e.type) {
+        case SDL_FINGERDOWN: fingerEvent(T::TouchDown); break;
+        case SDL_FINGERMOTION: fingerEvent(T::TouchMove); break;
+        case SDL_FINGERUP: fingerEvent(T::TouchUp); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger already reported itself
+            PlatformEvent p{e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp};
+            p.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
+            p.x = static_cast<float>(e.button.x);
+            p.y = flipY(e.button.y);
+            out.push_back(p);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            PlatformEvent p{T::MouseMove};
+            p.x = static_cast<float>(e.motion.x);
+            p.y = flipY(e.motion.y);
+            p.button = (e.motion.state & SDL_BUTTON_LMASK) ? 1 : 0;
+            out.push_back(p);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            Key k = toKey(e.key.keysym.sym);
+            if (k == Key::Unknown) break;
+            PlatformEvent p{e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp};
+            p.button = static_cast<int>(k);
+            out.push_back(p);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            std::size_t before = controllers_.size();
+            openController(e.cdevice.which);
+            if (controllers_.size() == before) break;
+            // The added event carries a device index; everything after uses the instance id.
+            SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+            PlatformEvent p{T::GamepadAdded};
+            p.id = id;
+            out.push_back(p);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it != controllers_.end()) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                controllers_.erase(it);
+            }
+            PlatformEvent p{T::GamepadRemoved};
+            p.id = e.cdevice.which;
+            out.push_back(p);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.button >= static_cast<int>(PadButton::Count)) break;
+            PlatformEvent p{e.type == SDL_CONTROLLERBUTTONDOWN ? T::GamepadButtonDown : T::GamepadButtonUp};
+            p.id = e.cbutton.which;
+            p.button = e.cbutton.button;
+            out.push_back(p);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis >= static_cast<int>(PadAxis::Count)) break;
+            PlatformEvent p{T::GamepadAxis};
+            p.id = e.caxis.which;
+            p.button = e.caxis.axis;
+            p.value = axisValue(e.caxis.axis, e.caxis.value);
+            out.push_back(p);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    if (window_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                    else width_ = e.window.data1, height_ = e.window.data2;
+                    PlatformEvent p{T::Resize};
+                    p.x = static_cast<float>(width_);
+                    p.y = static_cast<float>(height_);
+                    out.push_back(p);
+                    break;
+                }
+                case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({T::FocusLost}); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({T::FocusGained}); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: out.push_back({T::Background}); break;
+        case SDL_APP_DIDENTERFOREGROUND: out.push_back({T::Foreground}); break;
+        case SDL_QUIT: out.push_back({T::Quit}); break;
+        default: break;
+    }
+}
+
+void SdlPlatform::pollEvents(std::vector<PlatformEvent>& out) {
+    if (!sdlStarted_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e, out);
+}
+
+double SdlPlatform::clockSeconds() {
+    static const Uint64 start = SDL_GetPerformanceCounter();
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string SdlPlatform::localeTag(const char* language, const char* country) {
+    if (!language || !*language) return {};
+    std::string tag = language;
+    if (country && *country) tag += std::string("-") + country;
+    return tag;
+}
+
+std::string SdlPlatform::deviceLanguage() const {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string tag = localeTag(locales[0].language, locales[0].country);
+    SDL_free(locales);
+    return tag;
+}
+
+bool SdlPlatform::isWebAddress(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    // A control character or space could smuggle a second command line argument to the opener.
+    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
+
+void SdlPlatform::openUrl(std::string_view url) {
+    if (!isWebAddress(url)) {
+        debugLog("SdlPlatform: refused to open \"" + std::string(url) + "\": only http and https addresses open");
+        return;
+    }
+    std::string u(url);
+    if (SDL_OpenURL(u.c_str()) != 0) debugLog("SdlPlatform: could not open " + u + " (" + SDL_GetError() + ")");
+}
+
+std::unique_ptr<SettingsStorage> SdlPlatform::openSettingsStorage() {
+    char* dir = SDL_GetPrefPath("Vantor Studio", "Vantor");
+    if (!dir) {
+        debugLog(std::string("SdlPlatform: no folder for settings (") + SDL_GetError() + "); they last until exit");
+        return std::make_unique<MemoryStorage>();
+    }
+    std::string path = std::string(dir) + "settings.txt";
+    SDL_free(dir);
+    return std::make_unique<FileSettingsStorage>(path);
+}
+
+void SdlPlatform::present() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::waitUntil(double deadline) {
+    double now = clockSeconds();
+    // SDL_Delay may oversleep by a millisecond or two: sleep short of the deadline, spin the rest.
+    if (deadline - now > 0.002) SDL_Delay(static_cast<Uint32>((deadline - now - 0.0015) * 1000.0));
+    while (clockSeconds() < deadline) {
+    }
+}
+
+}  // namespace engine

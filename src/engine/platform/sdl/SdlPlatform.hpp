@@ -1,0 +1,79 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+/// @brief The desktop backend: an SDL2 window with an OpenGL ES 3.0 context, SDL input and SDL's folders.
+///
+/// Works with SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen) for a real GL context with no
+/// display. Without any display open() fails with a clear message and the object stays usable as a
+/// window-less platform.
+class SdlPlatform : public Platform {
+public:
+    struct Options {
+        std::string title = "Vantor";
+        int width = 1280;
+        int height = 720;
+        bool resizable = true;
+        bool hidden = false;  ///< no window on screen (screenshots, tests)
+        int samples = 0;      ///< multisampling of the window itself (the renderer uses its own buffers)
+        bool vsync = true;
+    };
+
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    /// @brief Opens the window and GL context; false with error() set when there is no display or GL.
+    bool open(const Options& options);
+    bool isOpen() const { return window_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    void pollEvents(std::vector<PlatformEvent>& out) override;
+    double clockSeconds() override;
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    std::string deviceLanguage() const override;
+    /// @brief Opens http and https addresses only; anything else is refused with a log line.
+    void openUrl(std::string_view url) override;
+    void quit() override { quit_ = true; }
+    bool quitRequested() const override { return quit_; }
+    /// @brief settings.txt in SDL's per-user folder for the game; memory when there is none.
+    std::unique_ptr<SettingsStorage> openSettingsStorage() override;
+    void present() override;
+    /// @brief Sleeps most of the way with SDL_Delay, then spins the last stretch for an even frame.
+    void waitUntil(double deadline) override;
+    bool hasDisplay() const override { return window_ != nullptr; }
+
+    /// @brief Swap interval 1 or 0; false when the driver refused (not an error).
+    bool setVSync(bool on);
+    /// @brief Translates one SDL event; public so tests can feed synthetic events.
+    void translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
+    /// @brief Accepts "http://" and "https://" addresses (case-insensitive scheme) with something after.
+    static bool isWebAddress(std::string_view url);
+    /// @brief "pt-BR" from SDL's language and country, "pt" without a country, empty for none.
+    static std::string localeTag(const char* language, const char* country);
+
+private:
+    void openController(int deviceIndex);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::string error_;
+    std::map<long long, void*> controllers_;  // instance id -> SDL_GameController
+};
+
+}  // namespace engine

@@ -1,0 +1,657 @@
+#include "engine/render/GlDevice.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
+
+namespace engine {
+namespace {
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+GLuint compile(GLenum type, const std::string& src, const std::string& path, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = "shader " + path + " does not compile: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+constexpr GLuint kInstanceAttrib = 3;
+
+}  // namespace
+
+// ---- programs ----
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool GlProgram::load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines) {
+    std::string vsPath = dir + "/shaders/" + name + ".vert", fsPath = dir + "/shaders/" + name + ".frag";
+    std::string vs, fs;
+    if (!readFile(vsPath, vs)) {
+        error = "shader file not found: " + vsPath;
+        return false;
+    }
+    if (!readFile(fsPath, fs)) {
+        error = "shader file not found: " + fsPath;
+        return false;
+    }
+    if (!defines.empty()) {
+        // Variants: the defines go right after the #version line, which must stay first.
+        std::size_t eol = fs.find('\n');
+        fs.insert(eol == std::string::npos ? fs.size() : eol + 1, defines);
+    }
+    GLuint v = compile(GL_VERTEX_SHADER, vs, vsPath, error);
+    if (!v) return false;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, fsPath, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, v);
+    glAttachShader(id_, f);
+    glLinkProgram(id_);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+        error = "shaders " + vsPath + " and " + fsPath + " do not link: " + log;
+        glDeleteProgram(id_);
+        id_ = 0;
+        return false;
+    }
+    return true;
+}
+
+GLint GlProgram::loc(const char* name) {
+    auto it = locs_.find(name);
+    if (it != locs_.end()) return it->second;
+    GLint l = glGetUniformLocation(id_, name);
+    locs_.emplace(name, l);
+    return l;
+}
+
+// ---- device ----
+
+GlDevice::~GlDevice() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    releaseTargets();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
+    if (shadowColor_) glDeleteRenderbuffers(1, &shadowColor_);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &glyphTex_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlDevice::init(const std::string& assetDir, std::string& error) {
+    struct Row {
+        GlProgram* program;
+        const char* name;
+    };
+    for (Row r : {Row{&lit_, "lit"}, Row{&shadow_, "shadow"}, Row{&sky_, "sky"}, Row{&rain_, "rain"}, Row{&ui_, "ui"}})
+        if (!r.program->load(assetDir, r.name, error)) return false;
+    // Software GL runs both sides of a branch: the shadow lookups get their own program.
+    if (!litShadowed_.load(assetDir, "lit", error, "#define SHADOWS 1\n")) return false;
+
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &glyphTex_);
+    glBindTexture(GL_TEXTURE_2D, glyphTex_);
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(atlasSize_ * atlasSize_), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(err) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+void GlDevice::releaseTargets() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+}
+
+void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize) {
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
+    // The device may allow fewer samples than asked for: take the highest it has.
+    int s = std::clamp(samples, 0, maxSamples_);
+    if (s == 1) s = 0;
+    windowW_ = windowW;
+    windowH_ = windowH;
+    if (w != targetW_ || h != targetH_ || s != samples_) {
+        releaseTargets();
+        targetW_ = w;
+        targetH_ = h;
+        samples_ = s;
+        glGenFramebuffers(1, &sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            debugLog("Renderer: the scene framebuffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h) +
+                     " with " + std::to_string(s) + " samples");
+        if (s > 0) {
+            // A multisampled picture cannot be scaled in the same blit that resolves it.
+            glGenFramebuffers(1, &resolveFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            glGenRenderbuffers(1, &resolveColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (shadowMapSize > 0 && shadowMapSize != shadowSize_) {
+        shadowSize_ = shadowMapSize;
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        if (!shadowDepth_) glGenTextures(1, &shadowDepth_);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+GlDevice::GpuMesh& GlDevice::gpuMesh(const Mesh& mesh, const MeshPtr& ref) {
+    GpuMesh& g = meshes_[&mesh];
+    if (g.owner.expired() && g.vao) g.version = ~0u;  // a new mesh at a reused address
+    if (g.version == mesh.version() && g.vao) return g;
+    g.owner = ref;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::size_t n = mesh.positions.size();
+    std::vector<float> data;
+    data.reserve(n * 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec3 p = mesh.positions[i];
+        Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+        data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    for (GLuint k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(kInstanceAttrib + k);
+        glVertexAttribDivisor(kInstanceAttrib + k, 1);
+    }
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(mesh.indices.size());
+    g.version = mesh.version();
+    return g;
+}
+
+GLuint GlDevice::texture(const BitmapPtr& bmp) {
+    if (!bmp || bmp->width <= 0 || bmp->height <= 0 ||
+        bmp->rgba.size() < static_cast<std::size_t>(bmp->width * bmp->height * 4))
+        return white_;
+    GpuTexture& t = textures_[bmp.get()];
+    if (t.id && !t.owner.expired()) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.owner = bmp;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bmp->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t.id;
+}
+
+void GlDevice::collectGarbage() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlDevice::uploadInstances(const std::vector<DrawBatch>& batches) {
+    std::size_t total = 0;
+    for (const DrawBatch& b : batches) total += b.models.size();
+    instanceData_.resize(total * 16);
+    std::size_t at = 0;
+    for (const DrawBatch& b : batches)
+        for (const Mat4& m : b.models) {
+            std::memcpy(&instanceData_[at], &m[0][0], 16 * sizeof(float));
+            at += 16;
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
+    if (static_cast<std::size_t>(bytes) > instanceCapacity_) {
+        instanceCapacity_ = static_cast<std::size_t>(bytes) * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+}
+
+void GlDevice::bindInstances(GpuMesh& m, std::size_t firstInstance) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(kInstanceAttrib + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(firstInstance * sizeof(Mat4) + k * sizeof(Vec4)));
+}
+
+void GlDevice::drawShadows(const std::vector<DrawBatch>& casters, const Mat4& lightViewProj) {
+    if (!shadowFbo_) return;
+    uploadInstances(casters);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces only: the lit front faces then never shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    shadow_.use();
+    shadow_.set("uViewProj", lightViewProj);
+    std::size_t first = 0;
+    for (const DrawBatch& b : casters) {
+        GpuMesh& g = gpuMesh(*b.mesh, b.meshRef);
+        bindInstances(g, first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.models.size()));
+        first += b.models.size();
+    }
+    glCullFace(GL_BACK);
+    glBindVertexArray(0);
+}
+
+void GlDevice::setLightUniforms(GlProgram& p, const FrameLights& l) {
+    p.set("uSpotCount", l.spotCount);
+    glUniform3fv(p.loc("uSpotPos"), 2, &l.spotPos[0].x);
+    glUniform3fv(p.loc("uSpotDir"), 2, &l.spotDir[0].x);
+    glUniform3fv(p.loc("uSpotColor"), 2, &l.spotColor[0].x);
+    glUniform3fv(p.loc("uSpotShape"), 2, &l.spotShape[0].x);
+    p.set("uPointCount", l.pointCount);
+    glUniform3fv(p.loc("uPointPos"), 4, &l.pointPos[0].x);
+    glUniform3fv(p.loc("uPointColor"), 4, &l.pointColor[0].x);
+    glUniform1fv(p.loc("uPointRange"), 4, l.pointRange);
+}
+
+void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool first, Vec4 clearColor, bool drawSky,
+                          const FrameEnvironment& env, const FrameLights& lights,
+                          const std::vector<DrawBatch>& batches, const std::vector<RainDraw>& rain, int& drawCalls,
+                          int& instances) {
+    Mat4 vp = proj * view;
+    uploadInstances(batches);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, targetW_, targetH_);
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(first ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+
+    if (first && drawSky) {
+        glDisable(GL_DEPTH_TEST);
+        sky_.use();
+        sky_.set("uInvViewProj", glm::inverse(vp));
+        sky_.set("uCamPos", camPos);
+        sky_.set("uTop", env.skyTop);
+        sky_.set("uHorizon", env.skyHorizon);
+        sky_.set("uStars", env.stars);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The world is left-handed and the view mirrors z, so outward faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    GlProgram& lit = (shadowDepth_ && lights.shadowSpot >= 0) ? litShadowed_ : lit_;
+    lit.use();
+    lit.set("uViewProj", vp);
+    lit.set("uCamPos", camPos);
+    lit.set("uAmbient", env.ambient);
+    lit.set("uFogColor", env.skyHorizon);
+    lit.set("uFogDensity", env.fogDensity);
+    lit.set("uMoonDir", lights.moonDir);
+    lit.set("uMoonColor", lights.moonColor);
+    setLightUniforms(lit, lights);
+    lit.set("uShadowSpot", shadowDepth_ ? lights.shadowSpot : -1);
+    lit.set("uShadowMatrix", lights.shadowMatrix);
+    lit.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    lit.set("uTex", 0);
+    lit.set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glActiveTexture(GL_TEXTURE0);
+    std::size_t firstInstance = 0;
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        GpuMesh& g = gpuMesh(*b.mesh, b.meshRef);
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+        lit.set("uColor", m.color);
+        lit.set("uEmission", m.emission);
+        lit.set("uTiling", m.tiling);
+        lit.set("uAlphaCutoff", m.alphaCutoff);
+        lit.set("uSpecular", m.specular);
+        bindInstances(g, firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.models.size()));
+        firstInstance += b.models.size();
+        ++drawCalls;
+        instances += static_cast<int>(b.models.size());
+    }
+    glBindVertexArray(0);
+
+    if (!rain.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        rain_.use();
+        rain_.set("uViewProj", vp);
+        rain_.set("uCamPos", camPos);
+        rain_.set("uAmbient", env.ambient);
+        rain_.set("uFogColor", env.skyHorizon);
+        rain_.set("uFogDensity", env.fogDensity);
+        setLightUniforms(rain_, lights);
+        glBindVertexArray(emptyVao_);
+        for (const RainDraw& r : rain) {
+            rain_.set("uCenter", r.center);
+            rain_.set("uBox", r.box);
+            rain_.set("uTime", r.time);
+            rain_.set("uPlayTime", r.playTime);
+            rain_.set("uSpeed", r.speed);
+            rain_.set("uWind", r.wind);
+            rain_.set("uLength", r.length);
+            rain_.set("uWidth", r.width);
+            rain_.set("uColor", r.color);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, r.count);
+            ++drawCalls;
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlDevice::presentWorld() {
+    GLuint src = sceneFbo_;
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = resolveFbo_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    bool same = targetW_ == windowW_ && targetH_ == windowH_;
+    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+const GlDevice::Glyph* GlDevice::glyph(Font& font, int glyphIndex, int px) {
+    auto key = std::make_pair(glyphIndex, px);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return &it->second;
+    Font::GlyphImage img = font.rasterize(glyphIndex, static_cast<float>(px));
+    Glyph g{0, 0, 0, 0, img.width, img.height, img.xOffset, img.yOffset};
+    if (img.width > 0 && img.height > 0) {
+        constexpr int pad = 1;
+        if (shelfX_ + img.width + pad > atlasSize_) {
+            shelfX_ = 0;
+            shelfY_ += shelfH_ + pad;
+            shelfH_ = 0;
+        }
+        if (shelfY_ + img.height + pad > atlasSize_) {
+            // Full: start over; glyphs still wanted are packed again as they come.
+            flushUi(glyphTex_, true);
+            glyphs_.clear();
+            shelfX_ = shelfY_ = shelfH_ = 0;
+            debugLog("Renderer: glyph atlas full, repacking");
+        }
+        glBindTexture(GL_TEXTURE_2D, glyphTex_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, img.width, img.height, GL_RED, GL_UNSIGNED_BYTE,
+                        img.pixels.data());
+        float a = static_cast<float>(atlasSize_);
+        g.u0 = static_cast<float>(shelfX_) / a;
+        g.v0 = static_cast<float>(shelfY_) / a;
+        g.u1 = static_cast<float>(shelfX_ + img.width) / a;
+        g.v1 = static_cast<float>(shelfY_ + img.height) / a;
+        shelfX_ += img.width + pad;
+        shelfH_ = std::max(shelfH_, img.height);
+    }
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+void GlDevice::uiQuad(PixelRect r, Vec4 uv, Vec4 c) {
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    // v runs down the picture: the top edge of the rectangle takes v0.
+    const float v[6][4] = {{x0, y0, uv.x, uv.w}, {x1, y0, uv.z, uv.w}, {x1, y1, uv.z, uv.y},
+                           {x0, y0, uv.x, uv.w}, {x1, y1, uv.z, uv.y}, {x0, y1, uv.x, uv.y}};
+    for (const auto& p : v) uiVerts_.insert(uiVerts_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+}
+
+void GlDevice::flushUi(GLuint tex, bool glyphs) {
+    if (uiVerts_.empty()) return;
+    ui_.use();
+    ui_.set("uScreen", Vec2(static_cast<float>(windowW_), static_cast<float>(windowH_)));
+    ui_.set("uTex", 0);
+    ui_.set("uGlyphs", glyphs ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts_.size() / 8));
+    glBindVertexArray(0);
+    uiVerts_.clear();
+}
+
+void GlDevice::drawText(const UiDrawCommand& c, Font& font) {
+    int px = std::max(1, static_cast<int>(std::lround(c.fontSize)));
+    float size = static_cast<float>(px);
+    // Lay out lines: explicit breaks, then words wrapped to the rectangle's width.
+    std::vector<std::string> lines;
+    std::string para;
+    std::stringstream in(c.text);
+    while (std::getline(in, para)) {
+        std::string line, word;
+        std::stringstream words(para);
+        bool any = false;
+        while (words >> word) {
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && c.rect.width > 0 && font.measure(candidate, size) > c.rect.width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            any = true;
+        }
+        lines.push_back(any ? line : std::string());
+    }
+    float lineH = (font.ascent(size) - font.descent(size)) * 1.15f;
+    float blockH = lineH * static_cast<float>(lines.size());
+    // Vertically centred in the rectangle; the first baseline sits one ascent below the block's top.
+    float top = c.rect.y + c.rect.height * 0.5f + blockH * 0.5f;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        float width = font.measure(lines[li], size);
+        float x = c.align == TextAlign::Left     ? c.rect.x
+                  : c.align == TextAlign::Right  ? c.rect.x + c.rect.width - width
+                                                 : c.rect.x + (c.rect.width - width) * 0.5f;
+        float baseline = top - static_cast<float>(li) * lineH - (lineH - (font.ascent(size) - font.descent(size))) * 0.5f -
+                         font.ascent(size);
+        x = std::round(x);
+        baseline = std::round(baseline);
+        int prev = -1;
+        for (char32_t cp : decodeUtf8(lines[li])) {
+            int gi = font.glyphIndex(cp);
+            if (prev >= 0) x += font.kerning(prev, gi, size);
+            const Glyph* g = glyph(font, gi, px);
+            if (g->w > 0) {
+                PixelRect r{x + static_cast<float>(g->xOff), baseline - static_cast<float>(g->yOff + g->h),
+                            static_cast<float>(g->w), static_cast<float>(g->h)};
+                uiQuad(r, {g->u0, g->v0, g->u1, g->v1}, c.color);
+            }
+            x += font.advance(gi, size);
+            prev = gi;
+        }
+    }
+}
+
+void GlDevice::drawUi(const UiDrawList& list, Font* font) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW_, windowH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GLuint current = white_;
+    bool currentGlyphs = false;
+    for (const UiDrawCommand& c : list.commands) {
+        if (c.kind == UiDrawCommand::Kind::Quad) {
+            GLuint t = texture(c.bitmap);
+            if (t != current || currentGlyphs) {
+                flushUi(current, currentGlyphs);
+                current = t;
+                currentGlyphs = false;
+            }
+            uiQuad(c.rect, c.uv, c.color);
+        } else if (font && font->loaded() && !c.text.empty()) {
+            if (current != glyphTex_ || !currentGlyphs) {
+                flushUi(current, currentGlyphs);
+                current = glyphTex_;
+                currentGlyphs = true;
+            }
+            drawText(c, *font);
+        }
+    }
+    flushUi(current, currentGlyphs);
+    glDisable(GL_BLEND);
+}
+
+void GlDevice::readWindow(Bitmap& out) {
+    out = Bitmap(windowW_, windowH_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> rows(out.rgba.size());
+    glReadPixels(0, 0, windowW_, windowH_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; bitmaps keep the top row first.
+    auto stride = static_cast<std::size_t>(windowW_) * 4;
+    for (int y = 0; y < windowH_; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride],
+                    &rows[static_cast<std::size_t>(windowH_ - 1 - y) * stride], stride);
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+// The GL side of the renderer: programs, GPU copies of meshes and bitmaps, framebuffers, batches.
+// Internal to engine/render.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Bitmap.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/UiDrawList.hpp"
+#include "engine/render/Gl.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace engine {
+
+class Font;
+class Camera;
+class Light;
+class ParticleSystem;
+class RenderSettings;
+
+/// @brief A linked GLSL ES 3.00 program with cached uniform locations.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    /// @brief Reads `<dir>/<name>.vert` and `.frag`; false with a message naming the file.
+    bool load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines = {});
+    GLuint id() const { return id_; }
+    GLint loc(const char* name);
+    void use() const { glUseProgram(id_); }
+    void set(const char* n, float v) { glUniform1f(loc(n), v); }
+    void set(const char* n, int v) { glUniform1i(loc(n), v); }
+    void set(const char* n, Vec2 v) { glUniform2f(loc(n), v.x, v.y); }
+    void set(const char* n, Vec3 v) { glUniform3f(loc(n), v.x, v.y, v.z); }
+    void set(const char* n, Vec4 v) { glUniform4f(loc(n), v.x, v.y, v.z, v.w); }
+    void set(const char* n, const Mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, &m[0][0]); }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> locs_;
+};
+
+/// @brief One instanced draw: a mesh and a material at many places.
+struct DrawBatch {
+    const Mesh* mesh;
+    MeshPtr meshRef;
+    const Material* material;
+    std::vector<Mat4> models;
+};
+
+/// @brief The lights chosen for this frame, in the shape the shaders take them.
+struct FrameLights {
+    Vec3 moonDir{0, -1, 0};
+    Vec3 moonColor{0};
+    int spotCount = 0;
+    Vec3 spotPos[2], spotDir[2], spotColor[2], spotShape[2];
+    int shadowSpot = -1;
+    Mat4 shadowMatrix{1};
+    Mat4 shadowViewProj{1};
+    int pointCount = 0;
+    Vec3 pointPos[4], pointColor[4];
+    float pointRange[4]{};
+};
+
+/// @brief Sky, fog and ambient for this frame.
+struct FrameEnvironment {
+    Vec3 skyTop, skyHorizon, ambient;
+    float fogDensity, stars;
+};
+
+/// @brief One rain system to draw this frame.
+struct RainDraw {
+    Vec3 center, box, wind;
+    float time, playTime, speed, length, width;
+    Vec4 color;
+    int count;
+};
+
+class GlDevice {
+public:
+    GlDevice() = default;
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    /// @brief Compiles the programs and makes the fixed resources; false with `error` naming what failed.
+    bool init(const std::string& assetDir, std::string& error);
+
+    /// @brief Makes the offscreen targets match the window, the render scale and the sample count.
+    void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize);
+    int maxSamples() const { return maxSamples_; }
+    int activeSamples() const { return samples_; }
+
+    /// @brief Depth from the flashlight for every shadow-casting batch.
+    void drawShadows(const std::vector<DrawBatch>& casters, const Mat4& lightViewProj);
+    /// @brief Clears (the first camera), draws the sky, the batches and the rain for one camera.
+    void drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool first, Vec4 clearColor, bool drawSky,
+                    const FrameEnvironment& env, const FrameLights& lights, const std::vector<DrawBatch>& batches,
+                    const std::vector<RainDraw>& rain, int& drawCalls, int& instances);
+    /// @brief Resolves the multisampled picture and scales it onto the window.
+    void presentWorld();
+    /// @brief Draws the interface list on the window at full resolution.
+    void drawUi(const UiDrawList& list, Font* font);
+    /// @brief The window's pixels, rows from the top.
+    void readWindow(Bitmap& out);
+    /// @brief Forgets GPU copies of meshes and bitmaps no longer used.
+    void collectGarbage();
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+        unsigned version = ~0u;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Bitmap> owner;
+        GLuint id = 0;
+    };
+    struct Glyph {
+        float u0, v0, u1, v1;
+        int w, h, xOff, yOff;
+    };
+
+    GpuMesh& gpuMesh(const Mesh& mesh, const MeshPtr& ref);
+    GLuint texture(const BitmapPtr& bmp);
+    void bindInstances(GpuMesh& m, std::size_t firstInstance);
+    void uploadInstances(const std::vector<DrawBatch>& batches);
+    void setLightUniforms(GlProgram& p, const FrameLights& l);
+    const Glyph* glyph(Font& font, int glyphIndex, int pixelSize);
+    void flushUi(GLuint tex, bool glyphs);
+    void uiQuad(PixelRect r, Vec4 uv, Vec4 color);
+    void drawText(const UiDrawCommand& c, Font& font);
+    void releaseTargets();
+
+    GlProgram lit_, litShadowed_, shadow_, sky_, rain_, ui_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Bitmap*, GpuTexture> textures_;
+    GLuint white_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint emptyVao_ = 0;
+    // Offscreen targets.
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0, shadowColor_ = 0;
+    int shadowSize_ = 0;
+    int windowW_ = 0, windowH_ = 0, targetW_ = 0, targetH_ = 0, samples_ = -1, maxSamples_ = 0;
+    // Interface batching.
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    std::vector<float> uiVerts_;
+    GLuint glyphTex_ = 0;
+    int atlasSize_ = 1024, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::map<std::pair<int, int>, Glyph> glyphs_;
+    std::vector<float> instanceData_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Renderer;
+
+/// @brief A light in the world. Directional: the dim moon, shining along the object's forward. Spot: the
+/// flashlight, a cone along forward. Point: the thunder flash, all around.
+///
+/// setEnabled(false) switches it off. The renderer uses the first few of each kind that are on.
+class Light : public Component {
+public:
+    enum class Type { Directional, Spot, Point };
+    Type type = Type::Point;
+    Vec3 color{1, 1, 1};
+    /// @brief Brightness multiplier; the flashlight runs about 3 (a dying battery) to 10 (a fresh one).
+    float intensity = 1;
+    /// @brief Distance at which spot and point light has faded to nothing.
+    float range = 10;
+    /// @brief Full cone angle of a spot light, degrees.
+    float spotAngle = 30;
+    /// @brief A spot light throws shadows at quality level 2 (only the first one that asks).
+    bool castsShadows = true;
+
+    Light() = default;
+    explicit Light(Type t) : type(t) {}
+    ~Light() override;
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+
+private:
+    friend class Renderer;
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace engine

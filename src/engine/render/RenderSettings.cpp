@@ -1,0 +1,24 @@
+#include "engine/render/RenderSettings.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<RenderSettings*>& registry() {
+    static std::vector<RenderSettings*> all;
+    return all;
+}
+}  // namespace
+
+RenderSettings::~RenderSettings() { std::erase(registry(), this); }
+void RenderSettings::onAttach() { registry().push_back(this); }
+void RenderSettings::onDetach() { std::erase(registry(), this); }
+
+RenderSettings* RenderSettings::active() {
+    for (RenderSettings* s : registry())
+        if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+}  // namespace engine

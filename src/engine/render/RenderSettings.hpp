@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+/// @brief The scene's sky, fog and ambient light. The renderer uses the first shown one; without one it
+/// uses these defaults (a moonless night).
+class RenderSettings : public Component {
+public:
+    /// @brief Sky colour straight up and at the horizon; fog takes the horizon colour so far trees melt
+    /// into the sky.
+    Vec3 skyTop{0.004f, 0.006f, 0.014f};
+    Vec3 skyHorizon{0.022f, 0.027f, 0.038f};
+    /// @brief Exponential fog: visibility = exp(-density * distance).
+    float fogDensity = 0.045f;
+    bool fog = true;
+    /// @brief Light that reaches everything from everywhere.
+    Vec3 ambientColor{0.022f, 0.026f, 0.038f};
+    /// @brief Faint stars in the sky (0 = none).
+    float starDensity = 0.5f;
+
+    Vec3 fogColor() const { return skyHorizon; }
+
+    ~RenderSettings() override;
+    /// @brief The one in use: the first shown, enabled one, or null.
+    static RenderSettings* active();
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+};
+
+}  // namespace engine

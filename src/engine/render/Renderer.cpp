@@ -1,0 +1,320 @@
+#include "engine/render/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Drawable.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/GlDevice.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+#ifndef VANTOR_ASSET_DIR
+#define VANTOR_ASSET_DIR "assets"
+#endif
+
+namespace engine {
+
+const QualityLevel Renderer::kQualityLevels[3] = {
+    // renderScale, spotShadows, rainShare, antiAliasing, shadowMapSize
+    {0.6f, false, 0.35f, 0, 0},
+    {0.85f, false, 0.65f, 2, 0},
+    {1.0f, true, 1.0f, 8, 1024},
+};
+
+Renderer::Renderer() : font_(std::make_unique<Font>()) {}
+
+Renderer::~Renderer() {
+    // Components may outlive the renderer (the engine's scenes go after it): cut their links.
+    for (Drawable* d : drawables_) d->renderer_ = nullptr;
+    for (Light* l : lights_) l->renderer_ = nullptr;
+    for (ParticleSystem* p : particles_) p->renderer_ = nullptr;
+    if (Engine::hasCurrent() && Engine::current().renderer == this) Engine::current().renderer = nullptr;
+}
+
+std::string Renderer::defaultAssetDirectory() { return VANTOR_ASSET_DIR; }
+
+bool Renderer::initDevice(const std::string& assetDir) {
+    assetDir_ = assetDir;
+    auto dev = std::make_unique<GlDevice>();
+    std::string error;
+    if (!dev->init(assetDir, error)) {
+        lastError_ = error;
+        debugLog("Renderer: " + error + "; drawing nothing");
+        return false;
+    }
+    gl_ = std::move(dev);
+    fontTried_ = false;
+    return true;
+}
+
+void Renderer::setQualityLevel(int level) {
+    if (level < 0 || level > 2) return;
+    quality_ = level;
+    antiAliasing_ = kQualityLevels[level].antiAliasing;
+}
+
+void Renderer::setAntiAliasing(int samples) { antiAliasing_ = std::clamp(samples, 0, 16); }
+
+int Renderer::activeSamples() const { return gl_ ? std::max(0, gl_->activeSamples()) : 0; }
+
+void Renderer::setVSync(bool on) {
+    vsync_ = on;
+    if (vsyncHook && !vsyncHook(on)) debugLog(std::string("Renderer: the device kept its vertical sync (asked ") + (on ? "on" : "off") + ")");
+}
+
+float Renderer::measureText(std::string_view utf8, float fontSize) {
+    if (!fontTried_) {
+        fontTried_ = true;
+        std::string dir = assetDir_.empty() ? defaultAssetDirectory() : assetDir_;
+        std::string error;
+        if (!font_->load(dir + "/fonts/DejaVuSans.ttf", error)) {
+            lastError_ = error;
+            debugLog("Renderer: " + error + "; text is not drawn");
+        }
+    }
+    return font_->measure(utf8, fontSize);
+}
+
+void Renderer::add(Drawable& d) {
+    if (d.renderer_ == this) return;
+    d.renderer_ = this;
+    drawables_.push_back(&d);
+}
+void Renderer::remove(Drawable& d) {
+    std::erase(drawables_, &d);
+    d.renderer_ = nullptr;
+    d.visible_ = false;
+}
+void Renderer::add(Light& l) {
+    if (l.renderer_ == this) return;
+    l.renderer_ = this;
+    lights_.push_back(&l);
+}
+void Renderer::remove(Light& l) {
+    std::erase(lights_, &l);
+    l.renderer_ = nullptr;
+}
+void Renderer::add(ParticleSystem& p) {
+    if (p.renderer_ == this) return;
+    p.renderer_ = this;
+    particles_.push_back(&p);
+}
+void Renderer::remove(ParticleSystem& p) {
+    std::erase(particles_, &p);
+    p.renderer_ = nullptr;
+}
+
+namespace {
+
+std::vector<Camera*> activeCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Camera::all())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    // The main camera draws first (it clears the frame and draws the sky); others lay over it.
+    std::stable_partition(out.begin(), out.end(), [](Camera* c) { return c->isMain; });
+    return out;
+}
+
+const Mesh* meshOf(Drawable& d, MeshPtr& ref, const Material*& material) {
+    if (auto* mr = dynamic_cast<MeshRenderer*>(&d)) {
+        ref = mr->mesh();
+        material = mr->material().get();
+    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&d)) {
+        ref = sr->mesh();
+        material = sr->material().get();
+    }
+    return ref.get();
+}
+
+// Groups drawables by mesh and material so each group is one instanced draw.
+std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shadowCasters) {
+    static const Material kDefault;
+    std::vector<DrawBatch> batches;
+    struct Key {
+        const Mesh* mesh;
+        const Material* material;
+        Drawable* d;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    for (Drawable* d : list) {
+        MeshPtr ref;
+        const Material* m = nullptr;
+        const Mesh* mesh = meshOf(*d, ref, m);
+        if (!mesh) continue;
+        if (!m) m = &kDefault;
+        if (shadowCasters && (!m->castsShadow || m->alphaCutoff > 0)) continue;
+        keys.push_back({mesh, m, d});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+    });
+    for (const Key& k : keys) {
+        if (batches.empty() || batches.back().mesh != k.mesh || batches.back().material != k.material) {
+            MeshPtr ref;
+            const Material* m = nullptr;
+            meshOf(*k.d, ref, m);
+            batches.push_back({k.mesh, ref, k.material, {}});
+        }
+        batches.back().models.push_back(k.d->transform().localToWorld());
+    }
+    return batches;
+}
+
+Mat4 lightView(const Transform& t) {
+    Mat4 world = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+}  // namespace
+
+void Renderer::updateVisibility(const std::vector<Camera*>& cameras) {
+    std::vector<Frustum> frusta;
+    frusta.reserve(cameras.size());
+    for (Camera* c : cameras) frusta.push_back(c->frustum());
+    stats_.drawables = static_cast<int>(drawables_.size());
+    stats_.visible = 0;
+    for (Drawable* d : drawables_) {
+        bool seen = false;
+        if (d->isActiveAndEnabled() && d->hasShape()) {
+            const Bounds& b = d->worldBounds();
+            for (const Frustum& f : frusta)
+                if (f.intersects(b)) {
+                    seen = true;
+                    break;
+                }
+        }
+        d->visible_ = seen;
+        stats_.visible += seen ? 1 : 0;
+    }
+}
+
+void Renderer::render() {
+    std::vector<Camera*> cameras = activeCameras();
+    updateVisibility(cameras);
+    float dt = Engine::hasCurrent() ? Engine::current().time().deltaTime : 0.0f;
+    for (ParticleSystem* p : particles_) {
+        if (!p->started_ && p->playOnAwake && p->isActiveAndEnabled()) p->play();
+        if (p->playing_) p->playTime_ += dt;
+    }
+    stats_.drawCalls = stats_.instances = stats_.rainStreaks = 0;
+    if (!gl_ || !Engine::hasCurrent()) return;
+
+    Platform& platform = Engine::current().platform();
+    int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());
+    const QualityLevel& q = quality();
+    gl_->prepareTargets(w, h, q.renderScale, antiAliasing_, q.spotShadows ? q.shadowMapSize : 0);
+
+    FrameEnvironment env{};
+    static const RenderSettings kNight;
+    const RenderSettings* rs = RenderSettings::active();
+    if (!rs) rs = &kNight;
+    env.skyTop = rs->skyTop;
+    env.skyHorizon = rs->skyHorizon;
+    env.ambient = rs->ambientColor;
+    env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
+    env.stars = rs->starDensity;
+
+    float time = static_cast<float>(Engine::current().time().time);
+    int firstCamera = 1;
+    for (Camera* cam : cameras) {
+        Vec3 camPos = cam->transform().position();
+        // Lights: the moon, the nearest spots and points that are on.
+        FrameLights L;
+        std::vector<Light*> spots, points;
+        for (Light* l : lights_) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+            if (l->type == Light::Type::Directional && L.moonColor == Vec3(0)) {
+                L.moonDir = glm::normalize(l->transform().forward());
+                L.moonColor = l->color * l->intensity;
+            } else if (l->type == Light::Type::Spot) {
+                spots.push_back(l);
+            } else if (l->type == Light::Type::Point) {
+                points.push_back(l);
+            }
+        }
+        auto nearer = [&](Light* a, Light* b) {
+            return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
+        };
+        std::stable_sort(spots.begin(), spots.end(), nearer);
+        std::stable_sort(points.begin(), points.end(), nearer);
+        Light* shadowLight = nullptr;
+        for (Light* l : spots) {
+            if (L.spotCount == 2) break;
+            int i = L.spotCount++;
+            float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+            L.spotPos[i] = l->transform().position();
+            L.spotDir[i] = glm::normalize(l->transform().forward());
+            // Light intensity 10 is a fresh flashlight battery: scale to the shader's units.
+            L.spotColor[i] = l->color * l->intensity * 0.35f;
+            L.spotShape[i] = Vec3(std::max(0.01f, l->range), std::cos(half), std::cos(half * 0.55f));
+            if (q.spotShadows && l->castsShadows && !shadowLight) {
+                shadowLight = l;
+                L.shadowSpot = i;
+                Mat4 proj = glm::perspective(half * 2.0f + 0.1f, 1.0f, 0.15f, std::max(0.5f, l->range));
+                L.shadowViewProj = proj * lightView(l->transform());
+                Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+                L.shadowMatrix = bias * L.shadowViewProj;
+            }
+        }
+        for (Light* l : points) {
+            if (L.pointCount == 4) break;
+            int i = L.pointCount++;
+            L.pointPos[i] = l->transform().position();
+            L.pointColor[i] = l->color * l->intensity;
+            L.pointRange[i] = std::max(0.01f, l->range);
+        }
+
+        Frustum f = cam->frustum();
+        std::vector<Drawable*> seen;
+        for (Drawable* d : drawables_)
+            if (d->visible_ && f.intersects(d->worldBounds())) seen.push_back(d);
+        std::vector<DrawBatch> batches = makeBatches(seen, false);
+
+        if (shadowLight) {
+            Frustum lf = Frustum::fromMatrix(L.shadowViewProj);
+            std::vector<Drawable*> casters;
+            for (Drawable* d : drawables_)
+                if (d->isActiveAndEnabled() && d->hasShape() && lf.intersects(d->worldBounds())) casters.push_back(d);
+            gl_->drawShadows(makeBatches(casters, true), L.shadowViewProj);
+        }
+
+        std::vector<RainDraw> rain;
+        for (ParticleSystem* p : particles_) {
+            if (!p->playing_ || !p->isActiveAndEnabled()) continue;
+            int count = static_cast<int>(static_cast<float>(std::max(0, p->maxParticles)) * q.rainShare);
+            rain.push_back({p->center(), p->boxSize, p->wind, time, p->playTime_, p->fallSpeed, p->streakLength,
+                            p->streakWidth, p->color, count});
+            stats_.rainStreaks += count;
+        }
+        gl_->drawCamera(cam->viewMatrix(), cam->projectionMatrix(), camPos, firstCamera == 1, cam->clearColor, true, env, L,
+                        batches, rain, stats_.drawCalls, stats_.instances);
+        firstCamera = 0;
+    }
+    if (cameras.empty()) {
+        // No camera: a black frame, as a camera-less scene (a loading screen) should look.
+        FrameLights none;
+        gl_->drawCamera(Mat4(1), Mat4(1), Vec3(0), true, Vec4(0, 0, 0, 1), false, env, none, {}, {}, stats_.drawCalls,
+                        stats_.instances);
+    }
+    gl_->presentWorld();
+    if (!Engine::current().uiDrawList.commands.empty()) {
+        if (!fontTried_) measureText("", 1);
+        gl_->drawUi(Engine::current().uiDrawList, font_.get());
+    }
+    if (captureRequested_) {
+        captureRequested_ = false;
+        gl_->readWindow(capture_);
+    }
+    if (Engine::current().time().frameCount % 300 == 0) gl_->collectGarbage();
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Bitmap.hpp"
+#include "engine/core/Subsystem.hpp"
+
+namespace engine {
+
+class Camera;
+class Drawable;
+class Light;
+class ParticleSystem;
+class GlDevice;
+class Font;
+
+/// @brief What one quality level turns on. Level 0 suits old phones, 2 a desktop.
+struct QualityLevel {
+    float renderScale;   ///< world drawn at this share of the window's pixels, then scaled up
+    bool spotShadows;    ///< the flashlight throws shadows
+    float rainShare;     ///< share of each rain system's streaks that are drawn
+    int antiAliasing;    ///< samples the level asks for (0, 2 or 8)
+    int shadowMapSize;
+};
+
+/// @brief Draws the world and the interface; without a GL device it still works out, every frame, which
+/// renderers each camera sees, so game logic reads the same isVisible() with or without a window.
+///
+/// Set as Engine::renderer and added as a subsystem before scenes load; components register with it
+/// when attached.
+class Renderer : public Subsystem {
+public:
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// @brief The level table: index 0 low, 1 medium, 2 high.
+    static const QualityLevel kQualityLevels[3];
+
+    /// @brief Opens the GL device on the current context; shaders and the font come from `assetDir`.
+    /// False (with lastError() naming the file or call that failed) leaves the renderer headless.
+    bool initDevice(const std::string& assetDir);
+    bool hasDevice() const { return gl_ != nullptr; }
+    const std::string& lastError() const { return lastError_; }
+    /// @brief The asset folder the build copies shaders and the font into.
+    static std::string defaultAssetDirectory();
+
+    /// @brief Step 8: visibility for every camera, then (with a device) world, rain and interface.
+    void render() override;
+
+    /// @brief Sets the quality level 0..2 with all it brings, including its own anti-aliasing; other
+    /// values are ignored.
+    void setQualityLevel(int level);
+    int qualityLevel() const { return quality_; }
+    const QualityLevel& quality() const { return kQualityLevels[quality_]; }
+    /// @brief Multisampling: 0 (off), 2 or 8 samples, clamped to what the device can do (4 on Mesa).
+    void setAntiAliasing(int samples);
+    int antiAliasing() const { return antiAliasing_; }
+    /// @brief Samples actually in use (0 without a device).
+    int activeSamples() const;
+    /// @brief Vertical sync through the hook the platform gave; a refusal is logged, not an error.
+    void setVSync(bool on);
+    bool vSync() const { return vsync_; }
+    std::function<bool(bool)> vsyncHook;
+
+    /// @brief Width in pixels of a line of UTF-8 text at `fontSize` pixels.
+    float measureText(std::string_view utf8, float fontSize);
+
+    /// @brief Copies the next drawn frame (window pixels, rows from the top) into lastCapture().
+    void captureNextFrame() { captureRequested_ = true; }
+    const Bitmap& lastCapture() const { return capture_; }
+
+    struct Stats {
+        int drawables = 0;   ///< registered
+        int visible = 0;     ///< inside some camera's view
+        int drawCalls = 0;   ///< world batches drawn (0 headless)
+        int instances = 0;
+        int rainStreaks = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    // Registration, called by the components themselves.
+    void add(Drawable& d);
+    void remove(Drawable& d);
+    void add(Light& l);
+    void remove(Light& l);
+    void add(ParticleSystem& p);
+    void remove(ParticleSystem& p);
+
+    const std::vector<Drawable*>& drawables() const { return drawables_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+
+private:
+    void updateVisibility(const std::vector<Camera*>& cameras);
+
+    std::unique_ptr<GlDevice> gl_;
+    std::unique_ptr<Font> font_;
+    bool fontTried_ = false;
+    std::string assetDir_;
+    std::string lastError_;
+    std::vector<Drawable*> drawables_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    int quality_ = 2;
+    int antiAliasing_ = 8;
+    bool vsync_ = true;
+    bool captureRequested_ = false;
+    Bitmap capture_;
+    Stats stats_;
+};
+
+}  // namespace engine

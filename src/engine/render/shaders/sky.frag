@@ -1,0 +1,28 @@
+#version 300 es
+// The night sky: a gradient from the horizon up, and a few faint stars.
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uStars;
+out vec4 fragColor;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    float t = clamp(dir.y, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uTop, pow(t, 0.55));
+    vec3 cell = floor(dir * 160.0);
+    float h = hash(cell);
+    float star = step(1.0 - 0.004 * uStars, h) * smoothstep(0.05, 0.35, dir.y);
+    c += vec3(0.5, 0.55, 0.65) * star * fract(h * 91.7) * 0.35;
+    fragColor = vec4(c, 1.0);
+}

@@ -1,0 +1,12 @@
+#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uGlyphs;  // 1: the texture is glyph coverage in its red channel
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uGlyphs == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = t * vColor;
+}

@@ -1,0 +1,251 @@
+// Renderer pieces that need no GL: meshes, bounds, frustum, camera rays, UTF-8, rain, textures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/render/Textures.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Renderer.hpp"
+#include "harness/EngineHarness.hpp"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+struct MeshCase {
+    const char* name;
+    engine::MeshPtr (*make)();
+    bool closed;  // a closed convex shape: every normal points away from the centre
+};
+
+const MeshCase kMeshes[] = {
+    {"box", [] { return engine::Mesh::box(Vec3(2, 1, 3)); }, true},
+    {"cylinder", [] { return engine::Mesh::cylinder(0.5f, 2, 9); }, true},
+    {"cone", [] { return engine::Mesh::cone(1, 2, 7); }, true},
+    {"sphere", [] { return engine::Mesh::sphere(1.5f, 12, 8); }, true},
+    {"capsule", [] { return engine::Mesh::capsule(0.5f, 2, 10, 6); }, true},
+    {"plane", [] { return engine::Mesh::plane(Vec2(4, 6), 3); }, false},
+    {"quad", [] { return engine::Mesh::quad(Vec2(1, 2)); }, false},
+    {"heightmap", [] { return engine::Mesh::heightmapGround({0, 1, 0, 2, 0, 1, 0, 2, 0}, 3, 3, 1.5f); }, false},
+};
+
+class MeshShapes : public ::testing::TestWithParam<MeshCase> {};
+
+TEST_P(MeshShapes, AreWellFormedAndWindOutward) {
+    auto m = GetParam().make();
+    ASSERT_FALSE(m->indices.empty());
+    ASSERT_EQ(m->positions.size(), m->normals.size());
+    ASSERT_EQ(m->positions.size(), m->uvs.size());
+    ASSERT_EQ(m->indices.size() % 3, 0u);
+    Vec3 centre = m->bounds().center();
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) ASSERT_LT(m->indices[i + k], m->positions.size());
+        Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+        Vec3 face = glm::cross(b - a, c - a);
+        Vec3 n = m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
+        // Winding and normals agree: that is what back-face culling relies on.
+        EXPECT_GT(glm::dot(face, n), 0) << GetParam().name << " triangle " << i / 3;
+        if (GetParam().closed) {
+            EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f - centre), 0) << GetParam().name;
+        }
+    }
+    for (const Vec3& n : m->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (const Vec3& p : m->positions) {
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, m->bounds().min - 1e-5f)));
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(p, m->bounds().max + 1e-5f)));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Render, MeshShapes, ::testing::ValuesIn(kMeshes),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(RenderBounds, TransformedBoxEnclosesEveryTransformedCorner) {
+    engine::Bounds b{Vec3(-1, 0, -2), Vec3(1, 3, 2)};
+    engine::Mat4 m = glm::translate(engine::Mat4(1), Vec3(5, -1, 2)) *
+                     glm::mat4_cast(engine::fromEuler(Vec3(30, 45, 10))) * glm::scale(engine::Mat4(1), Vec3(2, 1, 0.5f));
+    engine::Bounds t = b.transformed(m);
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+        Vec3 p = Vec3(m * engine::Vec4(corner, 1));
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, t.min - 1e-4f)));
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(p, t.max + 1e-4f)));
+    }
+}
+
+// A camera at the origin looking along +z (the world's forward), on a 1280x720 headless screen.
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.load(0);
+        camObj = h.engine.scenes().activeScene().find("Camera");
+        cam = camObj->getComponent<engine::Camera>();
+    }
+    vtest::EngineHarness h{engine::SceneTable{{0, "Cam", [](engine::Scene& s) {
+                                                    auto& o = s.createObject("Camera");
+                                                    auto& c = o.addComponent<engine::Camera>();
+                                                    c.fieldOfView = 60;
+                                                    c.nearClip = 0.3f;
+                                                    c.farClip = 100;
+                                                }}}};
+    engine::SceneObject* camObj = nullptr;
+    engine::Camera* cam = nullptr;
+};
+
+TEST_F(CameraTest, ScreenCentreRayLooksForwardAndCornersSpreadByTheFieldOfView) {
+    engine::Ray r = cam->screenPointToRay(Vec2(640, 360));
+    EXPECT_NEAR(r.direction.z, 1, 1e-5f);
+    EXPECT_NEAR(r.origin.z, 0.3f, 1e-4f) << "rays start on the near plane";
+    // Top edge, centre column: 30 degrees up. Right edge: x to the right (+x), not mirrored.
+    engine::Ray top = cam->screenPointToRay(Vec2(640, 720));
+    EXPECT_NEAR(std::atan2(top.direction.y, top.direction.z) * engine::kRadToDeg, 30, 0.01f);
+    EXPECT_GT(cam->screenPointToRay(Vec2(1280, 360)).direction.x, 0.5f);
+}
+
+TEST_F(CameraTest, WorldToScreenIsTheInverseOfTheRay) {
+    camObj->transform().setPosition(Vec3(3, 1, -2));
+    camObj->transform().setLocalEulerAngles(Vec3(15, -40, 0));
+    for (Vec2 px : {Vec2(0, 0), Vec2(640, 360), Vec2(1279, 719), Vec2(100, 600), Vec2(1000, 50)}) {
+        engine::Ray r = cam->screenPointToRay(px);
+        Vec3 s = cam->worldToScreenPoint(r.point(12));
+        EXPECT_NEAR(s.x, px.x, 0.05f);
+        EXPECT_NEAR(s.y, px.y, 0.05f);
+        EXPECT_GT(s.z, 0);
+    }
+    Vec3 behind = cam->worldToScreenPoint(camObj->transform().position() - camObj->transform().forward() * 5.0f);
+    EXPECT_LT(behind.z, 0);
+}
+
+TEST_F(CameraTest, MainIsTheFirstShownEnabledMainCamera) {
+    EXPECT_EQ(engine::Camera::main(), cam);
+    cam->setEnabled(false);
+    EXPECT_EQ(engine::Camera::main(), nullptr);
+    cam->setEnabled(true);
+    camObj->setActive(false);
+    EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, FrustumKeepsWhatIsInFrontAndWithinReach) {
+    engine::Frustum f = cam->frustum();
+    struct Case {
+        Vec3 centre;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true},    {{0, 0, -10}, false},  {{0, 0, 99}, true},   {{0, 0, 102}, false},
+        {{30, 0, 10}, false},  {{6, 0, 10}, true},    {{0, 7, 10}, false},  {{0, 0, 0.1f}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.intersects({c.centre - 0.5f, c.centre + 0.5f}), c.inside) << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+}
+
+TEST(RenderHeadless, VisibilityUpdatesEachFrameWithoutADevice) {
+    vtest::EngineHarness h(engine::SceneTable{{0, "S", [](engine::Scene& s) {
+                                                   s.createObject("Camera").addComponent<engine::Camera>();
+                                                   auto& box = s.createObject("Box");
+                                                   box.transform().setPosition(Vec3(0, 0, 10));
+                                                   box.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::makeMaterial(engine::Vec4(1)));
+                                               }}});
+    engine::Renderer r;
+    h.engine.renderer = &r;
+    h.engine.addSubsystem(r);
+    h.load(0);
+    auto* box = h.engine.scenes().activeScene().find("Box");
+    auto* mr = box->getComponent<engine::MeshRenderer>();
+    EXPECT_TRUE(mr->isVisible());
+    box->transform().setPosition(Vec3(0, 0, -10));
+    h.step();
+    EXPECT_FALSE(mr->isVisible()) << "behind the camera";
+    box->transform().setPosition(Vec3(0, 0, 10));
+    h.engine.scenes().activeScene().find("Camera")->setActive(false);
+    h.step();
+    EXPECT_FALSE(mr->isVisible()) << "no camera sees it";
+}
+
+TEST(RenderHeadless, ComponentsOutlivingTheRendererDoNotTouchIt) {
+    vtest::EngineHarness h(engine::SceneTable{{0, "S", [](engine::Scene& s) {
+                                                   s.createObject("Box").addComponent<engine::MeshRenderer>(
+                                                       engine::Mesh::box(), nullptr);
+                                               }}});
+    {
+        engine::Renderer r;
+        h.engine.renderer = &r;
+        h.engine.addSubsystem(r);
+        h.load(0);
+        EXPECT_EQ(r.drawables().size(), 1u);
+    }
+    EXPECT_EQ(h.engine.renderer, nullptr);
+    // The harness destroys the scene after the renderer is gone: must not crash (ASan checks).
+}
+
+TEST(RenderRain, PlaysOnAwakeStopsAndRestarts) {
+    vtest::EngineHarness h(engine::SceneTable{{0, "S", [](engine::Scene& s) {
+                                                   s.createObject("Rain").addComponent<engine::ParticleSystem>();
+                                                   s.createObject("Dry").addComponent<engine::ParticleSystem>().playOnAwake = false;
+                                               }}});
+    engine::Renderer r;
+    h.engine.renderer = &r;
+    h.engine.addSubsystem(r);
+    h.load(0);
+    auto* rain = h.engine.scenes().activeScene().find("Rain")->getComponent<engine::ParticleSystem>();
+    auto* dry = h.engine.scenes().activeScene().find("Dry")->getComponent<engine::ParticleSystem>();
+    h.step(30);
+    EXPECT_TRUE(rain->isPlaying());
+    EXPECT_NEAR(rain->playTime(), 31.0f / 60.0f, 1e-3f);
+    EXPECT_FALSE(dry->isPlaying());
+    rain->stop();
+    h.step();
+    EXPECT_FALSE(rain->isPlaying()) << "a stopped system does not wake up again by itself";
+    rain->play();
+    rain->play();  // no change when already playing
+    h.step();
+    EXPECT_TRUE(rain->isPlaying());
+    EXPECT_NEAR(rain->playTime(), 1.0f / 60.0f, 1e-4f);
+}
+
+TEST(RenderUtf8, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        std::string in;
+        std::u32string out;
+    };
+    const Case cases[] = {
+        {"NÃO", U"NÃO"},
+        {"OPÇÕES", U"OPÇÕES"},
+        {"\xE2\x82\xAC", U"\u20AC"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"a\xFFz", U"a\uFFFDz"},
+        {"\xC3", U"\uFFFD"},           // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},  // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::decodeUtf8(c.in), c.out) << c.in;
+}
+
+TEST(RenderTextures, AreDeterministicTileableAndNotFlat) {
+    using Maker = engine::BitmapPtr (*)(int, std::uint32_t);
+    const std::pair<const char*, Maker> makers[] = {
+        {"noise", content::makeNoiseTexture}, {"bark", content::makeBarkTexture},   {"grass", content::makeGrassTexture},
+        {"planks", content::makePlanksTexture}, {"sand", content::makeSandTexture}, {"stone", content::makeStoneTexture},
+        {"dirt", content::makeDirtTexture},   {"needles", content::makeNeedlesTexture},
+    };
+    for (auto [name, make] : makers) {
+        auto a = make(64, 11), b = make(64, 11), c = make(64, 12);
+        EXPECT_EQ(a->rgba, b->rgba) << name << " differs between runs";
+        EXPECT_NE(a->rgba, c->rgba) << name << " ignores its seed";
+        // Across the wrap the step is no bigger than typical steps inside the picture.
+        double wrapStep = 0, innerStep = 0, lo = 255, hi = 0;
+        for (int y = 0; y < 64; ++y) {
+            wrapStep += std::abs(int(a->pixel(63, y)[1]) - int(a->pixel(0, y)[1]));
+            innerStep += std::abs(int(a->pixel(31, y)[1]) - int(a->pixel(32, y)[1]));
+            lo = std::min<double>(lo, a->pixel(y, y)[1]);
+            hi = std::max<double>(hi, a->pixel(y, y)[1]);
+        }
+        EXPECT_LT(wrapStep, innerStep * 3 + 64 * 4) << name << " has a seam";
+        EXPECT_GT(hi - lo, 8) << name << " is flat";
+    }
+}
+
+}  // namespace

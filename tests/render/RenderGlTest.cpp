@@ -1,0 +1,297 @@
+// The renderer on a real GL context (SDL offscreen driver): light, fog, hiding, multisampling, text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "GlFixture.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/UiDrawList.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSettings.hpp"
+
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+
+engine::Camera& addCamera(engine::Scene& s, Vec3 pos = Vec3(0, 0, -5)) {
+    auto& o = s.createObject("Camera");
+    o.transform().setPosition(pos);
+    auto& c = o.addComponent<engine::Camera>();
+    c.fieldOfView = 60;
+    return c;
+}
+
+// No fog, no ambient, black sky: only what the test lights shows.
+engine::RenderSettings& darkWorld(engine::Scene& s) {
+    auto& rs = s.createObject("Env").addComponent<engine::RenderSettings>();
+    rs.skyTop = rs.skyHorizon = Vec3(0);
+    rs.ambientColor = Vec3(0);
+    rs.starDensity = 0;
+    rs.fog = false;
+    return rs;
+}
+
+engine::MeshRenderer& glowingBox(engine::Scene& s, const char* name, Vec3 pos, Vec3 size, Vec3 glow = Vec3(1)) {
+    auto& o = s.createObject(name);
+    o.transform().setPosition(pos);
+    o.transform().setLocalScale(size);
+    auto mat = engine::makeMaterial(Vec4(0, 0, 0, 1));
+    mat->emission = glow;
+    return o.addComponent<engine::MeshRenderer>(engine::Mesh::box(), mat);
+}
+
+TEST(RenderGl, FlashlightCentreIsBrighterThanTheCorners) {
+    vtest::GlScene g(160, 120, [](engine::Scene& s) {
+        darkWorld(s);
+        engine::Camera& cam = addCamera(s);
+        auto& wall = s.createObject("Wall");
+        wall.transform().setPosition(Vec3(0, 0, 4));
+        wall.transform().setLocalScale(Vec3(30, 30, 0.2f));
+        wall.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::makeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1)));
+        auto& torch = s.createObject("Torch", &cam.object());
+        auto& spot = torch.addComponent<engine::Light>(engine::Light::Type::Spot);
+        spot.intensity = 10;
+        spot.range = 30;
+        spot.spotAngle = 30;
+    });
+    VANTOR_REQUIRE_GL(g);
+    const engine::Bitmap& b = g.shoot();
+    float centre = vtest::meanLuma(b, 80, 60, 3);
+    float corners = (vtest::meanLuma(b, 5, 5, 3) + vtest::meanLuma(b, 154, 5, 3) + vtest::meanLuma(b, 5, 114, 3) +
+                     vtest::meanLuma(b, 154, 114, 3)) / 4;
+    EXPECT_GT(centre, 60) << "the lit spot should be clearly visible";
+    EXPECT_GT(centre, corners * 3 + 10);
+}
+
+TEST(RenderGl, FogDarkensTheSameObjectWithDistance) {
+    // The box keeps the same size on screen at each distance, so only fog changes its colour.
+    std::vector<float> seen;
+    for (float dist : {3.0f, 12.0f, 30.0f, 60.0f}) {
+        vtest::GlScene g(64, 64, [dist](engine::Scene& s) {
+            auto& rs = darkWorld(s);
+            rs.fog = true;
+            rs.fogDensity = 0.05f;
+            addCamera(s, Vec3(0));
+            glowingBox(s, "Box", Vec3(0, 0, dist), Vec3(dist * 0.4f));
+        });
+        VANTOR_REQUIRE_GL(g);
+        seen.push_back(vtest::meanLuma(g.shoot(), 32, 32, 2));
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i], seen[i - 1] - 5) << "at step " << i;
+    EXPECT_GT(seen.front(), 180);
+}
+
+enum class Hide { None, ObjectHidden, RendererOff, ParentHidden };
+class HiddenIsNotDrawn : public ::testing::TestWithParam<Hide> {};
+
+TEST_P(HiddenIsNotDrawn, OnlyAShownEnabledRendererReachesThePicture) {
+    Hide how = GetParam();
+    engine::MeshRenderer* box = nullptr;
+    vtest::GlScene g(64, 64, [&](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        auto& holder = s.createObject("Holder");
+        box = &glowingBox(s, "Box", Vec3(0), Vec3(2));
+        box->object().setParent(&holder);
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.shoot();  // the scene goes live
+    switch (how) {
+        case Hide::None: break;
+        case Hide::ObjectHidden: box->object().setActive(false); break;
+        case Hide::RendererOff: box->setEnabled(false); break;
+        case Hide::ParentHidden: box->object().parent()->setActive(false); break;
+    }
+    float centre = vtest::meanLuma(g.shoot(), 32, 32, 2);
+    if (how == Hide::None) {
+        EXPECT_GT(centre, 200);
+        EXPECT_TRUE(box->isVisible());
+    } else {
+        EXPECT_LT(centre, 5);
+        EXPECT_FALSE(box->isVisible());
+        // Switching the renderer off leaves its object shown.
+        if (how == Hide::RendererOff) {
+            EXPECT_TRUE(box->object().activeInHierarchy());
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(RenderGl, HiddenIsNotDrawn,
+                         ::testing::Values(Hide::None, Hide::ObjectHidden, Hide::RendererOff, Hide::ParentHidden));
+
+// Pixels along a slanted white edge that are neither background nor full white.
+int blendedEdgePixels(const engine::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            float l = vtest::luma(b, x, y);
+            if (l > 20 && l < 235) ++n;
+        }
+    return n;
+}
+
+TEST(RenderGl, MultisamplingBlendsAnEdgeAndCanChangeAtRunTime) {
+    vtest::GlScene g(96, 96, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        auto& box = glowingBox(s, "Box", Vec3(0), Vec3(2.5f));
+        box.transform().setLocalEulerAngles(Vec3(0, 0, 27));
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.renderer.setQualityLevel(2);  // full render scale: no up-scaling blur
+    g.renderer.setAntiAliasing(0);
+    int hard = blendedEdgePixels(g.shoot());
+    EXPECT_EQ(g.renderer.activeSamples(), 0);
+    g.renderer.setAntiAliasing(8);
+    int smooth = blendedEdgePixels(g.shoot());
+    // Mesa offers 4: asking for 8 takes the highest the device has.
+    EXPECT_GE(g.renderer.activeSamples(), 2);
+    EXPECT_LE(g.renderer.activeSamples(), 8);
+    EXPECT_LE(hard, 4);
+    EXPECT_GT(smooth, 60);
+    g.renderer.setAntiAliasing(0);
+    EXPECT_LE(blendedEdgePixels(g.shoot()), 4) << "switching back off must drop the multisampled buffer";
+}
+
+TEST(RenderGl, QualityLevelSetsItsOwnAntiAliasing) {
+    engine::Renderer r;
+    for (int level : {0, 1, 2}) {
+        r.setAntiAliasing(2);
+        r.setQualityLevel(level);
+        EXPECT_EQ(r.qualityLevel(), level);
+        EXPECT_EQ(r.antiAliasing(), engine::Renderer::kQualityLevels[level].antiAliasing);
+    }
+    r.setQualityLevel(7);
+    EXPECT_EQ(r.qualityLevel(), 2) << "an unknown level changes nothing";
+}
+
+// Draws one line of text as the whole interface and returns the frame.
+engine::Bitmap textShot(vtest::GlScene& g, const std::string& text) {
+    auto& list = g.eng->uiDrawList;
+    list.clear();
+    engine::UiDrawCommand c;
+    c.kind = engine::UiDrawCommand::Kind::Text;
+    c.rect = {0, 0, 200, 64};
+    c.text = text;
+    c.fontSize = 40;
+    list.commands.push_back(c);
+    engine::Bitmap b = g.shoot();
+    list.clear();
+    return b;
+}
+
+int differingPixels(const engine::Bitmap& a, const engine::Bitmap& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        if (std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 40) ++n;
+    return n;
+}
+
+TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
+    vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
+    VANTOR_REQUIRE_GL(g);
+    engine::Font font;
+    std::string err;
+    ASSERT_TRUE(font.load(engine::Renderer::defaultAssetDirectory() + "/fonts/DejaVuSans.ttf", err)) << err;
+    // A private-use code point the font lacks draws the missing-glyph box.
+    ASSERT_EQ(font.glyphIndex(0xE000), 0);
+    engine::Bitmap missing = textShot(g, "\xEE\x80\x80");
+    ASSERT_GT(differingPixels(missing, engine::Bitmap(200, 64)) , 0);
+    for (const char* letter : {"Á", "Ç", "Ú", "Ã", "Ñ", "É"}) {
+        char32_t cp = engine::decodeUtf8(letter).at(0);
+        EXPECT_NE(font.glyphIndex(cp), 0) << letter;
+        engine::Bitmap shot = textShot(g, letter);
+        EXPECT_GT(differingPixels(shot, missing), 40) << letter << " looks like the missing-glyph box";
+    }
+    // Whole words draw ink where letters are.
+    for (const char* word : {"PÁGINAS", "OPÇÕES", "MENÚ", "NÃO"}) {
+        engine::Bitmap shot = textShot(g, word);
+        int ink = 0;
+        for (std::size_t i = 0; i < shot.rgba.size(); i += 4) ink += shot.rgba[i] > 128;
+        EXPECT_GT(ink, 150) << word;
+    }
+}
+
+TEST(RenderGl, MissingShaderFolderNamesTheFileAndStaysHeadless) {
+    vtest::GlScene g(32, 32, [](engine::Scene&) {});
+    VANTOR_REQUIRE_GL(g);
+    engine::Renderer r;
+    auto empty = std::filesystem::temp_directory_path() / "vantor_render_no_assets";
+    std::filesystem::create_directories(empty);
+    EXPECT_FALSE(r.initDevice(empty.string()));
+    EXPECT_FALSE(r.hasDevice());
+    EXPECT_NE(r.lastError().find("shaders/lit.vert"), std::string::npos) << r.lastError();
+    r.render();  // no crash, nothing drawn
+}
+
+TEST(RenderGl, MissingFontNamesTheFile) {
+    engine::Font font;
+    std::string err;
+    EXPECT_FALSE(font.load("/nonexistent/DejaVuSans.ttf", err));
+    EXPECT_NE(err.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << err;
+    EXPECT_FALSE(font.load("/etc/hostname", err));
+    EXPECT_NE(err.find("not a TrueType font"), std::string::npos) << err;
+    EXPECT_GT(font.measure("abc", 20), 0) << "without a font, text is still given a width";
+}
+
+// A field of boxes in every direction, some hidden, some with renderers off, and a camera turned to one side.
+void visibilityField(engine::Scene& s) {
+    auto& cam = s.createObject("Camera");
+    cam.transform().setPosition(Vec3(1, 2, -3));
+    cam.transform().setLocalEulerAngles(Vec3(10, 35, 0));
+    auto& c = cam.addComponent<engine::Camera>();
+    c.farClip = 40;
+    auto mesh = engine::Mesh::box();
+    auto mat = engine::makeMaterial(Vec4(1));
+    for (int i = 0; i < 300; ++i) {
+        auto& o = s.createObject("Box " + std::to_string(i));
+        float a = static_cast<float>(i) * 0.7f, r = 2.0f + static_cast<float>(i % 50);
+        o.transform().setPosition(Vec3(r * std::cos(a), static_cast<float>(i % 7) - 3, r * std::sin(a)));
+        auto& mr = o.addComponent<engine::MeshRenderer>(mesh, mat);
+        if (i % 13 == 0) o.setActive(false);
+        if (i % 17 == 0) mr.setEnabled(false);
+    }
+}
+
+std::vector<bool> visibleFlags(engine::Engine& eng) {
+    std::vector<bool> out;
+    for (auto& o : eng.scenes().activeScene().objects())
+        if (auto* mr = o->getComponent<engine::MeshRenderer>()) out.push_back(mr->isVisible());
+    return out;
+}
+
+TEST(RenderGl, HeadlessVisibilityMatchesTheDrawnFrame) {
+    std::vector<bool> headless;
+    {
+        engine::HeadlessPlatform platform({}, 160, 90);
+        engine::Engine eng(platform, engine::SceneTable{{0, "Field", visibilityField}});
+        engine::Renderer r;
+        eng.renderer = &r;
+        eng.addSubsystem(r);
+        eng.scenes().loadSceneAsync(0);
+        eng.frame(1.0f / 60.0f);
+        eng.frame(1.0f / 60.0f);
+        headless = visibleFlags(eng);
+        EXPECT_FALSE(r.hasDevice());
+    }
+    vtest::GlScene g(160, 90, visibilityField);
+    VANTOR_REQUIRE_GL(g);
+    g.shoot();
+    g.shoot();
+    std::vector<bool> drawn = visibleFlags(*g.eng);
+    ASSERT_EQ(headless.size(), 300u);
+    EXPECT_EQ(headless, drawn);
+    auto seen = std::count(drawn.begin(), drawn.end(), true);
+    EXPECT_GT(seen, 10);
+    EXPECT_LT(seen, 200) << "boxes behind the camera and past the far plane must be culled";
+    EXPECT_EQ(g.renderer.stats().instances, static_cast<int>(seen));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// vantor_screenshot: runs a scene on SDL's offscreen driver at a fixed step and writes the last frame as PNG.
+//   vantor_screenshot --scene proving --seconds 2 --size 1280x720 --out shot.png [--quality 2] [--aa 8]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <stb_image_write.h>
+
+#include "content/render/ProvingScene.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace {
+
+struct Args {
+    std::string scene = "proving";
+    double seconds = 2;
+    int width = 1280, height = 720;
+    std::string out = "shot.png";
+    int quality = 2;
+    int aa = -1;  // the quality level's own
+    int fps = 60;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!v) return false;
+        if (k == "--scene") a.scene = v;
+        else if (k == "--seconds") a.seconds = std::atof(v);
+        else if (k == "--size") {
+            if (std::sscanf(v, "%dx%d", &a.width, &a.height) != 2 || a.width < 16 || a.height < 16) return false;
+        } else if (k == "--out") a.out = v;
+        else if (k == "--quality") a.quality = std::atoi(v);
+        else if (k == "--aa") a.aa = std::atoi(v);
+        else if (k == "--fps") a.fps = std::max(1, std::atoi(v));
+        else return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fprintf(stderr,
+                     "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
+                     "[--quality 0|1|2] [--aa 0|2|8] [--fps 60]\n");
+        return 64;
+    }
+    // No display needed: SDL's offscreen driver gives a real GL context.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::SdlPlatform platform;
+    engine::SdlPlatform::Options opt;
+    opt.width = args.width;
+    opt.height = args.height;
+    opt.hidden = true;
+    opt.vsync = false;
+    if (!platform.open(opt)) {
+        std::fprintf(stderr, "vantor_screenshot: %s\n", platform.error().c_str());
+        return 2;
+    }
+    engine::SceneTable table{{0, "proving", content::buildProvingScene}};
+    if (!table.byName(args.scene)) {
+        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving)\n", args.scene.c_str());
+        return 64;
+    }
+    engine::Engine eng(platform, table);
+    engine::Renderer renderer;
+    eng.renderer = &renderer;
+    eng.addSubsystem(renderer);
+    if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory())) {
+        std::fprintf(stderr, "vantor_screenshot: %s\n", renderer.lastError().c_str());
+        return 3;
+    }
+    renderer.setQualityLevel(args.quality);
+    if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
+    eng.scenes().loadSceneAsync(args.scene);
+    float dt = 1.0f / static_cast<float>(args.fps);
+    auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
+    for (long i = 0; i <= frames; ++i) {
+        if (i == frames) renderer.captureNextFrame();
+        eng.frame(dt);
+    }
+    const engine::Bitmap& shot = renderer.lastCapture();
+    if (shot.width == 0 || !stbi_write_png(args.out.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
+        std::fprintf(stderr, "vantor_screenshot: could not write %s\n", args.out.c_str());
+        return 4;
+    }
+    const auto& st = renderer.stats();
+    std::printf("%s: %dx%d, %d of %d drawables visible, %d draw calls, %d instances, %d rain streaks, %d samples\n",
+                args.out.c_str(), shot.width, shot.height, st.visible, st.drawables, st.drawCalls, st.instances,
+                st.rainStreaks, renderer.activeSamples());
+    return 0;
+}
