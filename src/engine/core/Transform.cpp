@@ -7,6 +7,7 @@ namespace engine {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    ++changeCount_;
     for (Transform* c : children_) c->markDirty();
 }
 

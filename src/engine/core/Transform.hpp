@@ -57,6 +57,8 @@ public:
 
     /// @brief Bumped on every change of this transform or an ancestor; lets systems skip unchanged ones.
     unsigned long long version() const { return version_; }
+    /// @brief Bumped on every change of any transform; lets systems skip a scan when nothing moved.
+    static unsigned long long changeCount() { return changeCount_; }
 
 private:
     void markDirty();
@@ -70,6 +72,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     unsigned long long version_ = 0;
+    inline static unsigned long long changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/physics/CharacterController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/PhysicsInternal.hpp"
+
+namespace engine {
+
+using physics_detail::Body;
+using physics_detail::Contact;
+using Kind = Collider::Kind;
+
+namespace {
+
+enum class Pass { Up, Side, Down, Vertical };
+
+bool ownedBy(const SceneObject& o, const SceneObject& owner) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p == &owner) return true;
+    return false;
+}
+
+bool boxesOverlap(Vec3 aLo, Vec3 aHi, Vec3 bLo, Vec3 bHi) {
+    return aLo.x <= bHi.x && aHi.x >= bLo.x && aLo.y <= bHi.y && aHi.y >= bLo.y && aLo.z <= bHi.z && aHi.z >= bLo.z;
+}
+
+// Moves a capsule through the candidates one short step at a time and pushes it out of whatever it
+// entered; short steps are what keep a long frame from carrying it through a thin wall.
+struct Mover {
+    physics_detail::World& world;
+    const std::vector<Body*>& candidates;
+    Vec3 pos;  // capsule centre
+    float r, halfLen, skin, cosLimit;
+    float stepTop;  // highest point that still counts as a step to stand on while settling after a lift
+    CollisionFlags flags = CollisionFlags::None;
+    bool groundTouched = false;
+    bool supported = false;  // settling after a lift found a floor or a step to stand on
+
+    physics_detail::CapsuleShape capsule() const {
+        return {pos - Vec3(0, halfLen, 0), pos + Vec3(0, halfLen, 0), r};
+    }
+
+    void run(Vec3 delta, Pass pass) {
+        float len = glm::length(delta);
+        if (len <= 0) return;
+        // Sideways, half a radius a step stops thin walls; up and down, whole floors are the thinnest thing.
+        const float maxStep = std::max((pass == Pass::Side ? 0.5f : 0.9f) * r, 0.01f);
+        const int steps = std::min(4096, std::max(1, static_cast<int>(std::ceil(len / maxStep))));
+        const Vec3 step = delta / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i) {
+            Vec3 from = pos;
+            pos += step;
+            resolve(pass, from);
+        }
+    }
+
+    void resolve(Pass pass, Vec3 from) {
+        for (int iter = 0; iter < 4; ++iter) {
+            bool pushed = false;
+            for (Body* b : candidates) {
+                const Vec3 ext(r + skin, halfLen + r + skin, r + skin);
+                const Vec3 lo = pos - ext, hi = pos + ext;
+                if (!boxesOverlap(lo, hi, b->aabbMin, b->aabbMax)) continue;
+                switch (b->kind) {
+                    case Kind::Box: pushed |= handle(physics_detail::capsuleVsBox(capsule(), b->box), pass); break;
+                    case Kind::Sphere:
+                        pushed |= handle(physics_detail::capsuleVsSphere(capsule(), b->sphereCenter, b->sphereRadius), pass);
+                        break;
+                    case Kind::Capsule:
+                    case Kind::Controller:
+                        pushed |= handle(physics_detail::capsuleVsCapsule(capsule(), b->capsule), pass);
+                        break;
+                    case Kind::Cylinder:
+                        pushed |= handle(physics_detail::capsuleVsCylinder(capsule(), b->cylinder), pass);
+                        break;
+                    case Kind::Heightfield:
+                    case Kind::Mesh:
+                        world.forTriangles(*b, lo, hi, [&](Vec3 a, Vec3 bb, Vec3 c) {
+                            // Ground always pushes up; a mesh face pushes toward the side we came from.
+                            Vec3 side = b->kind == Kind::Heightfield ? pos + Vec3(0, 1e4f, 0) : from;
+                            pushed |= handle(physics_detail::capsuleVsTriangle(capsule(), a, bb, c, side), pass);
+                        });
+                        break;
+                }
+            }
+            if (!pushed) return;
+        }
+    }
+
+    // Records what the contact touched and pushes the capsule out of it; true if it moved.
+    bool handle(const Contact& ct, Pass pass) {
+        if (ct.depth <= -skin) return false;
+        const bool walkable = ct.n.y >= cosLimit;
+        const bool ceiling = ct.n.y < -0.5f;
+        // The touched point, taken on the bottom cap: what a falling or settling capsule stands on.
+        const float touchHeight = pos.y - halfLen - ct.n.y * (r - ct.depth);
+        // Falling, anything below holds the character (it stands on a rim as on a floor); settling after a
+        // lift, only what is low enough to be a step.
+        const bool step = pass == Pass::Down && ct.surface.y >= cosLimit && touchHeight <= stepTop;
+        const bool support = ct.n.y > 0.05f && (walkable || pass == Pass::Vertical || step);
+        if (pass == Pass::Down && (walkable || step) && ct.depth > 0) supported = true;
+        if (walkable || (support && pass != Pass::Side)) {
+            flags = flags | CollisionFlags::Below;
+            groundTouched = true;
+        } else if (ceiling) {
+            flags = flags | CollisionFlags::Above;
+        } else {
+            flags = flags | CollisionFlags::Sides;
+        }
+        if (ct.depth <= 1e-5f) return false;
+        if ((support || walkable) && pass != Pass::Up) {
+            // Straight up off the ground, so a character never creeps down a slope or off a step.
+            pos.y += std::min(ct.depth / ct.n.y, 20 * ct.depth);
+        } else if (!walkable && !ceiling && pass == Pass::Side) {
+            // A steep face is a wall: push out sideways only, so walking cannot climb it.
+            Vec3 nh(ct.n.x, 0, ct.n.z);
+            float l = glm::length(nh);
+            if (l > 0.2f)
+                pos += (nh / l) * (ct.depth / l);
+            else
+                pos += ct.n * ct.depth;
+        } else {
+            pos += ct.n * ct.depth;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+namespace physics_detail {
+
+CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement, bool& grounded) {
+    ensureSynced();
+    Body& me = *cc.body_;
+    Transform& t = cc.transform();
+    const Vec3 start = t.position();
+    const Vec3 centre = 0.5f * (me.capsule.a + me.capsule.b);
+    const Vec3 offset = centre - start;
+    const float r = me.capsule.r;
+    const float halfLen = 0.5f * glm::length(me.capsule.b - me.capsule.a);
+    const float skin = std::max(cc.skinWidth, 1e-3f);
+    const Vec3 horizontal(displacement.x, 0, displacement.z);
+    const float lift = glm::length(horizontal) > 0 ? std::max(0.0f, cc.stepOffset) : 0.0f;
+
+    // One broadphase query covers every pass of this move.
+    const Vec3 end = centre + displacement;
+    const Vec3 ext(r + skin + 0.05f, halfLen + r + skin + 0.05f, r + skin + 0.05f);
+    const Vec3 lo = glm::min(centre, end) - ext, hi = glm::max(centre, end) + ext + Vec3(0, lift, 0);
+    std::vector<Body*> found;
+    {
+        struct Collect : btBroadphaseAabbCallback {
+            std::vector<Body*>* out;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (Body* b = bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) out->push_back(b);
+                return true;
+            }
+        } collect;
+        collect.out = &found;
+        broadphase.aabbTest(toBt(lo), toBt(hi), collect);
+    }
+    std::erase_if(found, [&](Body* b) {
+        const Collider& c = *b->collider;
+        return b == &me || c.isTrigger || !c.participates() || ownedBy(c.object(), cc.object());
+    });
+
+    const float limit = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
+    const float feet = centre.y - halfLen - r;
+    Mover m{*this, found, centre, r, halfLen, skin, std::cos(limit * kDegToRad) - 1e-4f, feet + lift + 1e-3f};
+    if (lift > 0) {
+        // Lift by the step height, walk, then settle back: a ledge lower than the lift is climbed.
+        m.run(Vec3(0, lift, 0), Pass::Up);
+        const float lifted = std::max(0.0f, m.pos.y - centre.y);
+        m.run(horizontal, Pass::Side);
+        m.run(Vec3(0, -lifted, 0), Pass::Down);
+        if (m.pos.y > centre.y + 1e-3f && !m.supported) {
+            // It ended higher with nothing fit to stand on (a steep face, a ledge too tall): no step.
+            m.pos = centre;
+            m.run(horizontal, Pass::Side);
+        }
+    } else {
+        m.run(horizontal, Pass::Side);
+    }
+    if (displacement.y != 0) m.run(Vec3(0, displacement.y, 0), Pass::Vertical);
+
+    grounded = displacement.y < 0 && m.groundTouched;
+    const Vec3 finalPos = m.pos - offset;
+    if (finalPos != start) {
+        const bool wasSynced = syncedChange == Transform::changeCount() && !structureDirty;
+        t.setPosition(finalPos);
+        syncSubtree(cc.object());
+        // Only this object's subtree moved: the rest of the world is still current.
+        if (wasSynced) syncedChange = Transform::changeCount();
+    }
+    return m.flags;
+}
+
+}  // namespace physics_detail
+
+CollisionFlags CharacterController::move(Vec3 displacement) {
+    const Vec3 before = transform().position();
+    if (!world_ || !body_) {
+        static bool told = false;
+        if (!told) debugLog("Physics: character controller on '" + object().name() + "' has no physics world; it moves freely");
+        told = true;
+        transform().translate(displacement);
+        grounded_ = false;
+        flags_ = CollisionFlags::None;
+    } else if (!participates() || displacement == Vec3(0)) {
+        grounded_ = false;
+        flags_ = CollisionFlags::None;
+    } else {
+        flags_ = world_->world_->moveController(*this, displacement, grounded_);
+    }
+    const float dt = Engine::hasCurrent() ? Engine::current().time().deltaTime : 0.0f;
+    velocity_ = dt > 0 ? (transform().position() - before) / dt : Vec3(0);
+    return flags_;
+}
+
+}  // namespace engine

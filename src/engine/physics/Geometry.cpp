@@ -1,0 +1,381 @@
+#include "engine/physics/Geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::physics_detail {
+namespace {
+
+constexpr float kEps = 1e-7f;
+constexpr float kInfinityF = std::numeric_limits<float>::infinity();
+
+Vec3 safeNormal(Vec3 v, Vec3 fallback) {
+    float l2 = glm::dot(v, v);
+    return l2 > kEps * kEps ? v / std::sqrt(l2) : fallback;
+}
+
+// A capsule against a convex solid known only by its closest-point function: alternating projections
+// between the segment and the solid converge on the closest pair.
+template <class Closest, class Inside>
+Contact capsuleVsConvex(const CapsuleShape& cap, Vec3 shapeCenter, Closest closest, Inside insidePush,
+                        Vec3* segmentPoint = nullptr) {
+    Vec3 p = closestOnSegment(shapeCenter, cap.a, cap.b);
+    struct Report {
+        Vec3* out;
+        Vec3& p;
+        ~Report() {
+            if (out) *out = p;
+        }
+    } report{segmentPoint, p};
+    Vec3 q = p;
+    bool inside = false;
+    for (int i = 0; i < 6; ++i) {
+        q = closest(p, inside);
+        if (inside) return insidePush(p);
+        Vec3 next = closestOnSegment(q, cap.a, cap.b);
+        float moved = glm::length(next - p);
+        p = next;
+        if (moved < 1e-5f) break;
+    }
+    q = closest(p, inside);
+    if (inside) return insidePush(p);
+    Vec3 delta = p - q;
+    float dist = glm::length(delta);
+    Vec3 n = safeNormal(delta, Vec3(0, 1, 0));
+    return {n, cap.r - dist, n};
+}
+
+// The most upward face normal among the box faces that p lies outside of.
+Vec3 boxSurface(Vec3 p, const Obb& box, Vec3 fallback) {
+    Vec3 d = p - box.c;
+    Vec3 best = fallback;
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        float x = glm::dot(d, box.ax[i]);
+        if (std::abs(x) <= box.half[i]) continue;
+        Vec3 face = box.ax[i] * (x > 0 ? 1.0f : -1.0f);
+        if (!any || face.y > best.y) best = face;
+        any = true;
+    }
+    return best;
+}
+
+}  // namespace
+
+float closestParamOnSegment(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a;
+    float l2 = glm::dot(ab, ab);
+    if (l2 < kEps) return 0.0f;
+    return std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f);
+}
+
+void closestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2) {
+    Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= kEps && e <= kEps) {
+        c1 = p1;
+        c2 = p2;
+        return;
+    }
+    if (a <= kEps) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        float c = glm::dot(d1, r);
+        if (e <= kEps) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            float b = glm::dot(d1, d2);
+            float denom = a * e - b * b;
+            s = denom > kEps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
+Vec3 closestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 ab = b - a, ac = c - a, ap = p - a;
+    float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    Vec3 bp = p - b;
+    float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    Vec3 cp = p - c;
+    float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+Vec3 closestOnBox(Vec3 p, const Obb& box, bool& inside) {
+    Vec3 d = p - box.c;
+    Vec3 q = box.c;
+    inside = true;
+    for (int i = 0; i < 3; ++i) {
+        float x = glm::dot(d, box.ax[i]);
+        if (x > box.half[i]) {
+            x = box.half[i];
+            inside = false;
+        } else if (x < -box.half[i]) {
+            x = -box.half[i];
+            inside = false;
+        }
+        q += box.ax[i] * x;
+    }
+    return inside ? p : q;
+}
+
+Vec3 closestOnCylinder(Vec3 p, const CylinderShape& cyl, bool& inside) {
+    Vec3 d = p - cyl.c;
+    float h = glm::dot(d, cyl.axis);
+    Vec3 radial = d - cyl.axis * h;
+    float rl = glm::length(radial);
+    inside = std::abs(h) <= cyl.halfHeight && rl <= cyl.r;
+    if (inside) return p;
+    float hc = std::clamp(h, -cyl.halfHeight, cyl.halfHeight);
+    Vec3 rc = rl > cyl.r ? radial * (cyl.r / rl) : radial;
+    return cyl.c + cyl.axis * hc + rc;
+}
+
+bool insideBox(Vec3 p, const Obb& box) {
+    bool inside = false;
+    closestOnBox(p, box, inside);
+    return inside;
+}
+
+bool insideCylinder(Vec3 p, const CylinderShape& cyl) {
+    bool inside = false;
+    closestOnCylinder(p, cyl, inside);
+    return inside;
+}
+
+bool raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float& t, Vec3& n) {
+    Vec3 m = o - c;
+    float cc = glm::dot(m, m) - r * r;
+    if (cc <= 0) return false;
+    float b = glm::dot(m, d);
+    if (b > 0) return false;
+    float disc = b * b - cc;
+    if (disc < 0) return false;
+    t = std::max(0.0f, -b - std::sqrt(disc));
+    n = safeNormal(o + d * t - c, -d);
+    return true;
+}
+
+bool rayBox(Vec3 o, Vec3 d, const Obb& box, float& t, Vec3& n) {
+    Vec3 m = o - box.c;
+    float tmin = -kInfinityF, tmax = kInfinityF;
+    int axis = -1;
+    float sign = 1;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        float oi = glm::dot(m, box.ax[i]);
+        float di = glm::dot(d, box.ax[i]);
+        if (std::abs(oi) > box.half[i]) inside = false;
+        if (std::abs(di) < kEps) {
+            if (std::abs(oi) > box.half[i]) return false;
+            continue;
+        }
+        float t1 = (-box.half[i] - oi) / di, t2 = (box.half[i] - oi) / di;
+        float s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (inside || axis < 0 || tmax < 0 || tmin < 0) return false;
+    t = tmin;
+    n = box.ax[axis] * sign;
+    return true;
+}
+
+bool rayCapsule(Vec3 o, Vec3 d, const CapsuleShape& cap, float& t, Vec3& n) {
+    Vec3 onAxis = closestOnSegment(o, cap.a, cap.b);
+    if (glm::dot(o - onAxis, o - onAxis) <= cap.r * cap.r) return false;
+    bool hit = false;
+    t = kInfinityF;
+    Vec3 ba = cap.b - cap.a;
+    float len = glm::length(ba);
+    if (len > kEps) {
+        Vec3 u = ba / len;
+        Vec3 oa = o - cap.a;
+        Vec3 dp = d - u * glm::dot(d, u);
+        Vec3 op = oa - u * glm::dot(oa, u);
+        float A = glm::dot(dp, dp), B = 2 * glm::dot(dp, op), C = glm::dot(op, op) - cap.r * cap.r;
+        float disc = B * B - 4 * A * C;
+        if (A > kEps && disc >= 0) {
+            float tc = (-B - std::sqrt(disc)) / (2 * A);
+            float s = glm::dot(oa + d * tc, u);
+            if (tc >= 0 && s >= 0 && s <= len) {
+                t = tc;
+                n = safeNormal(op + dp * tc, -d);
+                hit = true;
+            }
+        }
+    }
+    for (Vec3 end : {cap.a, cap.b}) {
+        float ts;
+        Vec3 ns;
+        if (raySphere(o, d, end, cap.r, ts, ns) && ts < t) {
+            t = ts;
+            n = ns;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+bool rayCylinder(Vec3 o, Vec3 d, const CylinderShape& cyl, float& t, Vec3& n) {
+    if (insideCylinder(o, cyl)) return false;
+    Vec3 m = o - cyl.c;
+    float mh = glm::dot(m, cyl.axis), dh = glm::dot(d, cyl.axis);
+    Vec3 mp = m - cyl.axis * mh, dp = d - cyl.axis * dh;
+    // Interval inside the infinite tube.
+    float t0 = -kInfinityF, t1 = kInfinityF;
+    float A = glm::dot(dp, dp), C = glm::dot(mp, mp) - cyl.r * cyl.r;
+    if (A < kEps) {
+        if (C > 0) return false;
+    } else {
+        float B = 2 * glm::dot(dp, mp);
+        float disc = B * B - 4 * A * C;
+        if (disc < 0) return false;
+        float sq = std::sqrt(disc);
+        t0 = (-B - sq) / (2 * A);
+        t1 = (-B + sq) / (2 * A);
+    }
+    // Interval between the caps.
+    float s0 = -kInfinityF, s1 = kInfinityF;
+    if (std::abs(dh) < kEps) {
+        if (std::abs(mh) > cyl.halfHeight) return false;
+    } else {
+        s0 = (-cyl.halfHeight - mh) / dh;
+        s1 = (cyl.halfHeight - mh) / dh;
+        if (s0 > s1) std::swap(s0, s1);
+    }
+    float entry = std::max(t0, s0), exit = std::min(t1, s1);
+    if (entry > exit || entry < 0) return false;
+    t = entry;
+    if (s0 >= t0)
+        n = cyl.axis * (dh > 0 ? -1.0f : 1.0f);
+    else
+        n = safeNormal(mp + dp * entry, -d);
+    return true;
+}
+
+Contact capsuleVsSphere(const CapsuleShape& cap, Vec3 c, float r) {
+    Vec3 p = closestOnSegment(c, cap.a, cap.b);
+    Vec3 delta = p - c;
+    float dist = glm::length(delta);
+    Vec3 n = safeNormal(delta, Vec3(0, 1, 0));
+    return {n, cap.r + r - dist, n};
+}
+
+Contact capsuleVsCapsule(const CapsuleShape& cap, const CapsuleShape& other) {
+    Vec3 c1, c2;
+    closestSegmentSegment(cap.a, cap.b, other.a, other.b, c1, c2);
+    Vec3 delta = c1 - c2;
+    Vec3 fallback = safeNormal((cap.a + cap.b) * 0.5f - (other.a + other.b) * 0.5f, Vec3(1, 0, 0));
+    float dist = glm::length(delta);
+    Vec3 n = safeNormal(delta, fallback);
+    return {n, cap.r + other.r - dist, n};
+}
+
+Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box) {
+    auto closest = [&](Vec3 p, bool& inside) { return closestOnBox(p, box, inside); };
+    // The segment is inside the box: leave through the nearest face.
+    auto insidePush = [&](Vec3 p) {
+        Vec3 d = p - box.c;
+        Contact best{Vec3(0, 1, 0), kInfinityF};
+        for (int i = 0; i < 3; ++i) {
+            float x = glm::dot(d, box.ax[i]);
+            float pen = box.half[i] - std::abs(x);
+            if (pen < best.depth) best = {box.ax[i] * (x >= 0 ? 1.0f : -1.0f), pen};
+        }
+        best.depth += cap.r;
+        best.surface = best.n;
+        return best;
+    };
+    Vec3 onSeg;
+    Contact ct = capsuleVsConvex(cap, box.c, closest, insidePush, &onSeg);
+    // Touching from outside: which face (or the top of an edge) the capsule is against.
+    if (!insideBox(onSeg, box)) ct.surface = boxSurface(onSeg, box, ct.n);
+    return ct;
+}
+
+Contact capsuleVsCylinder(const CapsuleShape& cap, const CylinderShape& cyl) {
+    auto closest = [&](Vec3 p, bool& inside) { return closestOnCylinder(p, cyl, inside); };
+    auto insidePush = [&](Vec3 p) {
+        Vec3 d = p - cyl.c;
+        float h = glm::dot(d, cyl.axis);
+        Vec3 radial = d - cyl.axis * h;
+        float rl = glm::length(radial);
+        float capPen = cyl.halfHeight - std::abs(h), sidePen = cyl.r - rl;
+        Vec3 capN = cyl.axis * (h >= 0 ? 1.0f : -1.0f), sideN = safeNormal(radial, Vec3(1, 0, 0));
+        if (capPen < sidePen) return Contact{capN, capPen + cap.r, capN};
+        return Contact{sideN, sidePen + cap.r, sideN};
+    };
+    Vec3 onSeg;
+    Contact ct = capsuleVsConvex(cap, cyl.c, closest, insidePush, &onSeg);
+    // Beyond a cap (over a stump's rim) the cap is the face touched.
+    float h = glm::dot(onSeg - cyl.c, cyl.axis);
+    if (std::abs(h) > cyl.halfHeight) {
+        Vec3 capN = cyl.axis * (h > 0 ? 1.0f : -1.0f);
+        if (capN.y > ct.n.y) ct.surface = capN;
+    }
+    return ct;
+}
+
+Contact capsuleVsTriangle(const CapsuleShape& cap, Vec3 a, Vec3 b, Vec3 c, Vec3 side) {
+    Vec3 normal = safeNormal(glm::cross(b - a, c - a), Vec3(0, 1, 0));
+    if (glm::dot(side - a, normal) < 0) normal = -normal;
+    float da = glm::dot(cap.a - a, normal), db = glm::dot(cap.b - a, normal);
+    // Both ends on the same side and farther than the radius: no contact (most triangles end here).
+    if ((da > cap.r && db > cap.r) || (da < -cap.r && db < -cap.r)) return {normal, -1.0f};
+    // Both ends on one side: when the nearer end lies over the face, that end and its foot are the pair
+    // (a character standing on the ground ends here).
+    if ((da >= 0) == (db >= 0)) {
+        Vec3 end = std::abs(da) <= std::abs(db) ? cap.a : cap.b;
+        float dist = std::min(std::abs(da), std::abs(db));
+        Vec3 foot = end - normal * glm::dot(end - a, normal);
+        if (glm::length(closestOnTriangle(foot, a, b, c) - foot) < 1e-5f) {
+            Vec3 n = da >= 0 ? normal : -normal;
+            return {n, cap.r - dist, normal};
+        }
+    }
+    auto closest = [&](Vec3 p, bool& inside) {
+        inside = false;
+        return closestOnTriangle(p, a, b, c);
+    };
+    auto none = [&](Vec3) { return Contact{normal, -1.0f}; };
+    Contact ct = capsuleVsConvex(cap, (a + b + c) / 3.0f, closest, none);
+    // The segment touches or crosses the triangle: push out along the face normal.
+    if (ct.depth >= cap.r - 1e-6f) ct.n = normal, ct.depth = cap.r - std::min(da, db);
+    if (glm::dot(ct.n, normal) < 0) ct.n = normal;
+    ct.surface = normal;
+    return ct;
+}
+
+}  // namespace engine::physics_detail

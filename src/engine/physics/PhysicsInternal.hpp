@@ -1,0 +1,106 @@
+#pragma once
+// What the physics sources share: Bullet's collision world and our record of each collider in it.
+// Private to engine/physics; no public header includes it.
+#include <bullet/BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <bullet/btBulletCollisionCommon.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/Geometry.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine::physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+/// One collider as the world holds it: its Bullet object and its shape, cached in world space.
+struct Body {
+    Collider* collider = nullptr;
+    Collider::Kind kind = Collider::Kind::Box;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::vector<float> meshVertices;  // pre-scaled, three floats a vertex
+    std::vector<int> meshIndices;
+    btCollisionObject object;
+    bool inWorld = false;
+    bool synced = false;
+
+    // What the cached shape was built from.
+    unsigned long long version = 0;
+    Collider::ShapeKey key{};
+    Vec3 scale{1};
+    Vec3 center{0};
+
+    // World-space shape for the analytic tests.
+    Obb box;
+    CapsuleShape capsule;
+    CylinderShape cylinder;
+    Vec3 sphereCenter{0};
+    float sphereRadius = 0;
+    Vec3 aabbMin{0}, aabbMax{0};
+
+    bool concave() const { return kind == Collider::Kind::Heightfield || kind == Collider::Kind::Mesh; }
+};
+
+inline Body* bodyOf(const btCollisionObject* o) { return static_cast<Body*>(o->getUserPointer()); }
+
+struct World {
+    World();
+    ~World();
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    /// Brings colliders whose transform or shape changed up to date; cheap when nothing moved.
+    void ensureSynced() {
+        if (structureDirty || Transform::changeCount() != syncedChange) syncAll();
+    }
+    void syncAll();
+    void syncBody(Body& b);
+    void rebuildShape(Body& b);
+    /// Re-syncs the colliders on `o` and below it, after a controller moved it.
+    void syncSubtree(SceneObject& o);
+
+    bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask);
+    bool checkSphere(Vec3 center, float radius, LayerMask mask);
+    void dispatchTriggers();
+    CollisionFlags moveController(CharacterController& cc, Vec3 displacement, bool& grounded);
+
+    /// Calls f(triangle corners in world space) for each triangle of a concave body near the world box.
+    template <class F>
+    void forTriangles(const Body& b, Vec3 lo, Vec3 hi, F&& f) const;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<std::pair<Collider*, Collider*>> triggerPairs;  // (trigger, other) overlapping last frame
+    std::vector<Body*> scratch;
+    unsigned long long syncedChange = ~0ull;
+    bool structureDirty = true;
+};
+
+template <class F>
+void World::forTriangles(const Body& b, Vec3 lo, Vec3 hi, F&& f) const {
+    struct Callback : btTriangleCallback {
+        const btTransform* xf;
+        F* fn;
+        void processTriangle(btVector3* tri, int, int) override {
+            (*fn)(toVec((*xf)(tri[0])), toVec((*xf)(tri[1])), toVec((*xf)(tri[2])));
+        }
+    } cb;
+    const btTransform& xf = b.object.getWorldTransform();
+    cb.xf = &xf;
+    cb.fn = &f;
+    btVector3 localLo, localHi;
+    btTransformAabb(toBt(lo), toBt(hi), 0, xf.inverse(), localLo, localHi);
+    static_cast<const btConcaveShape*>(b.shape.get())->processAllTriangles(&cb, localLo, localHi);
+}
+
+}  // namespace engine::physics_detail
