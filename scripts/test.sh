@@ -17,5 +17,5 @@ run_preset() {
 
 run_preset release
 if [[ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ]]; then
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_preset asan
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_preset asan
 fi

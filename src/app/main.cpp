@@ -1,12 +1,13 @@
-// The desktop app: opens the SDL window, boots the engine with the game's scene table and runs the frame loop.
+// The desktop app: opens the SDL window, boots the engine with every subsystem and the game's scene
+// table, and runs the frame loop.
 #include <cstdio>
+#include <string>
 
 #include "content/Scenes.hpp"
 #include "content/render/ProvingScene.hpp"
+#include "engine/EngineSystems.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
-#include "engine/render/Renderer.hpp"
 
 int main() {
     engine::SdlPlatform platform;
@@ -15,22 +16,19 @@ int main() {
         return 2;
     }
     engine::SceneTable table = content::gameScenes();
-    // The renderer's proving scene rides along by name until the main menu is the start scene.
     table.add({-1, content::kProvingSceneName, content::buildProvingScene});
     engine::Engine eng(platform, table);
 
-    engine::Renderer renderer;
-    eng.renderer = &renderer;
-    renderer.vsyncHook = [&platform](bool on) { return platform.setVSync(on); };
-    if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory()))
-        std::fprintf(stderr, "Vantor: %s (the window stays black)\n", renderer.lastError().c_str());
+    engine::SystemsOptions options;
+    options.draw = true;
+    engine::EngineSystems systems(eng, options);
+    systems.renderer.vsyncHook = [&platform](bool on) { return platform.setVSync(on); };
+    if (!systems.drawing) std::fprintf(stderr, "Vantor: %s (the window stays black)\n", systems.drawError.c_str());
+    // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
+    systems.input.mouseAsFinger = true;
 
-    // ---- Lead: add the input, ui, physics and audio subsystems here, in frame order, before the renderer:
-    //   eng.addSubsystem(input); eng.input = &input;  eng.addSubsystem(ui); eng.ui = &ui;
-    //   eng.addSubsystem(physics); eng.physics = &physics;  (audio after the renderer: it follows in endFrame)
-    eng.addSubsystem(renderer);
-
-    eng.scenes().loadSceneAsync(std::string(content::kProvingSceneName));
+    // The forest is where the game starts until the main menu is built.
+    eng.scenes().loadSceneAsync(content::kForest);
     eng.run();
     return 0;
 }

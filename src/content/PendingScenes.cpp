@@ -5,7 +5,6 @@ namespace content {
 
 void buildMainMenu(engine::Scene& scene) { scene.createObject("Main Menu Root"); }
 void buildWinScreen(engine::Scene& scene) { scene.createObject("Win Screen Root"); }
-void buildForest(engine::Scene& scene) { scene.createObject("Forest Root"); }
 void buildDesert(engine::Scene& scene) { scene.createObject("Desert Root"); }
 void buildFarming(engine::Scene& scene) { scene.createObject("Farming Root"); }
 void buildDeathScreen(engine::Scene& scene) { scene.createObject("Death Screen Root"); }

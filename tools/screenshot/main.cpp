@@ -11,6 +11,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "content/Scenes.hpp"
+#include "engine/EngineSystems.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace {
@@ -66,19 +68,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantor_screenshot: %s\n", platform.error().c_str());
         return 2;
     }
-    engine::SceneTable table{{0, "proving", content::buildProvingScene}};
+    // The game's scenes by name, and the renderer's proving scene.
+    engine::SceneTable table{{-1, "proving", content::buildProvingScene},
+                             {-1, "forest", content::buildForest},
+                             {-1, "menu", content::buildMainMenu}};
     if (!table.byName(args.scene)) {
-        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving)\n", args.scene.c_str());
+        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving, forest, menu)\n",
+                     args.scene.c_str());
         return 64;
     }
     engine::Engine eng(platform, table);
-    engine::Renderer renderer;
-    eng.renderer = &renderer;
-    eng.addSubsystem(renderer);
-    if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory())) {
-        std::fprintf(stderr, "vantor_screenshot: %s\n", renderer.lastError().c_str());
+    engine::SystemsOptions systemsOptions;
+    systemsOptions.draw = true;
+    systemsOptions.audio.backend = engine::AudioBackend::Simulated;
+    engine::EngineSystems systems(eng, systemsOptions);
+    if (!systems.drawing) {
+        std::fprintf(stderr, "vantor_screenshot: %s\n", systems.drawError.c_str());
         return 3;
     }
+    engine::Renderer& renderer = systems.renderer;
     renderer.setQualityLevel(args.quality);
     if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
     eng.scenes().loadSceneAsync(args.scene);

@@ -41,6 +41,8 @@ public:
 
     /// @brief Adds a subsystem; it takes its turns in the frame in the order added. Not owned.
     void addSubsystem(Subsystem& s) { subsystems_.push_back(&s); }
+    /// @brief Takes a subsystem out of the frame (before it is destroyed).
+    void removeSubsystem(Subsystem& s) { std::erase(subsystems_, &s); }
 
     // Well-known subsystems, set by whoever boots the engine; null where absent (core tests).
     Input* input = nullptr;

@@ -1,0 +1,301 @@
+// The forest map: a night wood of some two thousand trees in groves, with paths of dirt and stone, a
+// sandy creek bed, a wooden cabin, rocks, fallen logs and an old fence, walled in by trees.
+#include <cmath>
+
+#include "content/Scenes.hpp"
+#include "content/forest/ForestLayout.hpp"
+#include "content/prefabs/Player.hpp"
+#include "content/render/Textures.hpp"
+#include "content/sounds/SoundBank.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSettings.hpp"
+
+namespace content {
+
+using engine::Mat4;
+using engine::MaterialPtr;
+using engine::MeshPtr;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+struct Palette {
+    MaterialPtr grass, bark, needles, deadBark, dirt, stone, sand, planks, darkPlanks, roof, rock, fence;
+};
+
+Palette makePalette() {
+    Palette p;
+    p.grass = engine::makeMaterial({0.26f, 0.33f, 0.22f, 1}, makeGrassTexture(), 1.0f);
+    p.bark = engine::makeMaterial({0.42f, 0.34f, 0.28f, 1}, makeBarkTexture(), 1.0f);
+    p.needles = engine::makeMaterial({0.12f, 0.2f, 0.14f, 1}, makeNoiseTexture(128, 11), 2.0f);
+    p.deadBark = engine::makeMaterial({0.36f, 0.33f, 0.3f, 1}, makeBarkTexture(128, 21), 1.0f);
+    p.dirt = engine::makeMaterial({0.42f, 0.34f, 0.26f, 1}, makeDirtTexture(), 1.0f);
+    p.stone = engine::makeMaterial({0.5f, 0.5f, 0.5f, 1}, makeStoneTexture(), 1.0f);
+    p.sand = engine::makeMaterial({0.62f, 0.56f, 0.44f, 1}, makeSandTexture(), 1.0f);
+    p.planks = engine::makeMaterial({0.55f, 0.42f, 0.3f, 1}, makePlanksTexture(), 1.0f);
+    p.darkPlanks = engine::makeMaterial({0.34f, 0.26f, 0.2f, 1}, makePlanksTexture(256, 14), 1.0f);
+    p.roof = engine::makeMaterial({0.22f, 0.2f, 0.19f, 1}, makePlanksTexture(256, 15), 2.0f);
+    p.rock = engine::makeMaterial({0.4f, 0.4f, 0.42f, 1}, makeStoneTexture(128, 16), 1.0f);
+    p.fence = engine::makeMaterial({0.4f, 0.33f, 0.27f, 1}, makeBarkTexture(128, 17), 1.0f);
+    return p;
+}
+
+engine::SceneObject& meshObject(engine::Scene& s, const char* name, MeshPtr mesh, MaterialPtr material,
+                                engine::SceneObject* parent = nullptr) {
+    auto& o = s.createObject(name, parent);
+    o.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+// Trees share a handful of meshes so the renderer can draw a whole forest in a few batches.
+struct TreeMeshes {
+    MeshPtr trunk, crown, deadTrunk, branch;
+};
+
+TreeMeshes makeTreeMeshes() {
+    TreeMeshes t;
+    t.trunk = engine::Mesh::cylinder(1.0f, 1.0f, 8);  // scaled per tree: radius x, height y
+    t.crown = std::make_shared<engine::Mesh>();
+    for (int k = 0; k < 4; ++k) {
+        float k01 = static_cast<float>(k) / 3.0f;
+        auto tier = engine::Mesh::cone(0.36f - 0.2f * k01, 0.34f, 9);
+        t.crown->append(*tier, glm::translate(Mat4(1), Vec3(0, 0.3f + 0.17f * static_cast<float>(k), 0)));
+    }
+    t.deadTrunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);
+    t.branch = std::make_shared<engine::Mesh>();
+    for (int k = 0; k < 4; ++k) {
+        float a = 40.0f + 70.0f * static_cast<float>(k);
+        Mat4 m = glm::translate(Mat4(1), Vec3(0, 0.45f + 0.12f * static_cast<float>(k), 0)) *
+                 glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 1, 0)) *
+                 glm::rotate(Mat4(1), glm::radians(58.0f), Vec3(0, 0, 1));
+        t.branch->append(*engine::Mesh::cylinder(0.012f, 0.28f, 5), m);
+    }
+    return t;
+}
+
+void addGround(engine::Scene& s, const ForestLayout& L, const Palette& p) {
+    const int n = L.gridCount();
+    auto heights = L.heightGrid();
+    auto& ground = meshObject(s, "Ground", engine::Mesh::heightmapGround(heights, n, n, L.cellSize), p.grass);
+    ground.setTag(surfaceTag(Surface::Grass));
+    ground.setLayer(kGroundLayer);
+    auto& field = ground.addComponent<engine::HeightfieldCollider>();
+    field.setHeights(n, n, heights, L.cellSize);
+    // The collider's grid starts at its corner; the drawn ground is centred on the origin.
+    field.center = Vec3(-L.halfSize, 0, -L.halfSize);
+}
+
+// A path is a chain of thin slabs laid on the ground, each tagged with its surface.
+void addPaths(engine::Scene& s, const ForestLayout& L, const Palette& p) {
+    auto slab = engine::Mesh::box(Vec3(1));
+    for (const auto& seg : L.paths) {
+        Vec2 d = seg.to - seg.from;
+        float length = glm::length(d);
+        int pieces = std::max(1, static_cast<int>(std::ceil(length / 3.0f)));
+        float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
+        for (int i = 0; i < pieces; ++i) {
+            Vec2 mid = seg.from + d * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces));
+            float pieceLength = length / static_cast<float>(pieces) + 0.4f;
+            float h = L.groundHeight(mid.x, mid.y);
+            auto& piece = meshObject(s, "Path", slab, seg.surface == Surface::Stone ? p.stone : p.dirt);
+            piece.setTag(surfaceTag(seg.surface));
+            piece.setLayer(kGroundLayer);
+            piece.transform().setPosition({mid.x, h - 0.12f, mid.y});
+            piece.transform().setRotation(engine::angleAxis(yaw, {0, 1, 0}));
+            piece.transform().setLocalScale({seg.width, 0.3f, pieceLength});
+            piece.addComponent<engine::BoxCollider>().size = Vec3(1);
+        }
+    }
+    auto disc = engine::Mesh::cylinder(1.0f, 1.0f, 20);
+    for (const auto& g : L.patches) {
+        MaterialPtr m = g.surface == Surface::Sand ? p.sand : g.surface == Surface::Stone ? p.stone : p.dirt;
+        auto& patch = meshObject(s, "Patch", disc, m);
+        patch.setTag(surfaceTag(g.surface));
+        patch.setLayer(kGroundLayer);
+        float h = L.groundHeight(g.center.x, g.center.y);
+        patch.transform().setPosition({g.center.x, h - 0.3f, g.center.y});
+        patch.transform().setLocalScale({g.radius, 0.34f, g.radius});
+        auto& c = patch.addComponent<engine::CylinderCollider>();
+        c.radius = 1.0f;
+        c.height = 1.0f;
+        c.center = Vec3(0, 0.5f, 0);
+    }
+}
+
+void addTrees(engine::Scene& s, const ForestLayout& L, const Palette& p) {
+    TreeMeshes meshes = makeTreeMeshes();
+    auto& forest = s.createObject("Trees");
+    for (const auto& t : L.trees) {
+        auto& tree = s.createObject(t.kind == 0 ? "Pine" : "Dead Tree", &forest);
+        tree.transform().setPosition(t.position - Vec3(0, 0.15f, 0));
+        tree.transform().setRotation(engine::angleAxis(t.yaw, {0, 1, 0}));
+        // Trunks are real obstacles; crowns are out of reach overhead.
+        auto& trunkShape = tree.addComponent<engine::CylinderCollider>();
+        trunkShape.radius = t.trunkRadius;
+        trunkShape.height = 4.0f;
+        trunkShape.center = Vec3(0, 2.0f, 0);
+        auto& trunk = meshObject(s, "Trunk", t.kind == 0 ? meshes.trunk : meshes.deadTrunk,
+                                 t.kind == 0 ? p.bark : p.deadBark, &tree);
+        trunk.transform().setLocalScale({t.trunkRadius, t.height * (t.kind == 0 ? 0.75f : 0.9f), t.trunkRadius});
+        if (t.kind == 0) {
+            auto& crown = meshObject(s, "Crown", meshes.crown, p.needles, &tree);
+            crown.transform().setLocalScale({t.height * 0.55f, t.height, t.height * 0.55f});
+        } else {
+            auto& branches = meshObject(s, "Branches", meshes.branch, p.deadBark, &tree);
+            branches.transform().setLocalScale(Vec3(t.height));
+        }
+    }
+}
+
+void addCabin(engine::Scene& s, const ForestLayout& L, const Palette& p) {
+    const auto& c = L.cabin;
+    auto& cabin = s.createObject("Cabin");
+    cabin.transform().setPosition(c.position);
+    cabin.transform().setRotation(engine::angleAxis(c.yaw, {0, 1, 0}));
+    auto box = engine::Mesh::box(Vec3(1));
+    auto part = [&](const char* name, Vec3 pos, Vec3 size, MaterialPtr m, const char* tag = nullptr) {
+        auto& o = meshObject(s, name, box, std::move(m), &cabin);
+        o.transform().setLocalPosition(pos);
+        o.transform().setLocalScale(size);
+        o.addComponent<engine::BoxCollider>().size = Vec3(1);
+        if (tag) {
+            o.setTag(tag);
+            o.setLayer(kGroundLayer);
+        }
+        return &o;
+    };
+    const float w = c.width, d = c.depth, wallH = 2.7f, t = 0.16f;
+    // The floor stands a step above the ground: its top is what the footsteps hear as wood.
+    part("Floor", {0, 0.08f, 0}, {w, 0.3f, d}, p.planks, surfaceTag(Surface::Wood));
+    part("Porch", {0, 0.02f, -d * 0.5f - 0.9f}, {2.6f, 0.18f, 1.8f}, p.planks, surfaceTag(Surface::Wood));
+    part("Back Wall", {0, 0.23f + wallH * 0.5f, d * 0.5f}, {w, wallH, t}, p.darkPlanks);
+    part("Left Wall", {-w * 0.5f, 0.23f + wallH * 0.5f, 0}, {t, wallH, d}, p.darkPlanks);
+    part("Right Wall", {w * 0.5f, 0.23f + wallH * 0.5f, 0}, {t, wallH, d}, p.darkPlanks);
+    // The front wall leaves a doorway 1.2 wide; a window hole on the right.
+    const float door = 1.2f, side = (w - door) * 0.5f;
+    part("Front Wall Left", {-(door + side) * 0.5f, 0.23f + wallH * 0.5f, -d * 0.5f}, {side, wallH, t}, p.darkPlanks);
+    part("Front Wall Right", {(door + side) * 0.5f, 0.23f + wallH * 0.5f, -d * 0.5f}, {side, wallH, t}, p.darkPlanks);
+    part("Lintel", {0, 0.23f + 2.2f + (wallH - 2.2f) * 0.5f, -d * 0.5f}, {door, wallH - 2.2f, t}, p.darkPlanks);
+    // Roof: two sloped halves.
+    for (float sgn : {-1.0f, 1.0f}) {
+        auto& roof = meshObject(s, "Roof", box, p.roof, &cabin);
+        roof.transform().setLocalPosition({sgn * w * 0.26f, 0.23f + wallH + 0.7f, 0});
+        roof.transform().setLocalRotation(engine::angleAxis(-sgn * 28.0f, {0, 0, 1}));
+        roof.transform().setLocalScale({w * 0.6f, 0.12f, d + 0.6f});
+    }
+    part("Table", {1.4f, 0.23f + 0.75f, 1.2f}, {1.4f, 0.08f, 0.8f}, p.planks);
+    part("Bed", {-1.9f, 0.23f + 0.25f, 1.6f}, {1.0f, 0.5f, 2.0f}, p.darkPlanks);
+    // A dim lamp left burning inside: the one warm light in the wood.
+    auto& lamp = s.createObject("Cabin Lamp", &cabin);
+    lamp.transform().setLocalPosition({1.4f, 1.35f, 1.2f});
+    auto& light = lamp.addComponent<engine::Light>(engine::Light::Type::Point);
+    light.color = Vec3(1.0f, 0.62f, 0.32f);
+    light.intensity = 1.6f;
+    light.range = 7.0f;
+    auto glow = engine::makeMaterial({0.2f, 0.15f, 0.1f, 1});
+    glow->emission = Vec3(1.2f, 0.7f, 0.35f);
+    auto& bulb = meshObject(s, "Lamp Glass", engine::Mesh::sphere(0.09f, 10, 6), glow, &lamp);
+    (void)bulb;
+}
+
+void addProps(engine::Scene& s, const ForestLayout& L, const Palette& p) {
+    auto rockMesh = engine::Mesh::sphere(0.5f, 9, 6);
+    for (const auto& r : L.rocks) {
+        auto& rock = meshObject(s, "Rock", rockMesh, p.rock);
+        rock.setTag(surfaceTag(Surface::Stone));
+        rock.transform().setPosition(r.position - Vec3(0, r.size.y * 0.25f, 0));
+        rock.transform().setRotation(engine::angleAxis(r.yaw, {0, 1, 0}));
+        rock.transform().setLocalScale(r.size);
+        rock.addComponent<engine::SphereCollider>().radius = 0.5f;
+    }
+    auto logMesh = engine::Mesh::cylinder(1.0f, 1.0f, 9);
+    for (const auto& lg : L.logs) {
+        auto& log = s.createObject("Fallen Log");
+        log.transform().setPosition(lg.position + Vec3(0, lg.radius * 0.7f, 0));
+        log.transform().setRotation(engine::angleAxis(lg.yaw, {0, 1, 0}) * engine::angleAxis(90, {0, 0, 1}));
+        auto& shape = log.addComponent<engine::CylinderCollider>();
+        shape.radius = lg.radius;
+        shape.height = lg.length;
+        auto& m = meshObject(s, "Log Mesh", logMesh, p.bark, &log);
+        m.transform().setLocalPosition({0, -lg.length * 0.5f, 0});
+        m.transform().setLocalScale({lg.radius, lg.length, lg.radius});
+    }
+    auto post = engine::Mesh::box(Vec3(1));
+    for (const auto& f : L.fence) {
+        Vec2 d = f.to - f.from;
+        float len = glm::length(d);
+        float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
+        Vec2 mid = (f.from + f.to) * 0.5f;
+        float h = L.groundHeight(mid.x, mid.y);
+        auto& rail = s.createObject("Fence");
+        rail.transform().setPosition({mid.x, h, mid.y});
+        rail.transform().setRotation(engine::angleAxis(yaw, {0, 1, 0}));
+        auto& wall = rail.addComponent<engine::BoxCollider>();
+        wall.size = Vec3(0.15f, 1.3f, len);
+        wall.center = Vec3(0, 0.65f, 0);
+        for (float y : {0.45f, 0.95f}) {
+            auto& bar = meshObject(s, "Rail", post, p.fence, &rail);
+            bar.transform().setLocalPosition({0, y, 0});
+            bar.transform().setLocalScale({0.06f, 0.1f, len});
+        }
+        for (float z = -len * 0.5f; z <= len * 0.5f + 0.01f; z += len / 2) {
+            auto& p1 = meshObject(s, "Post", post, p.fence, &rail);
+            p1.transform().setLocalPosition({0, 0.6f, z});
+            p1.transform().setLocalScale({0.12f, 1.2f, 0.12f});
+        }
+    }
+}
+
+// Invisible walls just inside the ring of trees: nobody walks out of the map.
+void addBounds(engine::Scene& s, const ForestLayout& L) {
+    const float e = L.halfSize - 0.5f;
+    const struct {
+        Vec3 pos, size;
+    } walls[] = {{{0, 5, e}, {2 * e, 10, 1}}, {{0, 5, -e}, {2 * e, 10, 1}}, {{e, 5, 0}, {1, 10, 2 * e}}, {{-e, 5, 0}, {1, 10, 2 * e}}};
+    for (const auto& w : walls) {
+        auto& o = s.createObject("Map Edge");
+        o.setLayer(kIgnoreRaycastLayer);
+        o.transform().setPosition(w.pos);
+        o.addComponent<engine::BoxCollider>().size = w.size;
+    }
+}
+
+void addSky(engine::Scene& s) {
+    auto& env = s.createObject("Night");
+    auto& settings = env.addComponent<engine::RenderSettings>();
+    settings.skyTop = Vec3(0.004f, 0.006f, 0.013f);
+    settings.skyHorizon = Vec3(0.028f, 0.034f, 0.047f);
+    settings.fogDensity = 0.055f;
+    settings.ambientColor = Vec3(0.028f, 0.032f, 0.045f);
+    auto& moon = s.createObject("Moonlight");
+    moon.transform().setRotation(engine::fromEuler({38.0f, -30.0f, 0}));
+    auto& light = moon.addComponent<engine::Light>(engine::Light::Type::Directional);
+    light.color = Vec3(0.5f, 0.58f, 0.8f);
+    light.intensity = 0.09f;
+}
+
+}  // namespace
+
+void buildForest(engine::Scene& scene) {
+    static const ForestLayout layout = makeForestLayout();
+    static const Palette palette = makePalette();
+    addSky(scene);
+    addGround(scene, layout, palette);
+    addPaths(scene, layout, palette);
+    addTrees(scene, layout, palette);
+    addCabin(scene, layout, palette);
+    addProps(scene, layout, palette);
+    addBounds(scene, layout);
+    PlayerOptions options;
+    options.position = layout.playerStart + Vec3(0, 0.05f, 0);
+    options.yaw = layout.playerYaw;
+    makePlayer(scene, options);
+}
+
+}  // namespace content

@@ -1,0 +1,73 @@
+#include "content/prefabs/UiSprites.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace content::sprites {
+
+namespace {
+
+constexpr int kSize = 128;
+
+// Coverage of a shape given by a signed distance in pixels (negative inside), antialiased.
+engine::BitmapPtr fromDistance(const std::function<float(float x, float y)>& sdf) {
+    auto b = std::make_shared<engine::Bitmap>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float d = sdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+            auto* p = b->pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+        }
+    return b;
+}
+
+float circleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, float r) {
+    float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - r;
+}
+
+}  // namespace
+
+engine::BitmapPtr disc() {
+    static auto b = fromDistance([](float x, float y) { return circleDistance(x, y, 64, 64, 62); });
+    return b;
+}
+
+engine::BitmapPtr ring(float thickness) {
+    const float r = 62, half = r * thickness * 0.5f;
+    return fromDistance([=](float x, float y) { return std::abs(circleDistance(x, y, 64, 64, r - half)) - half; });
+}
+
+engine::BitmapPtr roundedPanel() {
+    static auto b = fromDistance([](float x, float y) {
+        float qx = std::abs(x - 64) - 50, qy = std::abs(y - 64) - 50;
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 12;
+    });
+    return b;
+}
+
+engine::BitmapPtr runIcon() {
+    // A stick figure mid-stride: head, leaning body, bent arms and legs (rows run top to bottom).
+    static auto b = fromDistance([](float x, float y) {
+        float d = circleDistance(x, y, 74, 26, 10);
+        d = std::min(d, capsuleDistance(x, y, 70, 40, 60, 74, 6));   // body
+        d = std::min(d, capsuleDistance(x, y, 68, 46, 88, 58, 5));   // front arm
+        d = std::min(d, capsuleDistance(x, y, 88, 58, 96, 46, 5));
+        d = std::min(d, capsuleDistance(x, y, 66, 46, 48, 52, 5));   // back arm
+        d = std::min(d, capsuleDistance(x, y, 48, 52, 40, 66, 5));
+        d = std::min(d, capsuleDistance(x, y, 60, 74, 78, 90, 6));   // front leg
+        d = std::min(d, capsuleDistance(x, y, 78, 90, 74, 112, 6));
+        d = std::min(d, capsuleDistance(x, y, 60, 74, 46, 94, 6));   // back leg
+        d = std::min(d, capsuleDistance(x, y, 46, 94, 28, 100, 6));
+        return d;
+    });
+    return b;
+}
+
+}  // namespace content::sprites

@@ -1,0 +1,41 @@
+#include "engine/EngineSystems.hpp"
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+EngineSystems::EngineSystems(Engine& engine, SystemsOptions options) : engine_(&engine) {
+    audio = std::make_unique<AudioSystem>(options.audio);
+    engine.input = &input;
+    engine.ui = &ui;
+    engine.physics = &physics;
+    engine.renderer = &renderer;
+    engine.audio = audio.get();
+    engine.addSubsystem(input);
+    engine.addSubsystem(ui);
+    engine.addSubsystem(physics);
+    engine.addSubsystem(renderer);
+    engine.addSubsystem(*audio);
+    if (options.draw) {
+        drawing = renderer.initDevice(options.assetDir.empty() ? Renderer::defaultAssetDirectory() : options.assetDir);
+        if (!drawing) {
+            drawError = renderer.lastError();
+            debugLog("Renderer: " + drawError);
+        }
+    }
+}
+
+EngineSystems::~EngineSystems() {
+    // Scene objects hold components registered with these subsystems: let them go first.
+    engine_->scenes().unloadAll();
+    for (Subsystem* s : {static_cast<Subsystem*>(&input), static_cast<Subsystem*>(&ui), static_cast<Subsystem*>(&physics),
+                         static_cast<Subsystem*>(&renderer), static_cast<Subsystem*>(audio.get())})
+        engine_->removeSubsystem(*s);
+    engine_->input = nullptr;
+    engine_->ui = nullptr;
+    engine_->physics = nullptr;
+    engine_->renderer = nullptr;
+    engine_->audio = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "match/GameMenu.hpp"
+
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+namespace {
+// Sliders publish their integer part; labels show the value with no decimals.
+std::int32_t wholePart(float v) { return static_cast<std::int32_t>(std::trunc(v)); }
+}  // namespace
+
+void GameMenu::create() {
+    auto& store = engine::Engine::current().settings();
+    shared::GameMenu.isPaused = false;
+    if (pauseMenu) pauseMenu->setActive(false);
+    if (store.hasKey(keys::sensitivity.name)) {
+        if (sensitivitySlider) sensitivitySlider->setValue(static_cast<float>(store.getInt(keys::sensitivity.name)));
+    } else if (sensitivitySlider) {
+        sensitivitySlider->setValue(static_cast<float>(defaultSensitivity));
+        shared::GameMenu.sensitivityValue = wholePart(sensitivitySlider->value());
+    } else {
+        shared::GameMenu.sensitivityValue = defaultSensitivity;
+    }
+    // The draw distance never carries over: each match starts at the slider's own value.
+    store.deleteKey(keys::drawDistance.name);
+}
+
+void GameMenu::update() {
+    if (sensitivitySlider) {
+        const std::int32_t v = wholePart(sensitivitySlider->value());
+        if (sensitivityLabel) sensitivityLabel->text = std::to_string(v);
+        shared::GameMenu.sensitivityValue = v;
+    }
+    if (drawDistanceSlider) {
+        const std::int32_t v = wholePart(drawDistanceSlider->value());
+        if (drawDistanceLabel) drawDistanceLabel->text = std::to_string(v);
+        shared::GameMenu.drawDistanceValue = v;
+    }
+    // No pausing while the monster has the player in its grip.
+    canPause_ = shared::VantorAI.fear < fearBlocksPause;
+    if (pauseButton) pauseButton->setActive(canPause_);
+
+    auto* input = engine::Engine::current().input;
+    if (input && input->getButtonDown(9) && canPause_ && shared::MainMenu.isUsingGamepad) {
+        if (shared::GameMenu.isPaused)
+            ContinueButton();
+        else
+            startSequence(PauseButtonTime());
+    }
+}
+
+void GameMenu::PauseButton() { startSequence(PauseButtonTime()); }
+
+void GameMenu::ContinueButton() {
+    startSequence(ContinueButtonTime());
+    engine::Engine::current().settings().setInt(keys::sensitivity.name, shared::GameMenu.sensitivityValue);
+}
+
+void GameMenu::MainMenuButton() { startSequence(MainMenuTime()); }
+
+engine::Sequence GameMenu::PauseButtonTime() {
+    co_await engine::wait(0.1);
+    shared::GameMenu.isPaused = true;
+    if (pauseMenu) pauseMenu->setActive(true);
+    if (characterAnimator) characterAnimator->speed = 0.0f;
+}
+
+engine::Sequence GameMenu::ContinueButtonTime() {
+    co_await engine::wait(0.1);
+    shared::GameMenu.isPaused = false;
+    if (pauseMenu) pauseMenu->setActive(false);
+    if (characterAnimator) characterAnimator->speed = 1.0f;
+}
+
+engine::Sequence GameMenu::MainMenuTime() {
+    co_await engine::wait(1.0);
+    auto load = engine::Engine::current().scenes().loadSceneAsync(0);
+    while (!load->isDone()) co_await engine::nextFrame();
+}
+
+}  // namespace game

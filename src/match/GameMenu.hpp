@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Animator.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
+
+namespace game {
+
+/// Owns the pause flag and the in-match settings: the pause button and menu, the look sensitivity
+/// and draw distance sliders published every frame, and the way back to the main menu.
+class GameMenu : public engine::Behaviour {
+public:
+    engine::Slider* sensitivitySlider = nullptr;   // scene
+    engine::Slider* drawDistanceSlider = nullptr;  // scene
+    engine::Text* drawDistanceLabel = nullptr;     // scene
+    engine::Text* sensitivityLabel = nullptr;      // scene
+    engine::Animator* characterAnimator = nullptr; // scene
+    engine::SceneObject* pauseButton = nullptr;    // scene
+    engine::SceneObject* pauseMenu = nullptr;      // scene
+
+    static constexpr int defaultSensitivity = 12;
+    static constexpr float fearBlocksPause = 0.2f;
+
+    void create() override;
+    void update() override;
+
+    /// Bound to the on-screen pause button.
+    void PauseButton();
+    /// Bound to the pause menu's continue button; keeps the sensitivity for the next match.
+    void ContinueButton();
+    /// Bound to the pause menu's main-menu button.
+    void MainMenuButton();
+
+    engine::Sequence PauseButtonTime();
+    engine::Sequence ContinueButtonTime();
+    engine::Sequence MainMenuTime();
+
+    bool canPause() const { return canPause_; }
+
+private:
+    bool canPause_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "player/CharacterCamera.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+void CharacterCamera::create() {
+    shared::CharacterCamera.canMove = true;
+    leftFingerId = -1;
+    rightFingerId = -1;
+    halfScreenWidth = static_cast<float>(engine::Engine::current().platform().screenWidth()) / splitDivisor;
+}
+
+void CharacterCamera::applyPitch() {
+    if (characterCamera) characterCamera->setLocalRotation(engine::angleAxis(rotationY, {1, 0, 0}));
+}
+
+void CharacterCamera::lateUpdate() {
+    if (!shared::CharacterCamera.canMove || shared::GameMenu.isPaused) return;
+    auto* input = engine::Engine::current().input;
+    if (!input) return;
+    const float sensitivity = static_cast<float>(shared::GameMenu.sensitivityValue);
+    const float dt = engine::deltaTime();
+
+    if (shared::MainMenu.isUsingGamepad) {
+        rotationY = std::clamp(rotationY - dt * (input->getAxis("Cam GPad Vertical") * sensitivity), -pitchLimit,
+                               pitchLimit);
+        applyPitch();
+        transform().rotate({0, 1, 0}, dt * (input->getAxis("Cam GPad Horizontal") * sensitivity));
+        return;
+    }
+
+    touchScan(sensitivity);
+    if (rightFingerId == -1) return;
+    const engine::Vec2 look = shared::CharacterCamera.lookInput;
+    rotationY = std::clamp(rotationY - look.y, -pitchLimit, pitchLimit);
+    applyPitch();
+    transform().rotate({0, 1, 0}, look.x);
+}
+
+void CharacterCamera::touchScan(float sensitivity) {
+    auto& input = *engine::Engine::current().input;
+    const float dt = engine::deltaTime();
+    for (const engine::Touch& t : input.touches()) {
+        const int id = static_cast<int>(t.fingerId);
+        switch (t.phase) {
+            case engine::TouchPhase::Began:
+                // A touch exactly on the split line belongs to neither side.
+                if (t.position.x < halfScreenWidth && leftFingerId == -1)
+                    leftFingerId = id;
+                else if (t.position.x > halfScreenWidth && rightFingerId == -1)
+                    rightFingerId = id;
+                break;
+            case engine::TouchPhase::Moved:
+                if (id == rightFingerId) shared::CharacterCamera.lookInput = t.deltaPosition * sensitivity * dt;
+                break;
+            case engine::TouchPhase::Stationary:
+                if (id == rightFingerId) shared::CharacterCamera.lookInput = {0, 0};
+                break;
+            case engine::TouchPhase::Ended:
+            case engine::TouchPhase::Canceled:
+                if (id == leftFingerId)
+                    leftFingerId = -1;
+                else if (id == rightFingerId)
+                    rightFingerId = -1;
+                break;
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace game {
+
+/// Turns the body left and right and tilts the camera, from one finger on the right part of the
+/// screen or from the gamepad's right stick. Runs after every per-frame step.
+class CharacterCamera : public engine::Behaviour {
+public:
+    engine::Transform* characterCamera = nullptr;  // scene: the camera, a child of the body
+
+    float rotationY = 0;  // pitch in degrees, [-80, 80]; positive looks down
+    int leftFingerId = -1;
+    int rightFingerId = -1;
+    float halfScreenWidth = 0;
+
+    static constexpr float pitchLimit = 80.0f;
+    // The look side starts a little right of the middle, leaving the joystick a wider left part.
+    static constexpr float splitDivisor = 1.85f;
+
+    void create() override;
+    void lateUpdate() override;
+
+private:
+    void touchScan(float sensitivity);
+    void applyPitch();
+};
+
+}  // namespace game

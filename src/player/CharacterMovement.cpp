@@ -1,0 +1,137 @@
+#include "player/CharacterMovement.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+
+struct Surface {
+    float volume;
+    float runPitch;
+};
+// By ground number: grass, dirt, stone, wood, sand.
+constexpr Surface kSurfaces[] = {{1.0f, 1.2f}, {0.2f, 1.2f}, {1.0f, 1.2f}, {1.0f, 1.2f}, {0.28f, 1.06f}};
+
+const Surface* surfaceFor(int groundNumber) {
+    if (groundNumber < 0 || groundNumber > 4) return nullptr;
+    return &kSurfaces[groundNumber];
+}
+
+}  // namespace
+
+void CharacterMovement::create() {
+    runButtonScale = Vec3(1, 1, 1);
+    notRunButtonScale = Vec3(0.94f, 0.94f, 1);
+    shared::CharacterMovement.canMove = false;
+    shared::CharacterMovement.isRunning = false;
+}
+
+void CharacterMovement::update() {
+    Walking();
+    Running();
+    Gravity();
+}
+
+void CharacterMovement::Walking() {
+    auto& m = shared::CharacterMovement;
+    if (!m.canMove || m.isRunning || shared::GameMenu.isPaused) return;
+
+    if (shared::MainMenu.isUsingGamepad) {
+        auto* input = engine::Engine::current().input;
+        moveX = input ? input->getAxis("Player GPad Horizontal") : 0.0f;
+        moveZ = input ? input->getAxis("Player GPad Vertical") : 0.0f;
+    } else {
+        moveX = joystick ? joystick->horizontal() : 0.0f;
+        moveZ = joystick ? joystick->vertical() : 0.0f;
+    }
+
+    // A full diagonal is as fast as straight ahead.
+    Vec3 move = engine::clampLength(transform().right() * moveX + transform().forward() * moveZ, 1.0f);
+    if (characterController) characterController->move(move * walkSpeed * engine::deltaTime());
+
+    if (moveX != 0.0f || moveZ != 0.0f) {
+        m.isWalking = true;
+        if (characterAnimator) {
+            characterAnimator->setBool("isWalking", true);
+            characterAnimator->speed = glm::length(move);
+        }
+        if (runButton) runButton->setInteractable(false);
+    } else {
+        m.isWalking = false;
+        if (characterAnimator) {
+            characterAnimator->setBool("isWalking", false);
+            characterAnimator->speed = 1.0f;
+        }
+        if (runButton) runButton->setInteractable(true);
+    }
+}
+
+void CharacterMovement::Running() {
+    auto& m = shared::CharacterMovement;
+    auto* input = engine::Engine::current().input;
+    const bool touchRun = m.canMove && shared::RunButton.isPressed && shared::CanRun.canRun;
+    const bool padRun = input && input->getButton(4) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
+                        shared::MainMenu.isUsingGamepad;
+    const float c = std::clamp(engine::deltaTime(), 0.0f, 1.0f);
+
+    if (touchRun || padRun) {
+        m.isRunning = true;
+        if (characterAnimator) {
+            characterAnimator->setBool("isRunning", true);
+            characterAnimator->speed = runAnimatorSpeed;
+        }
+        // Running goes straight ahead: the stick is not read; looking around steers.
+        if (characterController) characterController->move(transform().forward() * runSpeed * engine::deltaTime());
+        if (runButton) runButton->transform().setLocalScale(Vec3(0.94f + 0.06f * c, 0.94f + 0.06f * c, 0));
+        if (audioSorurce) {
+            if (const Surface* s = surfaceFor(shared::GroundDetection.groundNumber)) audioSorurce->setPitch(s->runPitch);
+        }
+    } else {
+        m.isRunning = false;
+        if (characterAnimator) characterAnimator->setBool("isRunning", false);
+        if (runButton) runButton->transform().setLocalScale(Vec3(1 - 0.06f * c, 1 - 0.06f * c, 0));
+        if (audioSorurce) audioSorurce->setPitch(1.0f);
+    }
+    if (runButton) runButton->object().setActive(m.canMove);
+}
+
+void CharacterMovement::Gravity() {
+    const Vec3 here = transform().position();
+    isGrounded = engine::physics::checkSphere(here, groundedRadius, layer);
+    velocity.y += gravity * engine::deltaTime();
+    if (characterController) characterController->move(velocity * engine::deltaTime());
+    if (isGrounded && velocity.y < 0) velocity.y = -2.0f;
+}
+
+const std::vector<engine::AudioClipPtr>* CharacterMovement::surfaceSounds(int groundNumber) const {
+    switch (groundNumber) {
+        case 0: return &grassSounds;
+        case 1: return &dirtSounds;
+        case 2: return &stoneSounds;
+        case 3: return &woodSounds;
+        case 4: return &sandSounds;
+        default: return nullptr;
+    }
+}
+
+void CharacterMovement::FootstepsAudio() {
+    const int ground = shared::GroundDetection.groundNumber;
+    const auto* clips = surfaceSounds(ground);
+    const Surface* surface = surfaceFor(ground);
+    if (!audioSorurce || !clips || !surface) return;
+    if (!clips->empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, clips->size() - 1);
+        audioSorurce->clip = (*clips)[pick(random_)];
+    }
+    audioSorurce->setVolume(surface->volume);
+    audioSorurce->play();
+}
+
+}  // namespace game

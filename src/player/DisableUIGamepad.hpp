@@ -1,0 +1,17 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Widget.hpp"
+
+namespace game {
+
+/// Hides the touch controls' images in gamepad mode and shows them in touch mode, once per match.
+class DisableUIGamepad : public engine::Behaviour {
+public:
+    std::vector<engine::Widget*> UI;  // scene: the touch controls (images and the joystick)
+
+    void create() override;
+};
+
+}  // namespace game

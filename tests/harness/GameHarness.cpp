@@ -1,0 +1,26 @@
+#include "harness/GameHarness.hpp"
+
+#include "content/Scenes.hpp"
+#include "state/SharedState.hpp"
+
+namespace vtest {
+
+namespace {
+engine::SystemsOptions headlessOptions() {
+    engine::SystemsOptions o;
+    o.draw = false;
+    o.audio.backend = engine::AudioBackend::Simulated;
+    return o;
+}
+}  // namespace
+
+GameHarness::GameHarness(engine::SceneTable table, int width, int height)
+    : EngineHarness(std::move(table), width, height), systems(engine, headlessOptions()) {
+    shared::resetAll();
+}
+
+GameHarness::GameHarness() : GameHarness(content::gameScenes()) {}
+
+GameHarness::~GameHarness() { shared::resetAll(); }
+
+}  // namespace vtest

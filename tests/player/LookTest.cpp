@@ -1,0 +1,122 @@
+#include "engine/platform/Keys.hpp"
+#include "player/CharacterCamera.hpp"
+#include "player/PlayerFixture.hpp"
+#include "state/SharedState.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Look : vtest::PlayerTest {
+    game::CharacterCamera& look() { return *world.rig.look; }
+    void SetUp() override {
+        PlayerTest::SetUp();
+        h.step(5);
+        giveControl();
+    }
+    float pitch() const { return look().rotationY; }
+    const game::CharacterCamera& look() const { return *world.rig.look; }
+};
+
+TEST_F(Look, TheSplitLineLiesAtTheWidthOver185) {
+    EXPECT_NEAR(look().halfScreenWidth, 1280.0f / 1.85f, 1e-3f);
+    // A first touch at x = 640 (the middle) is left of the line: it does not look.
+    h.touchDown(7, 640, 400);
+    h.step();
+    EXPECT_EQ(look().rightFingerId, -1);
+    EXPECT_EQ(look().leftFingerId, 7);
+}
+
+TEST_F(Look, TenPixelsAtSensitivity12TurnTwoDegrees) {
+    float yaw0 = yawDegrees();
+    h.touchDown(3, 1000, 400);
+    h.step();
+    EXPECT_EQ(look().rightFingerId, 3);
+    h.touchMove(3, 1010, 400);
+    h.step();
+    EXPECT_NEAR(yawDegrees() - yaw0, 2.0f, 0.01f);
+    EXPECT_NEAR(shared::CharacterCamera.lookInput.x, 2.0f, 1e-4f);
+    // Ten pixels up tilt the view two degrees up.
+    h.touchMove(3, 1010, 410);
+    h.step();
+    EXPECT_NEAR(pitch(), -2.0f, 0.01f);
+    EXPECT_GT(world.rig.cameraTransform->forward().y, 0.0f);
+    // A finger held still gives no turn.
+    h.step();
+    EXPECT_EQ(shared::CharacterCamera.lookInput, Vec2(0, 0));
+    float yaw1 = yawDegrees();
+    h.step(5);
+    EXPECT_NEAR(yawDegrees(), yaw1, 1e-3f);
+}
+
+TEST_F(Look, PitchIsClampedAndInputPastTheLimitIsLost) {
+    h.touchDown(3, 1000, 100);
+    h.step();
+    for (int i = 0; i < 20; ++i) {
+        h.touchMove(3, 1000, 100 + 30.0f * static_cast<float>(i + 1));
+        h.step();
+    }
+    EXPECT_FLOAT_EQ(pitch(), -80.0f);
+    // Coming back down moves at once: nothing was stored beyond the limit.
+    h.touchMove(3, 1000, 690);
+    h.step();
+    EXPECT_NEAR(pitch(), -78.0f, 0.01f);
+}
+
+TEST_F(Look, OnlyOneLookFingerIsFollowed) {
+    h.touchDown(1, 900, 300);
+    h.touchDown(2, 1100, 300);
+    h.step();
+    EXPECT_EQ(look().rightFingerId, 1);
+    float yaw0 = yawDegrees();
+    h.touchMove(2, 1200, 300);  // the second finger is ignored
+    h.step();
+    EXPECT_NEAR(yawDegrees(), yaw0, 1e-3f);
+    // The look finger slides over to the left side: it stays the look finger.
+    h.touchMove(1, 300, 300);
+    h.step();
+    EXPECT_EQ(look().rightFingerId, 1);
+    EXPECT_LT(yawDegrees(), yaw0 - 50.0f);
+    h.touchUp(1, 300, 300);
+    h.step();
+    EXPECT_EQ(look().rightFingerId, -1);
+}
+
+TEST_F(Look, PausedOrLockedTheViewDoesNotTurn) {
+    for (int which = 0; which < 2; ++which) {
+        if (which == 0) shared::GameMenu.isPaused = true;
+        else shared::CharacterCamera.canMove = false;
+        float yaw0 = yawDegrees();
+        h.touchDown(4, 1000, 300);
+        h.step();
+        h.touchMove(4, 1100, 300);
+        h.step();
+        EXPECT_NEAR(yawDegrees(), yaw0, 1e-3f) << which;
+        h.touchUp(4, 1100, 300);
+        h.step();
+        shared::GameMenu.isPaused = false;
+        shared::CharacterCamera.canMove = true;
+    }
+}
+
+TEST_F(Look, AFullRightStickTurnsTwelveDegreesASecondAtSensitivity12) {
+    shared::MainMenu.isUsingGamepad = true;
+    float yaw0 = yawDegrees();
+    h.padAxis(static_cast<int>(PadAxis::RightX), 1.0f);
+    h.step(60);
+    EXPECT_NEAR(yawDegrees() - yaw0, 12.0f, 0.25f);
+    h.padAxis(static_cast<int>(PadAxis::RightX), 0.0f);
+    h.padAxis(static_cast<int>(PadAxis::RightY), 1.0f);  // stick up looks up
+    h.step(60);
+    EXPECT_NEAR(pitch(), -12.0f, 0.25f);
+    // Touches are not read in gamepad mode.
+    float yaw1 = yawDegrees();
+    h.padAxis(static_cast<int>(PadAxis::RightY), 0.0f);
+    h.touchDown(5, 1000, 300);
+    h.step();
+    h.touchMove(5, 1100, 300);
+    h.step();
+    EXPECT_NEAR(yawDegrees(), yaw1, 1e-3f);
+}
+
+}  // namespace

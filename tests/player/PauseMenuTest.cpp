@@ -1,0 +1,102 @@
+#include "engine/platform/Keys.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "match/GameMenu.hpp"
+#include "player/PlayerFixture.hpp"
+#include "state/SharedState.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct PauseMenuTest : vtest::PlayerTest {
+    game::GameMenu& menu() { return *world.rig.pause.menu; }
+    void SetUp() override {}  // cases prepare the store before the match starts
+    void start() { PlayerTest::SetUp(); }
+};
+
+TEST_F(PauseMenuTest, FirstMatchOnADeviceStartsAt12AndDropsTheDrawDistanceKey) {
+    h.engine.settings().setInt("drawDistance", 40);
+    shared::GameMenu.sensitivityValue = 0;
+    start();
+    EXPECT_EQ(shared::GameMenu.sensitivityValue, 12);
+    EXPECT_FLOAT_EQ(menu().sensitivitySlider->value(), 12.0f);
+    EXPECT_EQ(menu().sensitivityLabel->text, "12");
+    EXPECT_FALSE(h.engine.settings().hasKey("drawDistance"));
+    EXPECT_EQ(shared::GameMenu.drawDistanceValue, static_cast<int>(menu().drawDistanceSlider->value()));
+}
+
+TEST_F(PauseMenuTest, AStoredSensitivityWinsAndOnlyContinueStoresIt) {
+    h.engine.settings().setInt("sensitivity", 20);
+    start();
+    h.step();
+    EXPECT_EQ(shared::GameMenu.sensitivityValue, 20);
+    menu().sensitivitySlider->setValue(7);
+    h.step();
+    EXPECT_EQ(shared::GameMenu.sensitivityValue, 7);
+    EXPECT_EQ(menu().sensitivityLabel->text, "7");
+    EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 20);  // not yet: only continue stores it
+    menu().ContinueButton();
+    EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 7);
+}
+
+TEST_F(PauseMenuTest, PauseAndContinueTakeATenthOfASecondAndFreezeTheBody) {
+    start();
+    menu().PauseButton();
+    h.step(5);
+    EXPECT_FALSE(shared::GameMenu.isPaused);
+    h.stepSeconds(0.1);
+    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_TRUE(world.rig.pause.panel->activeSelf());
+    EXPECT_EQ(world.rig.animator->speed, 0.0f);
+    menu().ContinueButton();
+    h.stepSeconds(0.12);
+    EXPECT_FALSE(shared::GameMenu.isPaused);
+    EXPECT_FALSE(world.rig.pause.panel->activeSelf());
+    EXPECT_EQ(world.rig.animator->speed, 1.0f);
+}
+
+TEST_F(PauseMenuTest, FearHidesThePauseButtonAndBlocksTheGamepadPause) {
+    start();
+    shared::MainMenu.isUsingGamepad = true;
+    shared::VantorAI.fear = 0.2f;
+    h.step();
+    EXPECT_FALSE(world.rig.pause.pauseButton->activeSelf());
+    h.padButton(static_cast<int>(PadButton::Start), true);
+    h.step();
+    h.padButton(static_cast<int>(PadButton::Start), false);
+    h.stepSeconds(0.3);
+    EXPECT_FALSE(shared::GameMenu.isPaused);
+    shared::VantorAI.fear = 0.19f;
+    h.step();
+    EXPECT_TRUE(world.rig.pause.pauseButton->activeSelf());
+    h.padButton(static_cast<int>(PadButton::Start), true);
+    h.step();
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(shared::GameMenu.isPaused);
+}
+
+TEST_F(PauseMenuTest, TheGamepadPauseNeedsGamepadMode) {
+    start();
+    shared::MainMenu.isUsingGamepad = false;
+    h.padButton(static_cast<int>(PadButton::Start), true);
+    h.step();
+    h.stepSeconds(0.3);
+    EXPECT_FALSE(shared::GameMenu.isPaused);
+}
+
+TEST_F(PauseMenuTest, MainMenuLeavesAfterASecondWithThePauseFlagLeftAsItWas) {
+    h.engine.settings().setInt("sensitivity", 15);
+    start();
+    menu().PauseButton();
+    h.stepSeconds(0.2);
+    menu().sensitivitySlider->setValue(25);
+    menu().MainMenuButton();
+    h.stepSeconds(0.95);
+    EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 3);
+    h.stepSeconds(0.1);
+    EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 0);
+    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 15);
+}
+
+}  // namespace

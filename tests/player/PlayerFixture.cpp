@@ -1,0 +1,72 @@
+#include "player/PlayerFixture.hpp"
+
+#include <cmath>
+
+#include "engine/physics/Collider.hpp"
+#include "player/CharacterMovement.hpp"
+#include "state/SharedState.hpp"
+
+namespace vtest {
+
+using engine::Vec3;
+
+namespace {
+engine::SceneObject& slab(engine::Scene& s, const char* name, Vec3 center, Vec3 size, const char* tag) {
+    auto& o = s.createObject(name);
+    if (tag) o.setTag(tag);
+    o.setLayer(content::kGroundLayer);
+    o.transform().setPosition(center);
+    o.addComponent<engine::BoxCollider>().size = size;
+    return o;
+}
+}  // namespace
+
+void buildPlayerWorld(engine::Scene& s, PlayerWorld& world, content::PlayerOptions options) {
+    slab(s, "Grass", {0, -0.5f, 0}, {200, 1, 200}, "Grass");
+    slab(s, "Stone Slab", {15, -0.49f, 0}, {10, 1, 100}, "Stone");
+    slab(s, "Plain Slab", {25, -0.49f, 0}, {10, 1, 100}, nullptr);
+    slab(s, "Ledge", {-35, 2.5f, 0}, {10, 5, 100}, "Dirt");
+    world.usable = &s.createObject("Usable Box");
+    world.usable->setLayer(content::kUsableLayer);
+    world.usable->transform().setPosition({0, -50, 0});
+    world.usable->addComponent<engine::BoxCollider>().size = Vec3(0.4f);
+    world.rig = content::makePlayer(s, options);
+}
+
+PlayerTest::PlayerTest(bool intro, Vec3 start)
+    : h(engine::SceneTable{{0, "Main Menu", [](engine::Scene& s) { s.createObject("Menu"); }},
+                           {3, "", [this](engine::Scene& s) { buildPlayerWorld(s, world, options); }}}) {
+    options.position = start;
+    options.intro = intro;
+}
+
+void PlayerTest::SetUp() {
+    shared::GameMenu.sensitivityValue = 12;
+    h.load(3);
+}
+
+void PlayerTest::giveControl() {
+    shared::CharacterMovement.canMove = true;
+    shared::CharacterCamera.canMove = true;
+}
+
+void PlayerTest::holdJoystick(engine::Vec2 value, long long finger) {
+    engine::PixelRect r = world.rig.hud.joystick->screenRect();
+    float radius = std::min(r.width, r.height) * 0.5f;
+    engine::Vec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    engine::Vec2 p = c + value * radius;
+    h.touchDown(finger, p.x, p.y);
+    h.step();
+}
+
+void PlayerTest::releaseJoystick(long long finger) {
+    h.touchUp(finger, 0, 0);
+    h.step();
+}
+
+float PlayerTest::yawDegrees() const {
+    Vec3 f = world.rig.body->transform().forward();
+    return std::atan2(f.x, f.z) * engine::kRadToDeg;
+}
+
+}  // namespace vtest
