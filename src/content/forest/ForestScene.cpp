@@ -100,14 +100,18 @@ void addPaths(engine::Scene& s, const ForestLayout& L, const Palette& p) {
         int pieces = std::max(1, static_cast<int>(std::ceil(length / 3.0f)));
         float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
         for (int i = 0; i < pieces; ++i) {
-            Vec2 mid = seg.from + d * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces));
+            const float t0 = static_cast<float>(i) / static_cast<float>(pieces);
+            const float t1 = static_cast<float>(i + 1) / static_cast<float>(pieces);
+            Vec2 a = seg.from + d * t0, b = seg.from + d * t1, mid = (a + b) * 0.5f;
             float pieceLength = length / static_cast<float>(pieces) + 0.4f;
-            float h = L.groundHeight(mid.x, mid.y);
+            // Each slab leans with the ground between its ends, so neighbours meet without a step.
+            float ha = L.groundHeight(a.x, a.y), hb = L.groundHeight(b.x, b.y);
+            float pitch = -std::atan2(hb - ha, length / static_cast<float>(pieces)) * engine::kRadToDeg;
             auto& piece = meshObject(s, "Path", slab, seg.surface == Surface::Stone ? p.stone : p.dirt);
             piece.setTag(surfaceTag(seg.surface));
             piece.setLayer(kGroundLayer);
-            piece.transform().setPosition({mid.x, h - 0.12f, mid.y});
-            piece.transform().setRotation(engine::angleAxis(yaw, {0, 1, 0}));
+            piece.transform().setPosition({mid.x, (ha + hb) * 0.5f - 0.12f, mid.y});
+            piece.transform().setRotation(engine::angleAxis(yaw, {0, 1, 0}) * engine::angleAxis(pitch, {1, 0, 0}));
             piece.transform().setLocalScale({seg.width, 0.3f, pieceLength});
             piece.addComponent<engine::BoxCollider>().size = Vec3(1);
         }
