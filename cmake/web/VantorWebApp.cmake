@@ -1,0 +1,43 @@
+# The browser entry point and the site folder a phone downloads: the page, vantor.js, vantor.wasm
+# and vantor.data (shaders and the font). Included by src/app/CMakeLists.txt in the browser build.
+option(VANTOR_WEB_MINIMAL "Browser build of the engine without the game: the renderer's proving scene" OFF)
+set(VANTOR_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder the browser build is served from")
+
+add_executable(vantor ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
+set_target_properties(vantor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTOR_WEB_SITE} SUFFIX ".js")
+target_link_libraries(vantor PRIVATE vantor_platform vantor_warnings)
+if(VANTOR_WEB_MINIMAL)
+  target_compile_definitions(vantor PRIVATE VANTOR_WEB_MINIMAL=1)
+  target_link_libraries(vantor PRIVATE vantor_engine_core vantor_input vantor_render vantor_content_render)
+else()
+  target_compile_definitions(vantor PRIVATE VANTOR_WEB_MINIMAL=0)
+  target_link_libraries(vantor PRIVATE vantor_game)
+endif()
+target_link_libraries(vantor PRIVATE vantor_web_stb)
+if(VANTOR_ASSET_DIR)
+  # Shaders and the font are copied there by the renderer's target; the page preloads them.
+  add_dependencies(vantor vantor_render_assets)
+  target_link_options(vantor PRIVATE "SHELL:--preload-file ${VANTOR_ASSET_DIR}@/assets")
+endif()
+
+target_link_options(vantor PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  # The page is written by hand (web/index.html); no generated HTML shell.
+  -sMINIFY_HTML=0
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantor_test_state','_vantor_test_get_setting','_vantor_test_set_setting','_vantor_test_load_scene','_vantor_test_open_url','_vantor_test_set_quality']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+)
+
+# The hand-written page joins the build output.
+file(GLOB _web_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+foreach(_f ${_web_files})
+  get_filename_component(_n ${_f} NAME)
+  add_custom_command(OUTPUT ${VANTOR_WEB_SITE}/${_n}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_f} ${VANTOR_WEB_SITE}/${_n}
+    DEPENDS ${_f} COMMENT "site ${_n}")
+  list(APPEND _web_out ${VANTOR_WEB_SITE}/${_n})
+endforeach()
+add_custom_target(vantor_web_page ALL DEPENDS ${_web_out})
+add_dependencies(vantor vantor_web_page)

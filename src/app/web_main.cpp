@@ -1,0 +1,249 @@
+// Boots the engine in the browser: the WebGL2 canvas, the engine's subsystems and the scene table,
+// driven by the page's animation frames.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/web/WebPlatform.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/settings/SettingsStore.hpp"
+
+#if VANTOR_WEB_MINIMAL
+#include "content/render/ProvingScene.hpp"
+#else
+#include "content/Scenes.hpp"
+#include "engine/EngineSystems.hpp"
+#endif
+
+namespace {
+
+#if VANTOR_WEB_MINIMAL
+// The browser build without the game: the renderer's proving scene, for the renderer on WebGL2.
+engine::SceneTable scenes() {
+    return {{0, content::kProvingSceneName, content::buildProvingScene}};
+}
+#endif
+
+// Median of the last frames, for the figures the browser tests report.
+class FrameStats {
+public:
+    void add(double ms) {
+        samples_[next_++ % samples_.size()] = ms;
+        count_ = std::min(count_ + 1, samples_.size());
+    }
+    void clear() { next_ = count_ = 0; }
+    double median() const {
+        if (count_ == 0) return 0;
+        std::array<double, 256> s = samples_;
+        auto mid = s.begin() + static_cast<long>(count_ / 2);
+        std::nth_element(s.begin(), mid, s.begin() + static_cast<long>(count_));
+        return *mid;
+    }
+
+private:
+    std::array<double, 256> samples_{};
+    std::size_t next_ = 0;
+    std::size_t count_ = 0;
+};
+
+struct App {
+    engine::WebPlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+#if VANTOR_WEB_MINIMAL
+    engine::Input input;
+    engine::Renderer renderer;
+#else
+    std::unique_ptr<engine::EngineSystems> systems;
+#endif
+    bool testMode = false;
+    bool firstFrameShown = false;
+    double lastFrameStart = 0;
+    FrameStats work, interval;
+};
+
+App* gApp = nullptr;
+
+void tick() {
+    App& app = *gApp;
+    engine::Engine& eng = *app.engine;
+    if (app.platform.quitRequested()) {
+        if (eng.settings().hasPendingChanges()) eng.settings().save();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    double start = app.platform.clockSeconds();
+    // The browser paces frames with the display; a lower target frame rate skips animation frames
+    // (2 ms early counts as on time, so 30 on a 60 Hz screen is every other one).
+    if (eng.targetFrameRate > 0 && app.lastFrameStart > 0 &&
+        start - app.lastFrameStart < 1.0 / eng.targetFrameRate - 0.002)
+        return;
+    if (app.lastFrameStart > 0) app.interval.add((start - app.lastFrameStart) * 1000.0);
+    app.lastFrameStart = start;
+    eng.frame();
+    app.work.add((app.platform.clockSeconds() - start) * 1000.0);
+    if (!app.firstFrameShown) {
+        app.firstFrameShown = true;
+        EM_ASM({ if (Module.vantorFirstFrame) Module.vantorFirstFrame(); });
+    }
+}
+
+std::string jsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
+
+#if !VANTOR_WEB_MINIMAL
+const engine::SceneObject* findTagged(engine::Engine& eng, const std::string& tag) {
+    for (const auto& o : eng.scenes().activeScene().objects())
+        if (o && !o->isDestroyed() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::string transformJson(const engine::Transform& t) {
+    engine::Vec3 p = t.position();
+    engine::Vec3 f = t.forward();
+    double yaw = std::atan2(f.x, f.z) * 180.0 / M_PI;
+    double pitch = std::asin(std::clamp(static_cast<double>(f.y), -1.0, 1.0)) * 180.0 / M_PI;
+    return "{\"x\":" + jsonNumber(p.x) + ",\"y\":" + jsonNumber(p.y) + ",\"z\":" + jsonNumber(p.z) +
+           ",\"yaw\":" + jsonNumber(yaw) + ",\"pitch\":" + jsonNumber(pitch) + "}";
+}
+
+#endif
+
+}  // namespace
+
+// Hooks for the browser tests; they answer only on a page opened with ?test=1.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
+    static std::string out;
+    if (!gApp || !gApp->testMode) return "{}";
+    App& app = *gApp;
+    engine::Engine& eng = *app.engine;
+    engine::PixelRect safe = app.platform.safeArea();
+    out = "{\"frame\":" + std::to_string(eng.time().frameCount) + ",\"time\":" + jsonNumber(eng.time().time) +
+          ",\"scene\":" + std::to_string(eng.scenes().activeScene().buildIndex()) +
+          ",\"width\":" + std::to_string(app.platform.screenWidth()) +
+          ",\"height\":" + std::to_string(app.platform.screenHeight()) +
+          ",\"display\":" + (app.platform.hasDisplay() ? "true" : "false") +
+          ",\"language\":\"" + app.platform.deviceLanguage() + "\"" +
+          ",\"safeArea\":{\"x\":" + jsonNumber(safe.x) + ",\"y\":" + jsonNumber(safe.y) +
+          ",\"width\":" + jsonNumber(safe.width) + ",\"height\":" + jsonNumber(safe.height) + "}" +
+          ",\"frameMs\":" + jsonNumber(app.work.median()) + ",\"intervalMs\":" + jsonNumber(app.interval.median());
+    const engine::Input& input = *eng.input;
+    out += ",\"background\":" + std::string(eng.inBackground() ? "true" : "false");
+    out += ",\"touches\":[";
+    const auto& touches = input.touches();
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        if (i) out += ",";
+        out += "{\"id\":" + std::to_string(touches[i].fingerId) + ",\"x\":" + jsonNumber(touches[i].position.x) +
+               ",\"y\":" + jsonNumber(touches[i].position.y) + "}";
+    }
+    out += "],\"gamepad\":" + std::string(input.gamepadConnected() ? "true" : "false");
+    out += ",\"padAxes\":{\"h\":" + jsonNumber(input.getAxis("Player GPad Horizontal")) +
+           ",\"v\":" + jsonNumber(input.getAxis("Player GPad Vertical")) + "}";
+    out += ",\"padButtons\":[";
+    for (int n : {1, 2, 3, 4, 9})
+        if (input.getButton(n)) out += std::string(out.back() == '[' ? "" : ",") + std::to_string(n);
+    out += "],\"keys\":{\"w\":" + std::string(input.getKey(engine::Key::W) ? "true" : "false") +
+           ",\"f1\":" + (input.getKey(engine::Key::F1) ? "true" : "false") + "}";
+#if !VANTOR_WEB_MINIMAL
+    const engine::SceneObject* player = findTagged(eng, "Player");
+    out += ",\"player\":" + (player ? transformJson(player->transform()) : std::string("null"));
+    engine::Camera* cam = engine::Camera::main();
+    out += ",\"camera\":" + (cam ? transformJson(cam->transform()) : std::string("null"));
+#endif
+    out += "}";
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vantor_test_get_setting(const char* key) {
+    if (!gApp || !gApp->testMode) return 0;
+    return gApp->engine->settings().getInt(key);
+}
+
+EMSCRIPTEN_KEEPALIVE int vantor_test_set_setting(const char* key, int value) {
+    if (!gApp || !gApp->testMode) return 0;
+    gApp->engine->settings().setInt(key, value);
+    return gApp->engine->settings().save() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vantor_test_open_url(const char* url) {
+    if (!gApp || !gApp->testMode) return;
+    gApp->platform.openUrl(url);
+}
+
+EMSCRIPTEN_KEEPALIVE void vantor_test_set_quality(int level) {
+    if (!gApp || !gApp->testMode || !gApp->engine->renderer) return;
+    gApp->engine->renderer->setQualityLevel(level);
+    // The frame medians start over, so they describe this level alone.
+    gApp->work.clear();
+    gApp->interval.clear();
+}
+
+EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
+    if (!gApp || !gApp->testMode) return;
+    gApp->engine->scenes().loadSceneAsync(buildIndex);
+}
+
+}  // extern "C"
+
+int main() {
+    // Owned for the page's lifetime: the browser keeps calling tick() after main returns.
+    gApp = new App();
+    App& app = *gApp;
+    app.testMode = engine::WebPlatform::queryParameter("test") == "1";
+    bool drawing = app.platform.createContext();
+#if VANTOR_WEB_MINIMAL
+    app.engine = std::make_unique<engine::Engine>(app.platform, scenes());
+    app.engine->input = &app.input;
+    app.engine->addSubsystem(app.input);
+    app.engine->renderer = &app.renderer;
+    app.engine->addSubsystem(app.renderer);
+    if (drawing && !app.renderer.initDevice("/assets")) engine::debugLog("Renderer: " + app.renderer.lastError());
+    app.engine->scenes().loadSceneAsync(0);
+#else
+    app.engine = std::make_unique<engine::Engine>(app.platform, content::gameScenes());
+    engine::SystemsOptions options;
+    options.draw = drawing;
+    options.assetDir = "/assets";
+    app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
+    int first = 0;
+    // Tests may start straight in a map (?scene=3); players always start at the main menu.
+    if (app.testMode) {
+        std::string scene = engine::WebPlatform::queryParameter("scene");
+        if (!scene.empty()) first = std::atoi(scene.c_str());
+    }
+    app.engine->scenes().loadSceneAsync(first);
+#endif
+    if (!drawing) EM_ASM({ if (Module.vantorNoWebGL) Module.vantorNoWebGL(); });
+    if (app.testMode) EM_ASM({
+        Module.vantorTestState = function() { return JSON.parse(UTF8ToString(_vantor_test_state())); };
+        Module.vantorTestGetSetting = function(k) { return ccall("vantor_test_get_setting", "number", ["string"], [k]); };
+        Module.vantorTestSetSetting = function(k, v) {
+            return ccall("vantor_test_set_setting", "number", ["string", "number"], [k, v]) === 1;
+        };
+        Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
+        Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
+        Module.vantorTestOpenUrl = function(u) { ccall("vantor_test_open_url", null, ["string"], [u]); };
+    });
+    engine::debugLog("Vantor: running in the browser at " + std::to_string(app.platform.screenWidth()) + "x" +
+                     std::to_string(app.platform.screenHeight()) + (drawing ? "" : " without WebGL2"));
+    // 0 = the browser's animation frames, so the game pauses with the tab and follows the display.
+    emscripten_set_main_loop(tick, 0, false);
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.hpp"
+#include "engine/platform/web/WebInput.hpp"
+
+namespace engine {
+
+/// @brief The browser backend (html5.h + WebGL2): touch, mouse, keys, the Gamepad API, the canvas
+/// size, local storage, the page language, window.open and page visibility.
+///
+/// Positions are canvas pixels (CSS pixels × devicePixelRatio) from the bottom-left corner. Events
+/// arrive from the browser between frames and are handed over in pollEvents().
+class WebPlatform : public Platform {
+public:
+    /// @brief `canvasSelector` names the page's canvas (a CSS selector such as "#canvas").
+    explicit WebPlatform(std::string canvasSelector = "#canvas");
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    /// @brief Creates the WebGL2 context on the canvas and makes it current. False (and a debug-log
+    /// line) when the browser has no WebGL2: the game then runs without drawing.
+    bool createContext();
+
+    void pollEvents(std::vector<PlatformEvent>& out) override;
+    double clockSeconds() override;
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    PixelRect safeArea() const override;
+    std::string deviceLanguage() const override;
+    void openUrl(std::string_view url) override;
+    void quit() override;
+    bool quitRequested() const override { return quitRequested_; }
+    std::unique_ptr<SettingsStorage> openSettingsStorage() override;
+    bool hasDisplay() const override { return context_ != 0; }
+
+    /// @brief The value of `name` in the page address's query (?name=value), empty when absent.
+    static std::string queryParameter(const std::string& name);
+    /// @brief The local-storage key that holds the whole settings text.
+    static constexpr const char* kSettingsKey = "vantor.settings";
+
+    // Called by the browser's event handlers (public so the C callbacks can reach them).
+    void queue(const PlatformEvent& e) { pending_.push_back(e); }
+    const web::CanvasScale& scale() const { return scale_; }
+    const std::string& canvasSelector() const { return canvas_; }
+    float canvasLeft() const { return canvasLeft_; }
+    float canvasTop() const { return canvasTop_; }
+
+private:
+    void followCanvasSize(std::vector<PlatformEvent>& out);
+    void pollGamepads(std::vector<PlatformEvent>& out);
+
+    std::string canvas_;
+    int context_ = 0;
+    int width_ = 1;
+    int height_ = 1;
+    double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
+    float canvasLeft_ = 0, canvasTop_ = 0;
+    float safeLeft_ = 0, safeRight_ = 0, safeTop_ = 0, safeBottom_ = 0;
+    web::CanvasScale scale_;
+    web::GamepadTracker pads_;
+    bool gamepadsSupported_ = true;
+    bool quitRequested_ = false;
+    std::vector<PlatformEvent> pending_;
+};
+
+}  // namespace engine

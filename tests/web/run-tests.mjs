@@ -1,0 +1,569 @@
+// Browser tests of the phone build: Debian's chromium, driven by playwright-core, against the site
+// served at VANTOR_BASE_URL. Prints the figures, then "N passed, N failed" as the last line.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const BASE = process.env.VANTOR_BASE_URL || 'http://127.0.0.1:8080/';
+const SITE = process.env.VANTOR_SITE || '';
+const ONLY = process.env.VANTOR_TEST_FILTER || '';
+
+// A phone held sideways: 844 x 390 CSS pixels at twice the density.
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const DPR = PHONE.deviceScaleFactor;
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (run scripts/web-setup.sh)');
+}
+
+const isRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  // Playwright adds --no-sandbox unless asked not to; only root needs it.
+  chromiumSandbox: !isRoot,
+  args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync',
+         // WebGL2 in software; without it this chromium warns that the fallback is going away.
+         '--enable-unsafe-swiftshader', ...(isRoot ? ['--no-sandbox'] : [])],
+});
+
+class Skip extends Error {}
+function check(cond, message) {
+  if (!cond) throw new Error(message);
+}
+function near(a, b, tol, what) {
+  check(Math.abs(a - b) <= tol, `${what}: ${a} is not within ${tol} of ${b}`);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Opens the game in a fresh phone-shaped context; console errors and page errors are collected.
+async function openGame({ query = '', contextOptions = {}, initScript, context: shared } = {}) {
+  const context = shared || (await browser.newContext({ ...PHONE, ...contextOptions }));
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${BASE}?test=1${query}`);
+  return { context, page, errors };
+}
+async function waitFirstFrame(page) {
+  await page.waitForFunction(() => window.vantorFirstFrameAt !== undefined, null, { timeout: 60000 });
+}
+const state = (page) => page.evaluate(() => Module.vantorTestState());
+async function waitFrames(page, n) {
+  const start = (await state(page)).frame;
+  await page.waitForFunction((f) => Module.vantorTestState().frame >= f, start + n, { timeout: 20000 });
+  return state(page);
+}
+async function waitFor(page, predicate, arg, what, timeout = 20000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+  } catch {
+    throw new Error(`timed out waiting for ${what}; state ${JSON.stringify(await state(page))}`);
+  }
+}
+
+// Canvas pixel statistics of a PNG, decoded by the browser itself.
+async function imageStats(png) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${b64}`;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let black = 0, white = 0, sum = 0;
+      const colours = new Set();
+      const n = d.length / 4;
+      for (let i = 0; i < d.length; i += 4) {
+        const r = d[i], gr = d[i + 1], b = d[i + 2];
+        if (Math.max(r, gr, b) < 8) black++;
+        if (Math.min(r, gr, b) > 247) white++;
+        sum += (r + gr + b) / 3;
+        if (colours.size < 4096) colours.add((r << 16) | (gr << 8) | b);
+      }
+      return { width: c.width, height: c.height, black: black / n, white: white / n, mean: sum / n, colours: colours.size };
+    }, png.toString('base64'));
+  } finally {
+    await page.close();
+  }
+}
+
+const figures = {};
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+// ---------------------------------------------------------------------------------------------
+
+test('the game loads and shows its first frame without console errors', async () => {
+  const { context, page, errors } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const s = await waitFrames(page, 10);
+    check(s.display, 'no WebGL2 display');
+    check(s.width === 844 * DPR && s.height === 390 * DPR, `canvas is ${s.width}x${s.height}, not device pixels`);
+    check(await page.isHidden('#loading'), 'the loading bar is still shown');
+    check(await page.isHidden('#message'), 'an error message is shown');
+    figures.firstFrameMs = await page.evaluate(() => window.vantorFirstFrameAt);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the canvas shows the scene, not a black or white frame', async () => {
+  // The forest, where a match is played; a build without the game shows its start scene instead.
+  let { context, page, errors } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitFrames(page, 3)).scene !== 3) {
+      await context.close();
+      ({ context, page, errors } = await openGame());
+      await waitFirstFrame(page);
+    }
+    await waitFrames(page, 5);
+    const stats = await imageStats(await page.locator('#canvas').screenshot());
+    check(stats.width === 844 * DPR && stats.height === 390 * DPR, `screenshot is ${stats.width}x${stats.height}`);
+    check(stats.black < 0.995, `the frame is black (${(stats.black * 100).toFixed(1)}% black pixels)`);
+    check(stats.white < 0.995, `the frame is white (${(stats.white * 100).toFixed(1)}% white pixels)`);
+    // A cleared screen is one colour; a drawn scene has shading.
+    check(stats.colours > 16, `only ${stats.colours} colours: nothing was drawn over the clear colour`);
+    figures.screenshot = { ...stats, scene: (await state(page)).scene };
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a loading bar shows while the game downloads and goes once it draws', async () => {
+  const context = await browser.newContext(PHONE);
+  // Hold the wasm back for a moment, as a phone network would.
+  await context.route('**/vantor.wasm', async (route) => {
+    const response = await route.fetch();
+    await sleep(1500);
+    await route.fulfill({ response });
+  });
+  const { page, errors } = await openGame({ context });
+  try {
+    await page.waitForSelector('#loading', { state: 'visible', timeout: 5000 });
+    check(await page.isHidden('#message'), 'an error message is shown while loading');
+    await waitFirstFrame(page);
+    check(await page.isHidden('#loading'), 'the loading bar stays after the first frame');
+    check(await page.getAttribute('#loading', 'aria-valuenow') === '100', 'the bar did not reach 100');
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the first tap asks for full screen', async () => {
+  const { context, page } = await openGame({ query: '&fullscreen=1' });
+  try {
+    await waitFirstFrame(page);
+    check(!(await page.evaluate(() => !!document.fullscreenElement)), 'full screen before any tap');
+    await page.touchscreen.tap(422, 195);
+    await waitFor(page, () => !!document.fullscreenElement, null, 'full screen');
+  } finally {
+    await context.close();
+  }
+});
+
+test('two fingers at once are two touches in device pixels, y up from the bottom', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    const a = { x: 120, y: 300, id: 1 }, b = { x: 700, y: 100, id: 2 };
+    await touch('touchStart', [a, b]);
+    let s = await waitFrames(page, 3);
+    check(s.touches.length === 2, `expected 2 touches, got ${JSON.stringify(s.touches)}`);
+    check(s.touches[0].id !== s.touches[1].id, 'both fingers got the same id');
+    const expect = (p) => ({ x: p.x * DPR, y: (390 - p.y) * DPR });
+    const byX = [...s.touches].sort((p, q) => p.x - q.x);
+    for (const [got, want] of [[byX[0], expect(a)], [byX[1], expect(b)]]) {
+      near(got.x, want.x, DPR, 'touch x');
+      near(got.y, want.y, DPR, 'touch y');
+    }
+    // One finger moves, the other holds still: each keeps its own identity.
+    const moved = { ...b, x: 600, y: 150 };
+    await touch('touchMove', [a, moved]);
+    s = await waitFrames(page, 3);
+    const right = [...s.touches].sort((p, q) => p.x - q.x)[1];
+    near(right.x, expect(moved).x, DPR, 'moved finger x');
+    near(right.y, expect(moved).y, DPR, 'moved finger y');
+    check(right.id === byX[1].id, 'the moving finger changed its id');
+    await touch('touchEnd', []);
+    s = await waitFrames(page, 3);
+    check(s.touches.length === 0, `fingers still down after lifting: ${JSON.stringify(s.touches)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a held touch on the joystick moves the player and a drag on the right half turns the view', async () => {
+  const { context, page, errors } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    let s = await waitFrames(page, 5);
+    if (!s.player) throw new Skip('this build has no player (the forest scene is not in it)');
+    // The software rasteriser of a headless browser draws the low level four times faster.
+    await page.evaluate(() => Module.vantorTestSetQuality(0));
+    // The match starts with the walk-in; the controls are the player's once it is over.
+    await waitFor(page, () => Module.vantorTestState().time > 9.5, null, 'the walk-in to end', 40000);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+
+    // The stick sits bottom left; push it up (forward) and hold.
+    const stick = { x: 105, y: 292, id: 1 };
+    const before = (await state(page)).player;
+    await touch('touchStart', [stick]);
+    for (let i = 1; i <= 5; ++i) { await touch('touchMove', [{ ...stick, y: stick.y - 10 * i }]); await sleep(30); }
+    await sleep(1500);
+    const held = (await state(page)).player;
+    await touch('touchEnd', []);
+    const walked = Math.hypot(held.x - before.x, held.z - before.z);
+    check(walked > 0.5, `the player moved only ${walked.toFixed(3)} units in 1.5 s of joystick`);
+
+    // A horizontal drag on the right half turns the view.
+    const camBefore = (await state(page)).camera;
+    const look = { x: 600, y: 200, id: 2 };
+    await touch('touchStart', [look]);
+    for (let i = 1; i <= 10; ++i) { await touch('touchMove', [{ ...look, x: look.x + 15 * i }]); await sleep(30); }
+    await touch('touchEnd', []);
+    const camAfter = (await waitFrames(page, 3)).camera;
+    const turned = Math.abs(((camAfter.yaw - camBefore.yaw + 540) % 360) - 180);
+    check(turned > 3, `the view turned only ${turned.toFixed(2)} degrees`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the first tap lets the game sound play', async () => {
+  // Headless chromium lets any page play sound. A phone's browser starts audio suspended and resumes
+  // it only inside a user activation (touchend or click, not touchstart): play that browser here.
+  const { context, page } = await openGame({
+    initScript: () => {
+      const Base = window.AudioContext;
+      window.AudioContext = class extends Base {
+        constructor(...args) { super(...args); super.suspend(); }
+        resume() {
+          const e = window.event;
+          const activating = e && e.isTrusted && ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].includes(e.type);
+          return activating ? super.resume() : Promise.resolve();
+        }
+      };
+    },
+  });
+  try {
+    await waitFirstFrame(page);
+    await waitFrames(page, 3);
+    const before = await page.evaluate(() => Module.vantorAudioStates());
+    if (before.length === 0) throw new Skip('this build opens no sound device');
+    check(before.some((s) => s !== 'running'), `audio ran before any tap (${before})`);
+    await page.touchscreen.tap(422, 195);
+    await waitFor(page, () => Module.vantorAudioStates().every((s) => s === 'running'), null, 'audio to run');
+  } finally {
+    await context.close();
+  }
+});
+
+test('turning the phone upright resizes the canvas to the new device pixels', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    for (const [w, h, upright] of [[390, 844, true], [844, 390, false], [667, 375, false]]) {
+      await page.setViewportSize({ width: w, height: h });
+      await waitFor(page, ([ww, hh]) => { const s = Module.vantorTestState(); return s.width === ww && s.height === hh; },
+                    [w * DPR, h * DPR], `a ${w * DPR}x${h * DPR} canvas`);
+      const buffer = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      check(buffer[0] === w * DPR && buffer[1] === h * DPR, `drawing buffer is ${buffer}, not ${w * DPR}x${h * DPR}`);
+      check(await page.isVisible('#rotate') === upright, `the turn-sideways hint is ${upright ? 'hidden' : 'shown'} at ${w}x${h}`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('the safe area follows the page insets, in device pixels from the bottom-left', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    // Stand in for a notch: top 10, right 20, bottom 30, left 40 CSS pixels.
+    await page.addStyleTag({ content: '#vantor-safe-probe { padding: 10px 20px 30px 40px !important; }' });
+    await waitFor(page, () => Module.vantorTestState().safeArea.x > 0, null, 'the safe area to follow');
+    const a = (await state(page)).safeArea;
+    near(a.x, 40 * DPR, 0.5, 'safe x');
+    near(a.y, 30 * DPR, 0.5, 'safe y');
+    near(a.width, (844 - 40 - 20) * DPR, 0.5, 'safe width');
+    near(a.height, (390 - 10 - 30) * DPR, 0.5, 'safe height');
+  } finally {
+    await context.close();
+  }
+});
+
+// A pad the page believes is plugged in, driven by window.__pad from the test.
+const FAKE_PAD = () => {
+  const button = (v) => ({ pressed: v > 0.5, touched: v > 0, value: v });
+  window.__pad = { connected: true, axes: [0, 0, 0, 0], buttons: new Array(17).fill(0) };
+  navigator.getGamepads = () => {
+    const p = window.__pad;
+    if (!p.connected) return [null];
+    return [{ id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+              axes: p.axes.slice(), buttons: p.buttons.map(button) }];
+  };
+};
+
+test('a standard gamepad is polled: sticks with y up, buttons by the standard layout', async () => {
+  const { context, page } = await openGame({ initScript: FAKE_PAD });
+  try {
+    await waitFirstFrame(page);
+    await waitFor(page, () => Module.vantorTestState().gamepad, null, 'the pad to be added');
+    // Stick pushed up and right: the DOM says y = -1, the game must read forward.
+    await page.evaluate(() => { window.__pad.axes = [1, -1, 0, 0]; });
+    await waitFor(page, () => Module.vantorTestState().padAxes.v > 0.9, null, 'the stick forward');
+    const axes = (await state(page)).padAxes;
+    near(axes.h, 1, 0.01, 'stick x');
+    near(axes.v, 1, 0.01, 'stick y');
+    // Standard layout: button 0 is the south face button (game button 2), 9 is start (game button 9).
+    const rows = [[0, 2], [9, 9], [4, 4], [5, 4]];
+    for (const [domButton, gameButton] of rows) {
+      await page.evaluate((b) => { window.__pad.buttons[b] = 1; }, domButton);
+      await waitFor(page, (g) => Module.vantorTestState().padButtons.includes(g), gameButton,
+                    `pad button ${domButton} as game button ${gameButton}`);
+      await page.evaluate((b) => { window.__pad.buttons[b] = 0; }, domButton);
+      await waitFor(page, (g) => !Module.vantorTestState().padButtons.includes(g), gameButton,
+                    `pad button ${domButton} released`);
+    }
+    // Unplugged while held: nothing stays pressed.
+    await page.evaluate(() => { window.__pad.buttons[0] = 1; });
+    await waitFor(page, () => Module.vantorTestState().padButtons.includes(2), null, 'button held');
+    await page.evaluate(() => { window.__pad.connected = false; });
+    await waitFor(page, () => !Module.vantorTestState().gamepad, null, 'the pad to be removed');
+    const s = await state(page);
+    check(s.padButtons.length === 0 && s.padAxes.v === 0, `left over after unplugging: ${JSON.stringify(s)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('keys reach the game and are let go on key up', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    for (const [key, field] of [['w', 'w'], ['F1', 'f1']]) {
+      await page.keyboard.down(key);
+      await waitFor(page, (f) => Module.vantorTestState().keys[f], field, `${key} held`);
+      await page.keyboard.up(key);
+      await waitFor(page, (f) => !Module.vantorTestState().keys[f], field, `${key} released`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('a setting written in one page load is there after a reload, in one storage key', async () => {
+  const { context, page, errors } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const value = 1000 + Math.floor(Math.random() * 100000);
+    check(await page.evaluate((v) => Module.vantorTestSetSetting('webTestValue', v), value), 'save failed');
+    await page.reload();
+    await waitFirstFrame(page);
+    const read = await page.evaluate(() => Module.vantorTestGetSetting('webTestValue'));
+    check(read === value, `after reload the setting is ${read}, not ${value}`);
+    const keys = await page.evaluate(() => Object.keys(localStorage));
+    check(keys.length === 1 && keys[0] === 'vantor.settings', `storage keys ${JSON.stringify(keys)}`);
+    const text = await page.evaluate(() => localStorage.getItem('vantor.settings'));
+    check(text.includes(String(value)), 'the value is not in the stored text');
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('web addresses open in a new tab without an opener; other schemes are refused', async () => {
+  const { context, page } = await openGame({
+    initScript: () => {
+      window.__opened = [];
+      window.open = (...args) => { window.__opened.push(args); return null; };
+    },
+  });
+  try {
+    await waitFirstFrame(page);
+    const rows = [
+      ['https://example.org/vantor', true],
+      ['HTTP://example.org/', true],
+      ['javascript:alert(1)', false],
+      ['file:///etc/passwd', false],
+      ['https://', false],
+      ['https://exa mple.org', false],
+    ];
+    for (const [url, opens] of rows) {
+      const opened = await page.evaluate((u) => {
+        window.__opened = [];
+        Module.vantorTestOpenUrl(u);
+        return window.__opened;
+      }, url);
+      check(opened.length === (opens ? 1 : 0), `${url}: opened ${opened.length} times`);
+      if (opens) check(JSON.stringify(opened[0]) === JSON.stringify([url, '_blank', 'noopener,noreferrer']),
+                       `${url}: window.open(${JSON.stringify(opened[0])})`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('hiding the page sends the game to the background and showing it brings it back', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await waitFor(page, () => Module.vantorTestState().background, null, 'the background');
+    await setHidden(false);
+    await waitFor(page, () => !Module.vantorTestState().background, null, 'the foreground');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the device language is the browser language', async () => {
+  for (const locale of ['pt-BR', 'es-ES']) {
+    const { context, page } = await openGame({ contextOptions: { locale } });
+    try {
+      await waitFirstFrame(page);
+      const lang = (await state(page)).language;
+      check(lang === locale, `language ${lang}, expected ${locale}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a browser without WebGL2 gets a readable explanation instead of a crash', async () => {
+  const rows = [
+    ['no WebGL2 anywhere', () => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    }],
+    ['the game canvas refuses WebGL2', () => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' && this.id === 'canvas' ? null : original.call(this, kind, ...rest);
+      };
+    }],
+  ];
+  for (const [name, initScript] of rows) {
+    const { context, page, errors } = await openGame({ initScript });
+    try {
+      await page.waitForSelector('#message:not([hidden])', { timeout: 30000 });
+      const text = await page.textContent('#message');
+      check(/WebGL 2/.test(text), `${name}: message "${text}"`);
+      const pageErrors = errors.filter((e) => !/WebGL/.test(e));
+      check(pageErrors.length === 0, `${name}: errors ${pageErrors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// ---------------------------------------------------------------------------------------------
+
+async function measureFrames() {
+  const { context, page } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    figures.frames = [];
+    for (const quality of [2, 0]) {
+      await page.evaluate((q) => Module.vantorTestSetQuality(q), quality);
+      // Setting the level starts the medians over.
+      await sleep(5000);
+      const s = await state(page);
+      figures.frames.push({ quality, scene: s.scene, frameMs: s.frameMs, intervalMs: s.intervalMs });
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+function siteSizes() {
+  if (!SITE) return null;
+  const rows = {};
+  let raw = 0, gz = 0;
+  for (const name of readdirSync(SITE)) {
+    const path = join(SITE, name);
+    if (!statSync(path).isFile()) continue;
+    const bytes = readFileSync(path);
+    const zipped = gzipSync(bytes, { level: 9 }).length;
+    rows[name] = { bytes: bytes.length, gzip: zipped };
+    raw += bytes.length;
+    gz += zipped;
+  }
+  return { rows, raw, gz };
+}
+
+let passed = 0, failed = 0, skipped = 0;
+for (const t of tests) {
+  if (ONLY && !t.name.includes(ONLY)) continue;
+  const started = Date.now();
+  try {
+    await t.fn();
+    passed++;
+    console.log(`ok    ${t.name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    if (e instanceof Skip) {
+      skipped++;
+      console.log(`skip  ${t.name}: ${e.message}`);
+    } else {
+      failed++;
+      console.log(`FAIL  ${t.name}: ${e.message}`);
+    }
+  }
+}
+
+if (!ONLY) {
+  try {
+    await measureFrames();
+  } catch (e) {
+    console.log(`figures: frame time not measured (${e.message})`);
+  }
+  const sizes = siteSizes();
+  const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+  if (sizes) {
+    for (const [name, r] of Object.entries(sizes.rows))
+      console.log(`size  ${name.padEnd(12)} ${mb(r.bytes).padStart(9)}  gzip ${mb(r.gzip).padStart(9)}`);
+    console.log(`size  total        ${mb(sizes.raw).padStart(9)}  gzip ${mb(sizes.gz).padStart(9)} (target under 5 MB gzipped)`);
+  }
+  if (figures.screenshot)
+    console.log(`image scene ${figures.screenshot.scene} screenshot: mean grey ${figures.screenshot.mean.toFixed(1)}, ` +
+                `${figures.screenshot.colours} colours, ${(figures.screenshot.black * 100).toFixed(1)}% black`);
+  if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
+  for (const f of figures.frames || [])
+    console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +
+                `${f.intervalMs.toFixed(2)} ms between frames`);
+}
+await browser.close();
+if (skipped) console.log(`${skipped} skipped`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
