@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite: the release build, then the same
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer (set VANTOR_SKIP_SANITIZERS=1 to skip them).
+# Installs what is missing, builds, and runs the whole test suite: the release build, the same tests
+# under AddressSanitizer + UndefinedBehaviorSanitizer, then the phone build in headless Chromium.
+# VANTOR_SKIP_SANITIZERS=1 or VANTOR_SKIP_WEB=1 leave a part out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,4 +19,9 @@ run_preset() {
 run_preset release
 if [[ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ]]; then
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_preset asan
+fi
+
+if [[ "${VANTOR_SKIP_WEB:-0}" != 1 ]]; then
+  echo "== browser: set-up, build and tests in headless Chromium"
+  bash tests/web/run.sh --build
 fi
