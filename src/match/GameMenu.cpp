@@ -55,6 +55,10 @@ void GameMenu::update() {
     }
 }
 
+void GameMenu::onApplicationPause(bool paused) {
+    if (paused && !shared::GameMenu.isPaused) startSequence(PauseButtonTime());
+}
+
 void GameMenu::PauseButton() { startSequence(PauseButtonTime()); }
 
 void GameMenu::ContinueButton() {

@@ -23,6 +23,8 @@ public:
 
     void create() override;
     void update() override;
+    /// Leaving the app (another app, a locked phone) pauses the match, fear or not.
+    void onApplicationPause(bool paused) override;
 
     /// Bound to the on-screen pause button.
     void PauseButton();

@@ -75,6 +75,17 @@ TEST_F(PauseMenuTest, FearHidesThePauseButtonAndBlocksTheGamepadPause) {
     EXPECT_TRUE(shared::GameMenu.isPaused);
 }
 
+TEST_F(PauseMenuTest, GoingToTheBackgroundPausesTheMatchEvenInAScare) {
+    start();
+    shared::VantorAI.fear = 0.5f;
+    h.event({PlatformEvent::Type::Background});
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(shared::GameMenu.isPaused);
+    h.event({PlatformEvent::Type::Foreground});
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(shared::GameMenu.isPaused);  // the player continues when ready
+}
+
 TEST_F(PauseMenuTest, TheGamepadPauseNeedsGamepadMode) {
     start();
     shared::MainMenu.isUsingGamepad = false;

@@ -47,10 +47,11 @@ void Engine::frame() {
     }
     lastClock_ = now;
     runFrame(dt);
-    if (targetFrameRate > 0 && !inBackground_) {
-        double deadline = lastClock_ + 1.0 / targetFrameRate;
-        platform_->waitUntil(deadline);
-    }
+    // In the background nothing is drawn; a slow tick keeps the app alive without spinning the CPU.
+    if (inBackground_)
+        platform_->waitUntil(lastClock_ + 0.1);
+    else if (targetFrameRate > 0)
+        platform_->waitUntil(lastClock_ + 1.0 / targetFrameRate);
 }
 
 void Engine::frame(float deltaTime) {
