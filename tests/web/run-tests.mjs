@@ -2,7 +2,7 @@
 // served at VANTOR_BASE_URL. Prints the figures, then "N passed, N failed" as the last line.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -135,7 +135,10 @@ test('the canvas shows the scene, not a black or white frame', async () => {
       await waitFirstFrame(page);
     }
     await waitFrames(page, 5);
-    const stats = await imageStats(await page.locator('#canvas').screenshot());
+    const shot = await page.locator('#canvas').screenshot();
+    // VANTOR_SHOT_DIR keeps the picture, to look at what a phone shows.
+    if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone.png`, shot);
+    const stats = await imageStats(shot);
     check(stats.width === 844 * DPR && stats.height === 390 * DPR, `screenshot is ${stats.width}x${stats.height}`);
     check(stats.black < 0.995, `the frame is black (${(stats.black * 100).toFixed(1)}% black pixels)`);
     check(stats.white < 0.995, `the frame is white (${(stats.white * 100).toFixed(1)}% white pixels)`);
