@@ -44,6 +44,22 @@ private:
     std::string path_;
 };
 
+/// @brief Settings kept in memory only: tests, and a device with nowhere to write (they last one run).
+class MemorySettingsStorage : public SettingsStorage {
+public:
+    std::optional<std::string> read(std::string&) override {
+        if (text_.empty()) return std::nullopt;
+        return text_;
+    }
+    bool write(std::string_view text, std::string&) override {
+        text_ = std::string(text);
+        return true;
+    }
+
+private:
+    std::string text_;
+};
+
 /// @brief The per-device store of integers under string keys.
 ///
 /// Writes stay pending until save(). A file that is corrupt, truncated or hostile loads what is valid

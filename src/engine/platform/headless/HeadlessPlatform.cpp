@@ -4,21 +4,6 @@
 
 namespace engine {
 
-class MemorySettingsStorage : public SettingsStorage {
-public:
-    std::optional<std::string> read(std::string&) override {
-        if (text_.empty()) return std::nullopt;
-        return text_;
-    }
-    bool write(std::string_view text, std::string&) override {
-        text_ = std::string(text);
-        return true;
-    }
-
-private:
-    std::string text_;
-};
-
 HeadlessPlatform::HeadlessPlatform(std::string path, int w, int h)
     : width(w), height(h), settingsPath(std::move(path)) {}
 

@@ -41,7 +41,4 @@ public:
     std::vector<PlatformEvent> queued;
 };
 
-/// @brief Settings kept in memory: tests that need no file, a device with no writable storage.
-class MemorySettingsStorage;
-
 }  // namespace engine

@@ -12,22 +12,6 @@
 namespace engine {
 namespace {
 
-// A store that forgets on exit: the fallback when the system has no per-user folder for us.
-class MemoryStorage : public SettingsStorage {
-public:
-    std::optional<std::string> read(std::string&) override {
-        if (text_.empty()) return std::nullopt;
-        return text_;
-    }
-    bool write(std::string_view text, std::string&) override {
-        text_ = std::string(text);
-        return true;
-    }
-
-private:
-    std::string text_;
-};
-
 struct KeyRow {
     SDL_Keycode sdl;
     Key key;
@@ -300,7 +284,7 @@ std::unique_ptr<SettingsStorage> SdlPlatform::openSettingsStorage() {
     char* dir = SDL_GetPrefPath("Vantor Studio", "Vantor");
     if (!dir) {
         debugLog(std::string("SdlPlatform: no folder for settings (") + SDL_GetError() + "); they last until exit");
-        return std::make_unique<MemoryStorage>();
+        return std::make_unique<MemorySettingsStorage>();
     }
     std::string path = std::string(dir) + "settings.txt";
     SDL_free(dir);
