@@ -27,8 +27,7 @@ int main() {
     // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
     systems.input.mouseAsFinger = true;
 
-    // The forest is where the game starts until the main menu is built.
-    eng.scenes().loadSceneAsync(content::kForest);
+    eng.scenes().loadSceneAsync(content::kStartScene);
     eng.run();
     return 0;
 }

@@ -222,8 +222,8 @@ int main() {
     options.draw = drawing;
     options.assetDir = "/assets";
     app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
-    int first = 0;
-    // Tests may start straight in a map (?scene=3); players always start at the main menu.
+    int first = content::kStartScene;
+    // Tests may start straight in any scene (?scene=3); players start at the game's start scene.
     if (app.testMode) {
         std::string scene = engine::WebPlatform::queryParameter("scene");
         if (!scene.empty()) first = std::atoi(scene.c_str());

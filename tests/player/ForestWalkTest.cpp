@@ -7,6 +7,7 @@
 #include "content/Scenes.hpp"
 #include "content/forest/ForestLayout.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/Joystick.hpp"
 #include "harness/GameHarness.hpp"
 #include "player/CanRun.hpp"
@@ -128,5 +129,37 @@ TEST_F(ForestWalk, TheMapEdgeHoldsThePlayerIn) {
     EXPECT_GT(position().x, -layout.halfSize);
     EXPECT_GT(position().z, -layout.halfSize);
 }
+
+}  // namespace
+
+namespace {
+
+// Until the main menu restores the options, the forest takes gamepad mode from the store or a pad.
+struct StartMode {
+    const char* name;
+    int stored;  // -1: no key
+    bool padConnected;
+    bool expectGamepad;
+};
+
+class GamepadModeAtStart : public ::testing::TestWithParam<StartMode> {};
+
+TEST_P(GamepadModeAtStart, FromTheStoreOrAConnectedPad) {
+    const auto c = GetParam();
+    vtest::GameHarness h;
+    if (c.stored >= 0) h.engine.settings().setInt("usingGamepad", c.stored);
+    if (c.padConnected) h.event({PlatformEvent::Type::GamepadAdded, 7});
+    h.load(content::kForest);
+    EXPECT_EQ(shared::MainMenu.isUsingGamepad, c.expectGamepad);
+    auto* joystick = h.engine.scenes().activeScene().find("Joystick")->getComponent<Joystick>();
+    EXPECT_EQ(joystick->enabled(), !c.expectGamepad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GamepadModeAtStart,
+                         ::testing::Values(StartMode{"nothing", -1, false, false}, StartMode{"padOnly", -1, true, true},
+                                           StartMode{"storedOn", 1, false, true},
+                                           StartMode{"storedOffBeatsAPad", 0, true, false},
+                                           StartMode{"storedTwoIsOff", 2, false, false}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "frontend/GamepadModeAtStart.hpp"
 
 namespace content {
 
@@ -289,6 +290,8 @@ void addSky(engine::Scene& s) {
 void buildForest(engine::Scene& scene) {
     static const ForestLayout layout = makeForestLayout();
     static const Palette palette = makePalette();
+    // First, so the interface's gamepad switch sees the mode at its own creation.
+    scene.createObject("Start Options").addComponent<game::GamepadModeAtStart>();
     addSky(scene);
     addGround(scene, layout, palette);
     addPaths(scene, layout, palette);

@@ -1,0 +1,19 @@
+#include "frontend/GamepadModeAtStart.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+void GamepadModeAtStart::create() {
+    auto& eng = engine::Engine::current();
+    if (eng.settings().hasKey(keys::usingGamepad.name))
+        shared::MainMenu.isUsingGamepad = keys::readFlag(eng.settings(), keys::usingGamepad);
+    else if (eng.input && eng.input->gamepadConnected())
+        shared::MainMenu.isUsingGamepad = true;
+}
+
+}  // namespace game
