@@ -27,7 +27,8 @@ struct Touch {
 class Input : public Subsystem {
 public:
     /// @brief Finger id the mouse's left button plays as.
-    static constexpr long long kMouseFinger = -1;
+    // Not -1: games keep "no finger" as -1, and a mouse playing that id could never be followed.
+    static constexpr long long kMouseFinger = 1 << 30;
     /// @brief Named axes read 0 below this deflection, and rise from 0 just above it.
     static constexpr float kAxisDeadZone = 0.15f;
 
