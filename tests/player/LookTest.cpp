@@ -49,6 +49,19 @@ TEST_F(Look, TenPixelsAtSensitivity12TurnTwoDegrees) {
     EXPECT_NEAR(yawDegrees(), yaw1, 1e-3f);
 }
 
+TEST_F(Look, TheDesktopMouseLooksLikeAFinger) {
+    using T = PlatformEvent::Type;
+    float yaw0 = yawDegrees();
+    h.event({T::MouseDown, 0, 1000, 400, 1});
+    h.step();
+    h.event({T::MouseMove, 0, 1010, 400, 0});
+    h.step();
+    EXPECT_NEAR(yawDegrees() - yaw0, 2.0f, 0.01f);
+    h.event({T::MouseUp, 0, 1010, 400, 1});
+    h.step();
+    EXPECT_EQ(look().rightFingerId, -1);
+}
+
 TEST_F(Look, PitchIsClampedAndInputPastTheLimitIsLost) {
     h.touchDown(3, 1000, 100);
     h.step();
