@@ -33,7 +33,7 @@ bool boxesOverlap(Vec3 aLo, Vec3 aHi, Vec3 bLo, Vec3 bHi) {
 struct Mover {
     physics_detail::World& world;
     const std::vector<Body*>& candidates;
-    Vec3 pos;  // capsule centre
+    Vec3 pos;             // capsule centre
     float r, halfLen, skin, cosLimit;
     float stepTop;  // highest point that still counts as a step to stand on while settling after a lift
     CollisionFlags flags = CollisionFlags::None;
@@ -43,6 +43,7 @@ struct Mover {
     physics_detail::CapsuleShape capsule() const {
         return {pos - Vec3(0, halfLen, 0), pos + Vec3(0, halfLen, 0), r};
     }
+    Vec3 extent() const { return {r + skin, halfLen + r + skin, r + skin}; }
 
     void run(Vec3 delta, Pass pass) {
         float len = glm::length(delta);
@@ -62,7 +63,7 @@ struct Mover {
         for (int iter = 0; iter < 4; ++iter) {
             bool pushed = false;
             for (Body* b : candidates) {
-                const Vec3 ext(r + skin, halfLen + r + skin, r + skin);
+                const Vec3 ext = extent();
                 const Vec3 lo = pos - ext, hi = pos + ext;
                 if (!boxesOverlap(lo, hi, b->aabbMin, b->aabbMax)) continue;
                 switch (b->kind) {
@@ -78,17 +79,40 @@ struct Mover {
                         pushed |= handle(physics_detail::capsuleVsCylinder(capsule(), b->cylinder), pass);
                         break;
                     case Kind::Heightfield:
-                    case Kind::Mesh:
-                        world.forTriangles(*b, lo, hi, [&](Vec3 a, Vec3 bb, Vec3 c) {
-                            // Ground always pushes up; a mesh face pushes toward the side we came from.
-                            Vec3 side = b->kind == Kind::Heightfield ? pos + Vec3(0, 1e4f, 0) : from;
-                            pushed |= handle(physics_detail::capsuleVsTriangle(capsule(), a, bb, c, side), pass);
-                        });
+                    case Kind::Mesh: {
+                        // Ground always pushes up; a mesh face pushes toward the side we came from.
+                        const bool ground = b->kind == Kind::Heightfield;
+                        auto touch = [&](Vec3 a, Vec3 bb, Vec3 c) {
+                            pushed |= touchTriangle(a, bb, c, ground ? pos + Vec3(0, 1e4f, 0) : from, pass);
+                        };
+                        const physics_detail::CapsuleShape cap = capsule();
+                        if (!ground || !b->terrain.forTrianglesNear(cap.a, cap.b, r + skin, touch))
+                            world.forTriangles(*b, lo, hi, touch);
                         break;
+                    }
                 }
             }
             if (!pushed) return;
         }
+    }
+
+    bool touchTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 side, Pass pass) {
+        const physics_detail::CapsuleShape cap = capsule();
+        const float reach = r + skin;
+        const float top = std::max(a.y, std::max(b.y, c.y)), bottom = std::min(a.y, std::min(b.y, c.y));
+        if (bottom > cap.b.y + reach || top < cap.a.y - reach) return false;
+        // Wholly below the bottom end (or above the top one), the triangle is nearest to that end: one
+        // exact distance rules out the ground around the feet without the full capsule test.
+        if (top <= cap.a.y) {
+            const Vec3 q = physics_detail::closestOnTriangle(cap.a, a, b, c);
+            if (glm::dot(q - cap.a, q - cap.a) >= reach * reach) return false;
+            return handle(physics_detail::capsuleVsTriangleBelow(cap, a, b, c, side, q), pass);
+        }
+        if (bottom >= cap.b.y) {
+            const Vec3 q = physics_detail::closestOnTriangle(cap.b, a, b, c);
+            if (glm::dot(q - cap.b, q - cap.b) >= reach * reach) return false;
+        }
+        return handle(physics_detail::capsuleVsTriangle(cap, a, b, c, side), pass);
     }
 
     // Records what the contact touched and pushes the capsule out of it; true if it moved.
@@ -151,26 +175,18 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     const Vec3 end = centre + displacement;
     const Vec3 ext(r + skin + 0.05f, halfLen + r + skin + 0.05f, r + skin + 0.05f);
     const Vec3 lo = glm::min(centre, end) - ext, hi = glm::max(centre, end) + ext + Vec3(0, lift, 0);
-    std::vector<Body*> found;
-    {
-        struct Collect : btBroadphaseAabbCallback {
-            std::vector<Body*>* out;
-            bool process(const btBroadphaseProxy* proxy) override {
-                if (Body* b = bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) out->push_back(b);
-                return true;
-            }
-        } collect;
-        collect.out = &found;
-        broadphase.aabbTest(toBt(lo), toBt(hi), collect);
-    }
-    std::erase_if(found, [&](Body* b) {
-        const Collider& c = *b->collider;
-        return b == &me || c.isTrigger || !c.participates() || ownedBy(c.object(), cc.object());
+    moveCandidates.clear();
+    broadphase.query(lo, hi, [&](Body& b) {
+        const Collider& c = *b.collider;
+        if (&b != &me && !c.isTrigger && c.participates() && !ownedBy(c.object(), cc.object()))
+            moveCandidates.push_back(&b);
     });
+    // Pushes depend on the order contacts are met: keep it the same wherever the bodies are filed.
+    std::sort(moveCandidates.begin(), moveCandidates.end(), [](const Body* x, const Body* y) { return x->serial < y->serial; });
 
     const float limit = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
     const float feet = centre.y - halfLen - r;
-    Mover m{*this, found, centre, r, halfLen, skin, std::cos(limit * kDegToRad) - 1e-4f, feet + lift + 1e-3f};
+    Mover m{*this, moveCandidates, centre, r, halfLen, skin, std::cos(limit * kDegToRad) - 1e-4f, feet + lift + 1e-3f};
     if (lift > 0) {
         // Lift by the step height, walk, then settle back: a ledge lower than the lift is climbed.
         m.run(Vec3(0, lift, 0), Pass::Up);
@@ -192,7 +208,11 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     if (finalPos != start) {
         const bool wasSynced = syncedChange == Transform::changeCount() && !structureDirty;
         t.setPosition(finalPos);
-        syncSubtree(cc.object());
+        // A bare character (the controller alone, no children) has only its own body to follow.
+        if (cc.object().components().size() == 1 && t.children().empty())
+            syncBody(me);
+        else
+            syncSubtree(cc.object());
         // Only this object's subtree moved: the rest of the world is still current.
         if (wasSynced) syncedChange = Transform::changeCount();
     }

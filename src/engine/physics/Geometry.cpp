@@ -285,6 +285,28 @@ bool rayCylinder(Vec3 o, Vec3 d, const CylinderShape& cyl, float& t, Vec3& n) {
     return true;
 }
 
+bool rayTriangle(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c, float maxT, float& t, Vec3& n) {
+    // A sliver of tolerance on the edges so that a ray along a shared edge cannot slip between two triangles.
+    constexpr float kEdge = 1e-5f;
+    const Vec3 e1 = b - a, e2 = c - a;
+    const Vec3 p = glm::cross(d, e2);
+    const float det = glm::dot(e1, p);
+    if (std::abs(det) < 1e-12f) return false;
+    const float inv = 1.0f / det;
+    const Vec3 s = o - a;
+    const float u = glm::dot(s, p) * inv;
+    if (u < -kEdge || u > 1 + kEdge) return false;
+    const Vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(d, q) * inv;
+    if (v < -kEdge || u + v > 1 + kEdge) return false;
+    const float tt = glm::dot(e2, q) * inv;
+    if (!(tt > 0) || tt > maxT) return false;
+    t = tt;
+    n = safeNormal(glm::cross(e1, e2), -d);
+    if (glm::dot(n, d) > 0) n = -n;
+    return true;
+}
+
 Contact capsuleVsSphere(const CapsuleShape& cap, Vec3 c, float r) {
     Vec3 p = closestOnSegment(c, cap.a, cap.b);
     Vec3 delta = p - c;
@@ -376,6 +398,24 @@ Contact capsuleVsTriangle(const CapsuleShape& cap, Vec3 a, Vec3 b, Vec3 c, Vec3 
     if (glm::dot(ct.n, normal) < 0) ct.n = normal;
     ct.surface = normal;
     return ct;
+}
+
+Contact capsuleVsTriangleBelow(const CapsuleShape& cap, Vec3 a, Vec3 b, Vec3 c, Vec3 side, Vec3 q) {
+    Vec3 normal = safeNormal(glm::cross(b - a, c - a), Vec3(0, 1, 0));
+    if (glm::dot(side - a, normal) < 0) normal = -normal;
+    const float da = glm::dot(cap.a - a, normal);
+    // Facing down or with the bottom end behind the face, the general test decides.
+    if (normal.y <= 0 || da < 0) return capsuleVsTriangle(cap, a, b, c, side);
+    // Facing up with the bottom end in front, that end is the nearer one and the top end is farther still.
+    if (da > cap.r) return {normal, -1.0f};
+    const Vec3 foot = cap.a - normal * da;
+    if (glm::length(q - foot) < 1e-5f) return {normal, cap.r - da, normal};
+    const Vec3 delta = cap.a - q;
+    const float dist = glm::length(delta);
+    if (cap.r - dist >= cap.r - 1e-6f) return {normal, cap.r - da, normal};
+    Vec3 n = delta / dist;
+    if (glm::dot(n, normal) < 0) n = normal;
+    return {n, cap.r - dist, normal};
 }
 
 }  // namespace engine::physics_detail

@@ -41,6 +41,8 @@ bool raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float& t, Vec3& n);
 bool rayBox(Vec3 o, Vec3 d, const Obb& box, float& t, Vec3& n);
 bool rayCapsule(Vec3 o, Vec3 d, const CapsuleShape& cap, float& t, Vec3& n);
 bool rayCylinder(Vec3 o, Vec3 d, const CylinderShape& cyl, float& t, Vec3& n);
+/// A triangle is hit from either side, at 0 < t <= maxT; the normal faces back along the ray.
+bool rayTriangle(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c, float maxT, float& t, Vec3& n);
 
 /// Where a capsule touches a solid shape: n points from the shape toward the capsule; depth > 0 overlaps.
 struct Contact {
@@ -55,5 +57,8 @@ Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box);
 Contact capsuleVsCylinder(const CapsuleShape& cap, const CylinderShape& cyl);
 /// `side` is a point on the side of the triangle the capsule comes from (the normal faces it).
 Contact capsuleVsTriangle(const CapsuleShape& cap, Vec3 a, Vec3 b, Vec3 c, Vec3 side);
+/// capsuleVsTriangle for an upright capsule (cap.a at the bottom) over a triangle wholly below cap.a, given
+/// q, the triangle's closest point to cap.a: the pair (cap.a, q) is then exact and no search is needed.
+Contact capsuleVsTriangleBelow(const CapsuleShape& cap, Vec3 a, Vec3 b, Vec3 c, Vec3 side, Vec3 q);
 
 }  // namespace engine::physics_detail

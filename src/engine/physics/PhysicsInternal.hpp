@@ -1,15 +1,19 @@
 #pragma once
-// What the physics sources share: Bullet's collision world and our record of each collider in it.
+// What the physics sources share: our record of each collider, our broadphase, and the Bullet pieces we keep.
 // Private to engine/physics; no public header includes it.
 #include <bullet/BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <bullet/btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/physics/Broadphase.hpp"
 #include "engine/physics/Geometry.hpp"
+#include "engine/physics/Terrain.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine::physics_detail {
@@ -17,16 +21,19 @@ namespace engine::physics_detail {
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-/// One collider as the world holds it: its Bullet object and its shape, cached in world space.
+/// One collider as the world holds it: its shape cached in world space, filed in our broadphase, and a
+/// Bullet object for the tests we leave to Bullet (trigger contacts, mesh rays and triangles).
 struct Body {
     Collider* collider = nullptr;
     Collider::Kind kind = Collider::Kind::Box;
+    std::uint64_t serial = 0;  // order of registration: queries that meet several bodies go by it
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<float> meshVertices;  // pre-scaled, three floats a vertex
+    std::vector<float> meshVertices;  // pre-scaled, three floats a vertex; a heightfield's own heights
     std::vector<int> meshIndices;
     btCollisionObject object;
-    bool inWorld = false;
+    BroadphaseEntry broad;
+    Terrain terrain;
     bool synced = false;
 
     // What the cached shape was built from.
@@ -43,6 +50,7 @@ struct Body {
     float sphereRadius = 0;
     Vec3 aabbMin{0}, aabbMax{0};
 
+    bool inWorld() const { return broad.filed; }
     bool concave() const { return kind == Collider::Kind::Heightfield || kind == Collider::Kind::Mesh; }
 };
 
@@ -75,22 +83,30 @@ struct World {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    // Bullet's world only lends its pair test to the triggers; no object is ever added to it.
     btNullPairCache pairs;
-    btDbvtBroadphase broadphase{&pairs};
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btDbvtBroadphase unusedBroadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &unusedBroadphase, &config};
+    Broadphase<Body> broadphase;
 
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<std::pair<Collider*, Collider*>> triggerPairs;  // (trigger, other) overlapping last frame
     std::vector<Body*> scratch;
+    std::vector<Body*> moveCandidates;
+    std::uint64_t nextSerial = 0;
     unsigned long long syncedChange = ~0ull;
     bool structureDirty = true;
 };
 
 template <class F>
 void World::forTriangles(const Body& b, Vec3 lo, Vec3 hi, F&& f) const {
+    if (b.kind == Collider::Kind::Heightfield) {
+        b.terrain.forTriangles(lo, hi, f);
+        return;
+    }
     struct Callback : btTriangleCallback {
         const btTransform* xf;
-        F* fn;
+        std::remove_reference_t<F>* fn;
         void processTriangle(btVector3* tri, int, int) override {
             (*fn)(toVec((*xf)(tri[0])), toVec((*xf)(tri[1])), toVec((*xf)(tri[2])));
         }

@@ -23,14 +23,14 @@ namespace {
 // Rays without a limit still need an end point for the broadphase: far beyond any map.
 constexpr float kLongestRay = 100000.0f;
 
-bool rayAabb(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float& tEnter, float& tExit) {
-    tEnter = 0;
+// Narrows [tEnter, tExit] to the stretch of the ray inside the box; invD holds 1/d (infinite for 0).
+bool rayAabb(Vec3 o, Vec3 d, Vec3 invD, Vec3 lo, Vec3 hi, float& tEnter, float& tExit) {
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
             if (o[i] < lo[i] || o[i] > hi[i]) return false;
             continue;
         }
-        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        float t1 = (lo[i] - o[i]) * invD[i], t2 = (hi[i] - o[i]) * invD[i];
         if (t1 > t2) std::swap(t1, t2);
         tEnter = std::max(tEnter, t1);
         tExit = std::min(tExit, t2);
@@ -38,15 +38,6 @@ bool rayAabb(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float& tEnter, float& tExit) {
     }
     return true;
 }
-
-// Everything the broadphase reports inside a box, into `out`.
-struct CollectAabb : btBroadphaseAabbCallback {
-    std::vector<Body*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (Body* b = bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) out->push_back(b);
-        return true;
-    }
-};
 
 void sendTriggerEnter(Collider& receiver, Collider& other) {
     const auto& comps = receiver.object().components();
@@ -64,14 +55,10 @@ void sendTriggerEnter(Collider& receiver, Collider& other) {
 
 namespace physics_detail {
 
-World::World() {
-    // Nothing here uses Bullet's pair list: queries walk the tree directly.
-    broadphase.m_deferedcollide = true;
-}
+World::World() = default;
 
 World::~World() {
     for (auto& b : bodies) {
-        if (b->inWorld) world.removeCollisionObject(&b->object);
         b->collider->world_ = nullptr;
         b->collider->body_ = nullptr;
     }
@@ -81,6 +68,7 @@ void World::add(Collider& c) {
     auto b = std::make_unique<Body>();
     b->collider = &c;
     b->kind = c.kind();
+    b->serial = nextSerial++;
     b->object.setUserPointer(b.get());
     c.body_ = b.get();
     bodies.push_back(std::move(b));
@@ -90,7 +78,7 @@ void World::add(Collider& c) {
 void World::remove(Collider& c) {
     Body* b = c.body_;
     if (!b) return;
-    if (b->inWorld) world.removeCollisionObject(&b->object);
+    broadphase.remove(*b);
     std::erase_if(triggerPairs, [&](const auto& p) { return p.first == &c || p.second == &c; });
     std::erase_if(bodies, [&](const auto& p) { return p.get() == b; });
     c.body_ = nullptr;
@@ -108,18 +96,17 @@ void World::syncAll() {
 }
 
 void World::syncSubtree(SceneObject& o) {
-    for (Collider* c : o.getComponents<Collider>())
-        if (c->body_) syncBody(*c->body_);
+    // Over the component list itself: this runs after every character move and must not allocate.
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->body_) syncBody(*c->body_);
     for (Transform* ch : o.transform().children()) syncSubtree(ch->object());
 }
 
 void World::rebuildShape(Body& b) {
-    if (b.inWorld) {
-        world.removeCollisionObject(&b.object);
-        b.inWorld = false;
-    }
+    broadphase.remove(b);
     b.shape.reset();
     b.meshArrays.reset();
+    b.terrain = {};
     const Collider& c = *b.collider;
     const Vec3 s = b.scale;
     switch (b.kind) {
@@ -156,8 +143,13 @@ void World::rebuildShape(Body& b) {
             auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.width(), hf.depth(), b.meshVertices.data(), *lo,
                                                                      std::max(*hi, *lo + 1e-3f), 1, false);
             shape->setLocalScaling(btVector3(hf.cellSize() * s.x, s.y, hf.cellSize() * s.z));
-            shape->buildAccelerator();
             b.shape = std::move(shape);
+            b.terrain.width = hf.width();
+            b.terrain.depth = hf.depth();
+            b.terrain.heights = b.meshVertices.data();
+            b.terrain.step = Vec3(hf.cellSize() * s.x, s.y, hf.cellSize() * s.z);
+            b.terrain.lowest = *lo * s.y;
+            b.terrain.highest = *hi * s.y;
             break;
         }
         case Kind::Mesh: {
@@ -264,18 +256,26 @@ void World::syncBody(Body& b) {
     btTransform xf(uprightOnly ? btQuaternion::getIdentity() : btQuaternion(rot.x, rot.y, rot.z, rot.w), toBt(origin));
     b.object.setWorldTransform(xf);
     if (!b.shape) return;
-    if (!b.inWorld) {
+    if (b.object.getCollisionShape() != b.shape.get()) {
         b.object.setCollisionShape(b.shape.get());
         if (b.concave()) b.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        world.addCollisionObject(&b.object);
-        b.inWorld = true;
-    } else {
-        world.updateSingleAabb(&b.object);
+    }
+    if (b.kind == Kind::Heightfield) {
+        // Bullet's grid is centred on its box; ours starts at sample (0, 0) of the same triangles.
+        Terrain& tr = b.terrain;
+        tr.rot = r;
+        tr.rotated = rot != Quat(1, 0, 0, 0);
+        const Vec3 half(0.5f * static_cast<float>(tr.width - 1) * tr.step.x, 0.5f * (tr.lowest + std::max(tr.highest, tr.lowest + 1e-3f * tr.step.y)),
+                        0.5f * static_cast<float>(tr.depth - 1) * tr.step.z);
+        tr.origin = origin - r * half;
     }
     btVector3 lo, hi;
     b.shape->getAabb(xf, lo, hi);
     b.aabbMin = toVec(lo);
     b.aabbMax = toVec(hi);
+    b.broad.lo = b.aabbMin;
+    b.broad.hi = b.aabbMax;
+    broadphase.place(b);
 }
 
 bool World::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
@@ -283,69 +283,54 @@ bool World::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDista
     if (!(len > 1e-12f) || !(maxDistance >= 0) || !std::isfinite(len)) return false;
     ensureSynced();
     const Vec3 d = direction / len;
-    struct Cb : btBroadphaseRayCallback {
-        Vec3 o, d;
-        float best;
-        LayerMask mask;
-        Body* hitBody = nullptr;
-        Vec3 normal{0};
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            Body* b = bodyOf(obj);
-            if (!b || b->kind == Kind::Controller) return true;
-            const Collider& c = *b->collider;
-            if (c.isTrigger || !(mask & layerBit(c.layer())) || !c.participates()) return true;
-            float t = 0;
-            Vec3 n{0};
-            bool got = false;
-            switch (b->kind) {
-                case Kind::Box: got = physics_detail::rayBox(o, d, b->box, t, n); break;
-                case Kind::Sphere: got = physics_detail::raySphere(o, d, b->sphereCenter, b->sphereRadius, t, n); break;
-                case Kind::Capsule: got = physics_detail::rayCapsule(o, d, b->capsule, t, n); break;
-                case Kind::Cylinder: got = physics_detail::rayCylinder(o, d, b->cylinder, t, n); break;
-                case Kind::Heightfield:
-                case Kind::Mesh: {
-                    // Only the stretch of the ray inside the body's box is handed to Bullet.
-                    float t0 = 0, t1 = best;
-                    if (!rayAabb(o, d, b->aabbMin - Vec3(1e-3f), b->aabbMax + Vec3(1e-3f), t0, t1)) break;
-                    btVector3 from = toBt(o + d * t0), to = toBt(o + d * t1);
-                    btCollisionWorld::ClosestRayResultCallback rc(from, to);
-                    btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
-                    btCollisionWorld::rayTestSingle(fromXf, toXf, obj, b->shape.get(), obj->getWorldTransform(), rc);
-                    if (rc.hasHit()) {
-                        t = t0 + rc.m_closestHitFraction * (t1 - t0);
-                        n = glm::normalize(toVec(rc.m_hitNormalWorld));
-                        if (glm::dot(n, d) > 0) n = -n;
-                        got = true;
-                    }
-                    break;
+    float best = std::min(maxDistance, kLongestRay);
+    Body* hitBody = nullptr;
+    Vec3 normal{0};
+    const Vec3 invD(d.x == 0 ? kInfinity : 1 / d.x, d.y == 0 ? kInfinity : 1 / d.y, d.z == 0 ? kInfinity : 1 / d.z);
+    broadphase.ray(origin, d, best, [&](Body& b) {
+        if (b.kind == Kind::Controller) return;
+        const Collider& c = *b.collider;
+        if (c.isTrigger || !(mask & layerBit(c.layer())) || !c.participates()) return;
+        float tEnter = 0, tExit = best;
+        if (!rayAabb(origin, d, invD, b.aabbMin - Vec3(1e-3f), b.aabbMax + Vec3(1e-3f), tEnter, tExit)) return;
+        float t = 0;
+        Vec3 n{0};
+        bool got = false;
+        switch (b.kind) {
+            case Kind::Box: got = physics_detail::rayBox(origin, d, b.box, t, n); break;
+            case Kind::Sphere: got = physics_detail::raySphere(origin, d, b.sphereCenter, b.sphereRadius, t, n); break;
+            case Kind::Capsule: got = physics_detail::rayCapsule(origin, d, b.capsule, t, n); break;
+            case Kind::Cylinder: got = physics_detail::rayCylinder(origin, d, b.cylinder, t, n); break;
+            case Kind::Heightfield: got = b.terrain.raycast(origin, d, best, t, n); break;
+            case Kind::Mesh: {
+                // Only the stretch of the ray inside the body's box is handed to Bullet.
+                btVector3 from = toBt(origin + d * tEnter), to = toBt(origin + d * tExit);
+                btCollisionWorld::ClosestRayResultCallback rc(from, to);
+                btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
+                btCollisionWorld::rayTestSingle(fromXf, toXf, &b.object, b.shape.get(), b.object.getWorldTransform(), rc);
+                if (rc.hasHit()) {
+                    t = tEnter + rc.m_closestHitFraction * (tExit - tEnter);
+                    n = glm::normalize(toVec(rc.m_hitNormalWorld));
+                    if (glm::dot(n, d) > 0) n = -n;
+                    got = true;
                 }
-                case Kind::Controller: break;
+                break;
             }
-            if (got && t <= best) {
-                best = t;
-                hitBody = b;
-                normal = n;
-            }
-            return true;
+            case Kind::Controller: break;
         }
-    } cb;
-    cb.o = origin;
-    cb.d = d;
-    cb.best = std::min(maxDistance, kLongestRay);
-    cb.mask = mask;
-    const Vec3 end = origin + d * cb.best;
-    cb.m_rayDirectionInverse = btVector3(d.x == 0 ? BT_LARGE_FLOAT : 1 / d.x, d.y == 0 ? BT_LARGE_FLOAT : 1 / d.y,
-                                         d.z == 0 ? BT_LARGE_FLOAT : 1 / d.z);
-    for (int i = 0; i < 3; ++i) cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
-    cb.m_lambda_max = cb.best;
-    broadphase.rayTest(toBt(origin), toBt(end), cb);
-    if (!cb.hitBody) return false;
-    hit.collider = cb.hitBody->collider;
+        // Equal distances go to the body registered first, whatever order the cells hand them over in.
+        if (got && (t < best || (t == best && (!hitBody || b.serial < hitBody->serial)))) {
+            best = t;
+            hitBody = &b;
+            normal = n;
+        }
+    });
+    if (!hitBody) return false;
+    hit.collider = hitBody->collider;
     hit.object = &hit.collider->object();
-    hit.distance = cb.best;
-    hit.point = origin + d * cb.best;
-    hit.normal = cb.normal;
+    hit.distance = best;
+    hit.point = origin + d * best;
+    hit.normal = normal;
     return true;
 }
 
@@ -353,9 +338,7 @@ bool World::checkSphere(Vec3 center, float radius, LayerMask mask) {
     if (!(radius >= 0)) return false;
     ensureSynced();
     scratch.clear();
-    CollectAabb collect;
-    collect.out = &scratch;
-    broadphase.aabbTest(toBt(center - Vec3(radius)), toBt(center + Vec3(radius)), collect);
+    broadphase.query(center - Vec3(radius), center + Vec3(radius), [&](Body& b) { scratch.push_back(&b); });
     const float r2 = radius * radius;
     for (Body* b : scratch) {
         const Collider& c = *b->collider;
@@ -399,13 +382,6 @@ void World::dispatchTriggers() {
     struct Cb : btCollisionWorld::ContactResultCallback {
         Body* trigger;
         std::vector<std::pair<Collider*, Collider*>>* out;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Body* b = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            if (!b || b == trigger || b->concave()) return false;
-            const Collider& c = *b->collider;
-            // Trigger against trigger raises nothing; nor does an object against its own volume.
-            return !c.isTrigger && c.participates() && &c.object() != &trigger->collider->object();
-        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
             if (cp.getDistance() > 0) return 0;
@@ -419,11 +395,21 @@ void World::dispatchTriggers() {
     };
     for (auto& b : bodies) {
         Collider& c = *b->collider;
-        if (!c.isTrigger || b->kind == Kind::Controller || !b->inWorld || !c.participates()) continue;
-        Cb cb;
-        cb.trigger = b.get();
-        cb.out = &now;
-        world.contactTest(&b->object, cb);
+        if (!c.isTrigger || b->kind == Kind::Controller || !b->inWorld() || !c.participates()) continue;
+        scratch.clear();
+        broadphase.query(b->aabbMin, b->aabbMax, [&](Body& o) {
+            if (&o == b.get() || o.concave() || !o.shape) return;
+            const Collider& oc = *o.collider;
+            // Trigger against trigger raises nothing; nor does an object against its own volume.
+            if (!oc.isTrigger && oc.participates() && &oc.object() != &c.object()) scratch.push_back(&o);
+        });
+        std::sort(scratch.begin(), scratch.end(), [](const Body* x, const Body* y) { return x->serial < y->serial; });
+        for (Body* o : scratch) {
+            Cb cb;
+            cb.trigger = b.get();
+            cb.out = &now;
+            world.contactPairTest(&b->object, &o->object, cb);
+        }
     }
     std::vector<std::pair<Collider*, Collider*>> entered;
     for (const auto& p : now)
