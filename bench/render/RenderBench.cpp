@@ -1,5 +1,7 @@
 // Frame times at 1280x720 on SDL's offscreen driver: (a) clear + swap, (b) a bare GL program drawing as many
-// lit, fogged boxes as the proving scene has renderers, (c) the proving scene through the engine.
+// lit, fogged boxes as the proving scene has renderers, on a ground, with the same two lights (moon and
+// flashlight), no multisampling, straight into the window, (c) the proving scene through the engine, and the
+// forest match scene at each quality level.
 // Each case runs a fixed number of frames once and reports the median and worst frame (glFinish per frame).
 #include <benchmark/benchmark.h>
 
@@ -12,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "content/Scenes.hpp"
 #include "content/render/ProvingScene.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/EngineSystems.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Gl.hpp"
@@ -45,6 +49,8 @@ engine::SdlPlatform& platform() {
 // Runs `frame` kFrames times (after a few warm-up frames) and reports median and worst in milliseconds.
 void measure(benchmark::State& state, const std::function<void()>& frame) {
     for (int i = 0; i < 5; ++i) frame();
+    // Warm-up frames are queued, not waited for: without this the first timed frame pays for them.
+    glFinish();
     std::vector<double> ms;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
@@ -95,8 +101,11 @@ void main() {
     vec3 L = uCam - vWorld;
     float d = length(L);
     vec3 l = L / d;
+    vec3 n = normalize(vNormal);
     float cone = smoothstep(0.9, 0.96, dot(-l, uSpotDir));
-    vec3 c = vec3(0.3) * (0.03 + cone * max(dot(normalize(vNormal), l), 0.0) * 3.0 / (1.0 + 0.05 * d * d));
+    // Two lights, as the proving scene has: the moon and the flashlight.
+    float moon = 0.05 * max(dot(n, normalize(vec3(0.4, 0.8, 0.3))), 0.0);
+    vec3 c = vec3(0.3) * (0.03 + moon + cone * max(dot(n, l), 0.0) * 3.0 / (1.0 + 0.05 * d * d));
     c = mix(vec3(0.0005), c, exp(-0.05 * d));
     fragColor = vec4(sqrt(c), 1.0);
 })";
@@ -113,6 +122,17 @@ GLuint compileRaw() {
     glAttachShader(p, sh(GL_FRAGMENT_SHADER, kRawFs));
     glLinkProgram(p);
     return p;
+}
+
+// Share of the window's pixels that are not the magenta clear colour (read from the frame just drawn).
+double coveredShare() {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        if (!(px[i] == 255 && px[i + 1] == 0 && px[i + 2] == 255)) ++covered;
+    return static_cast<double>(covered) / static_cast<double>(kWidth * kHeight);
 }
 
 int gSceneObjects = 860;  // replaced by the proving scene's count once it has loaded
@@ -151,10 +171,24 @@ void RawGlBoxes(benchmark::State& state) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(box->indices.size() * 4), box->indices.data(),
                  GL_STATIC_DRAW);
+    // The ground the boxes stand on, so (b) covers the window as the proving scene does.
+    const float groundVerts[] = {-100, 0, -100, 0, 1, 0, 100, 0, -100, 0, 1, 0, -100, 0, 100, 0, 1, 0, 100, 0, 100, 0, 1, 0};
+    GLuint groundVao, groundVbo;
+    glGenVertexArrays(1, &groundVao);
+    glBindVertexArray(groundVao);
+    glGenBuffers(1, &groundVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, groundVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof groundVerts, groundVerts, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    glVertexAttrib3f(2, 0, 0, 0);
+    glBindVertexArray(0);
     GLuint prog = compileRaw();
     engine::Mat4 vp = glm::perspective(glm::radians(62.0f), 16.0f / 9.0f, 0.1f, 120.0f) *
                       glm::lookAt(engine::Vec3(0, 1.7f, 0), engine::Vec3(0, 1.2f, -10), engine::Vec3(0, 1, 0));
-    measure(state, [&] {
+    auto drawBoxes = [&](bool present) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, kWidth, kHeight);
         glEnable(GL_DEPTH_TEST);
@@ -166,8 +200,21 @@ void RawGlBoxes(benchmark::State& state) {
         glBindVertexArray(vao);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(box->indices.size()), GL_UNSIGNED_INT, nullptr,
                                 gSceneObjects);
-        platform().present();
-    });
+        // Boxes first: they hide part of the ground, which then costs only what shows.
+        glBindVertexArray(groundVao);
+        glDisable(GL_CULL_FACE);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (present) platform().present();
+    };
+    glClearColor(0.0005f, 0.0005f, 0.0005f, 1);
+    measure(state, [&] { drawBoxes(true); });
+    // One more frame on a magenta clear: the share of the window drawn on, to set against (c)'s full frame.
+    glClearColor(1, 0, 1, 1);
+    drawBoxes(false);
+    state.counters["covered_share"] = coveredShare();
+    state.counters["triangles"] = static_cast<double>(box->indices.size() / 3 * static_cast<std::size_t>(gSceneObjects) + 2);
+    glDeleteBuffers(1, &groundVbo);
+    glDeleteVertexArrays(1, &groundVao);
     glDeleteProgram(prog);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
@@ -196,11 +243,31 @@ void ProvingScene(benchmark::State& state) {
     measure(state, [&] { eng.frame(1.0f / 60.0f); });
     state.counters["drawables"] = renderer.stats().drawables;
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
+}
+
+// The forest match with every subsystem, at quality level 0, 1 or 2 (the player's intro walk is under way).
+void ForestScene(benchmark::State& state) {
+    if (!platform().isOpen()) return state.SkipWithError("no GL context");
+    engine::Engine eng(platform(), engine::SceneTable{{3, "forest", content::buildForest}});
+    engine::SystemsOptions options;
+    options.draw = true;
+    options.audio.backend = engine::AudioBackend::Simulated;
+    engine::EngineSystems systems(eng, options);
+    if (!systems.drawing) return state.SkipWithError(systems.drawError.c_str());
+    systems.renderer.setQualityLevel(static_cast<int>(state.range(0)));
+    eng.scenes().loadSceneAsync(3);
+    eng.frame(1.0f / 60.0f);
+    measure(state, [&] { eng.frame(1.0f / 60.0f); });
+    state.counters["drawables"] = systems.renderer.stats().drawables;
+    state.counters["draw_calls"] = systems.renderer.stats().drawCalls;
+    state.counters["triangles"] = systems.renderer.stats().triangles;
 }
 
 BENCHMARK(ClearAndSwap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGlBoxes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProvingScene)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ForestScene)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The renderer on a real GL context (SDL offscreen driver): light, fog, hiding, multisampling, text.
+// The renderer on a real GL context (SDL offscreen driver): light, fog, sky, hiding, ground tiles, lights
+// switched at run time, multisampling, text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +48,11 @@ engine::MeshRenderer& glowingBox(engine::Scene& s, const char* name, Vec3 pos, V
     return o.addComponent<engine::MeshRenderer>(engine::Mesh::box(), mat);
 }
 
-TEST(RenderGl, FlashlightCentreIsBrighterThanTheCorners) {
+// Each level takes its own path to the window: scaled (0), scaled and multisampled (1), multisampled at full
+// size (2); without multisampling at full size the world is drawn straight into the window.
+class FlashlightAtLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(FlashlightAtLevel, CentreIsBrighterThanTheCorners) {
     vtest::GlScene g(160, 120, [](engine::Scene& s) {
         darkWorld(s);
         engine::Camera& cam = addCamera(s);
@@ -62,12 +67,101 @@ TEST(RenderGl, FlashlightCentreIsBrighterThanTheCorners) {
         spot.spotAngle = 30;
     });
     VANTOR_REQUIRE_GL(g);
+    g.renderer.setQualityLevel(GetParam());
+    g.shoot();
     const engine::Bitmap& b = g.shoot();
+    ASSERT_EQ(b.width, 160);
+    ASSERT_EQ(b.height, 120);
     float centre = vtest::meanLuma(b, 80, 60, 3);
     float corners = (vtest::meanLuma(b, 5, 5, 3) + vtest::meanLuma(b, 154, 5, 3) + vtest::meanLuma(b, 5, 114, 3) +
                      vtest::meanLuma(b, 154, 114, 3)) / 4;
     EXPECT_GT(centre, 60) << "the lit spot should be clearly visible";
     EXPECT_GT(centre, corners * 3 + 10);
+}
+INSTANTIATE_TEST_SUITE_P(RenderGl, FlashlightAtLevel, ::testing::Values(0, 1, 2));
+
+TEST(RenderGl, SkyFillsOnlyWhatTheWorldLeavesOpenOnEveryFrame) {
+    vtest::GlScene g(96, 64, [](engine::Scene& s) {
+        auto& rs = darkWorld(s);
+        rs.skyTop = rs.skyHorizon = Vec3(0.5f);
+        addCamera(s);
+        // Covers the left half of the view, at the camera's height.
+        glowingBox(s, "Block", Vec3(-3, 0, 2), Vec3(6, 20, 1), Vec3(1, 0, 0));
+    });
+    VANTOR_REQUIRE_GL(g);
+    for (int frame = 0; frame < 3; ++frame) {
+        const engine::Bitmap& b = g.shoot();
+        const std::uint8_t* left = b.pixel(10, 32);
+        const std::uint8_t* right = b.pixel(85, 32);
+        EXPECT_GT(left[0], 200) << "frame " << frame << ": the sky must not cover the world";
+        EXPECT_LT(left[2], 20) << "frame " << frame;
+        EXPECT_NEAR(right[0], 128, 12) << "frame " << frame << ": open sky must be drawn";
+        EXPECT_NEAR(right[2], 128, 12) << "frame " << frame;
+    }
+}
+
+TEST(RenderGl, AWideGroundIsDrawnOnlyWhereTheViewReaches) {
+    vtest::GlScene g(96, 64, [](engine::Scene& s) {
+        darkWorld(s);
+        auto& cam = addCamera(s, Vec3(0, 2, 0));
+        cam.transform().setLocalEulerAngles(Vec3(20, 90, 0));  // looking down and along +x
+        std::vector<float> heights(81 * 81, 0.0f);
+        auto& ground = s.createObject("Ground");
+        auto mat = engine::makeMaterial(Vec4(0, 0, 0, 1));
+        mat->emission = Vec3(0, 1, 0);
+        ground.addComponent<engine::MeshRenderer>(engine::Mesh::heightmapGround(heights, 81, 81, 2.0f), mat);
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.shoot();
+    const engine::Bitmap& b = g.shoot();
+    // Seen from above, the ground fills the lower picture wherever it lies in view.
+    for (int x : {5, 48, 90}) EXPECT_GT(b.pixel(x, 60)[1], 200) << "x " << x;
+    EXPECT_GT(g.renderer.stats().triangles, 0);
+    EXPECT_LT(g.renderer.stats().triangles, 80 * 80 * 2 / 2) << "ground out of view should not be sent";
+}
+
+TEST(RenderGl, LightsSwitchedBetweenFramesChangeThePicture) {
+    engine::Light* flash = nullptr;
+    engine::Light* second = nullptr;
+    vtest::GlScene g(128, 64, [&](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s, Vec3(0, 0, -6));
+        auto& wall = s.createObject("Wall");
+        wall.transform().setLocalScale(Vec3(40, 40, 0.2f));
+        wall.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::makeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1)));
+        // Two beams from the left and right, and a flash in front of the wall.
+        for (float x : {-3.0f, 3.0f}) {
+            auto& torch = s.createObject("Torch");
+            torch.transform().setPosition(Vec3(x, 0, -3));
+            auto& spot = torch.addComponent<engine::Light>(engine::Light::Type::Spot);
+            spot.intensity = 10;
+            spot.range = 20;
+            spot.spotAngle = 40;
+            if (x > 0) second = &spot;
+        }
+        auto& f = s.createObject("Flash");
+        f.transform().setPosition(Vec3(0, 0, -2));
+        flash = &f.addComponent<engine::Light>(engine::Light::Type::Point);
+        flash->intensity = 0.6f;
+        flash->range = 6;
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.shoot();  // the scene goes live
+    ASSERT_TRUE(flash && second);
+    flash->setEnabled(false);
+    second->setEnabled(false);
+    const engine::Bitmap one = g.shoot();
+    second->setEnabled(true);
+    const engine::Bitmap two = g.shoot();
+    flash->setEnabled(true);
+    const engine::Bitmap lit = g.shoot();
+    // The beams meet the wall 3 units either side of the middle: about 28 pixels off the centre column.
+    float leftOne = vtest::meanLuma(one, 36, 32, 2), rightOne = vtest::meanLuma(one, 92, 32, 2);
+    EXPECT_GT(leftOne, rightOne + 20) << "one beam lights one side";
+    EXPECT_GT(vtest::meanLuma(two, 92, 32, 2), rightOne + 20) << "the second beam must reach the picture";
+    EXPECT_NEAR(vtest::meanLuma(two, 36, 32, 2), leftOne, 6) << "adding a beam keeps the first";
+    EXPECT_GT(vtest::meanLuma(lit, 64, 10, 2), vtest::meanLuma(two, 64, 10, 2) + 10)
+        << "switching the flash on must light the wall";
 }
 
 TEST(RenderGl, FogDarkensTheSameObjectWithDistance) {

@@ -40,6 +40,10 @@ GLuint compile(GLenum type, const std::string& src, const std::string& path, std
 
 constexpr GLuint kInstanceAttrib = 3;
 
+const void* indexOffset(const DrawBatch& b) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t));
+}
+
 }  // namespace
 
 // ---- programs ----
@@ -59,11 +63,22 @@ bool GlProgram::load(const std::string& dir, const std::string& name, std::strin
         error = "shader file not found: " + fsPath;
         return false;
     }
+    return build(vs, fs, vsPath, fsPath, error, defines);
+}
+
+bool GlProgram::build(const std::string& vsSource, const std::string& fsSource, const std::string& vsPath,
+                      const std::string& fsPath, std::string& error, const std::string& defines) {
+    std::string vs = vsSource, fs = fsSource;
     if (!defines.empty()) {
         // Variants: the defines go right after the #version line, which must stay first.
-        std::size_t eol = fs.find('\n');
-        fs.insert(eol == std::string::npos ? fs.size() : eol + 1, defines);
+        for (std::string* src : {&vs, &fs}) {
+            std::size_t eol = src->find('\n');
+            src->insert(eol == std::string::npos ? src->size() : eol + 1, defines);
+        }
     }
+    if (id_) glDeleteProgram(id_);
+    id_ = 0;
+    locs_.clear();
     GLuint v = compile(GL_VERTEX_SHADER, vs, vsPath, error);
     if (!v) return false;
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, fsPath, error);
@@ -98,6 +113,52 @@ GLint GlProgram::loc(const char* name) {
     return l;
 }
 
+// ---- lit variants ----
+
+unsigned LitVariant::key() const {
+    return (textured ? 1u : 0u) | (alphaTest ? 2u : 0u) | (specular ? 4u : 0u) | (shadows ? 8u : 0u) |
+           (pointLights ? 16u : 0u) | (static_cast<unsigned>(std::clamp(spotCount, 0, 2)) << 5);
+}
+
+std::string LitVariant::defines() const {
+    std::string d = "#define SPOT_COUNT " + std::to_string(std::clamp(spotCount, 0, 2)) + "\n";
+    if (textured) d += "#define TEXTURED 1\n";
+    if (alphaTest) d += "#define ALPHA_TEST 1\n";
+    if (specular) d += "#define SPECULAR 1\n";
+    if (shadows) d += "#define SHADOWS 1\n";
+    if (pointLights) d += "#define POINT_LIGHTS 1\n";
+    return d;
+}
+
+LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, bool shadowMap) {
+    LitVariant v;
+    v.textured = m.texture && m.texture->width > 0 && m.texture->height > 0;
+    v.alphaTest = m.alphaCutoff > 0;
+    v.spotCount = std::clamp(lights.spotCount, 0, 2);
+    // Highlights come from the spots alone.
+    v.specular = m.specular > 0 && v.spotCount > 0;
+    v.shadows = shadowMap && lights.shadowSpot >= 0 && lights.shadowSpot < v.spotCount;
+    v.pointLights = lights.pointCount > 0;
+    return v;
+}
+
+GlDevice::LitProgram& GlDevice::litProgram(const LitVariant& v) {
+    auto it = lit_.find(v.key());
+    if (it != lit_.end() && it->second->ok) return *it->second;
+    if (it == lit_.end()) {
+        auto p = std::make_unique<LitProgram>();
+        std::string error;
+        p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, v.defines());
+        if (!p->ok) debugLog("Renderer: lit shader variant " + std::to_string(v.key()) + " failed (" + error +
+                             "); drawing with the full one");
+        it = lit_.emplace(v.key(), std::move(p)).first;
+        if (it->second->ok) return *it->second;
+    }
+    // The full variant was built at start-up: it always exists.
+    LitVariant full{true, true, true, false, true, 2};
+    return *lit_.at(full.key());
+}
+
 // ---- device ----
 
 GlDevice::~GlDevice() {
@@ -124,10 +185,32 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
         GlProgram* program;
         const char* name;
     };
-    for (Row r : {Row{&lit_, "lit"}, Row{&shadow_, "shadow"}, Row{&sky_, "sky"}, Row{&rain_, "rain"}, Row{&ui_, "ui"}})
+    litVsPath_ = assetDir + "/shaders/lit.vert";
+    litFsPath_ = assetDir + "/shaders/lit.frag";
+    if (!readFile(litVsPath_, litVs_)) {
+        error = "shader file not found: " + litVsPath_;
+        return false;
+    }
+    if (!readFile(litFsPath_, litFs_)) {
+        error = "shader file not found: " + litFsPath_;
+        return false;
+    }
+    // The variant with every feature proves the sources and is the fallback for any that fails later.
+    for (LitVariant v : {LitVariant{true, true, true, false, true, 2}, LitVariant{true, true, true, true, true, 2}}) {
+        auto p = std::make_unique<LitProgram>();
+        if (!p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, v.defines())) return false;
+        p->ok = true;
+        lit_.emplace(v.key(), std::move(p));
+    }
+    for (Row r : {Row{&shadow_, "shadow"}, Row{&sky_, "sky"}, Row{&rain_, "rain"}, Row{&ui_, "ui"}})
         if (!r.program->load(assetDir, r.name, error)) return false;
-    // Software GL runs both sides of a branch: the shadow lookups get their own program.
-    if (!litShadowed_.load(assetDir, "lit", error, "#define SHADOWS 1\n")) return false;
+
+    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0, windowSamples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16 && windowSamples == 0;
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -186,11 +269,15 @@ void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int s
     if (s == 1) s = 0;
     windowW_ = windowW;
     windowH_ = windowH;
-    if (w != targetW_ || h != targetH_ || s != samples_) {
+    bool direct = windowHasDepth_ && s == 0 && w == windowW && h == windowH;
+    if (w != targetW_ || h != targetH_ || s != samples_ || direct != direct_) {
         releaseTargets();
         targetW_ = w;
         targetH_ = h;
         samples_ = s;
+        direct_ = direct;
+    }
+    if (!direct_ && !sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glGenRenderbuffers(1, &sceneColor_);
@@ -204,7 +291,7 @@ void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int s
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             debugLog("Renderer: the scene framebuffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h) +
                      " with " + std::to_string(s) + " samples");
-        if (s > 0) {
+        if (s > 0 && (w != windowW || h != windowH)) {
             // A multisampled picture cannot be scaled in the same blit that resolves it.
             glGenFramebuffers(1, &resolveFbo_);
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -346,6 +433,12 @@ void GlDevice::bindInstances(GpuMesh& m, std::size_t firstInstance) {
                               reinterpret_cast<void*>(firstInstance * sizeof(Mat4) + k * sizeof(Vec4)));
 }
 
+GLsizei GlDevice::drawRange(const DrawBatch& b, const GpuMesh& g) {
+    if (b.indexCount < 0) return g.count;
+    auto end = std::min<std::int64_t>(static_cast<std::int64_t>(b.firstIndex) + b.indexCount, g.count);
+    return static_cast<GLsizei>(std::max<std::int64_t>(0, end - static_cast<std::int64_t>(b.firstIndex)));
+}
+
 void GlDevice::drawShadows(const std::vector<DrawBatch>& casters, const Mat4& lightViewProj) {
     if (!shadowFbo_) return;
     uploadInstances(casters);
@@ -364,7 +457,8 @@ void GlDevice::drawShadows(const std::vector<DrawBatch>& casters, const Mat4& li
     for (const DrawBatch& b : casters) {
         GpuMesh& g = gpuMesh(*b.mesh, b.meshRef);
         bindInstances(g, first);
-        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.models.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, drawRange(b, g), GL_UNSIGNED_INT, indexOffset(b),
+                                static_cast<GLsizei>(b.models.size()));
         first += b.models.size();
     }
     glCullFace(GL_BACK);
@@ -386,7 +480,7 @@ void GlDevice::setLightUniforms(GlProgram& p, const FrameLights& l) {
 void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool first, Vec4 clearColor, bool drawSky,
                           const FrameEnvironment& env, const FrameLights& lights,
                           const std::vector<DrawBatch>& batches, const std::vector<RainDraw>& rain, int& drawCalls,
-                          int& instances) {
+                          int& instances, int& triangles) {
     Mat4 vp = proj * view;
     uploadInstances(batches);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -396,8 +490,72 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     glClear(first ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
 
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The world is left-handed and the view mirrors z, so outward faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    ++pass_;
+    const bool shadowMap = shadowDepth_ && lights.shadowSpot >= 0;
+    const Vec3 fogLinear = env.skyHorizon * env.skyHorizon;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap ? shadowDepth_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    GlProgram* current = nullptr;
+    int cull = -1;
+    std::size_t firstInstance = 0;
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        LitProgram& lp = litProgram(LitVariant::forDraw(m, lights, shadowMap));
+        GlProgram& lit = lp.program;
+        if (&lit != current) {
+            lit.use();
+            current = &lit;
+        }
+        if (lp.pass != pass_) {
+            // Frame uniforms once per program and camera, however many batches share it.
+            lp.pass = pass_;
+            lit.set("uViewProj", vp);
+            lit.set("uCamPos", camPos);
+            lit.set("uAmbient", env.ambient);
+            lit.set("uFogColor", fogLinear);
+            lit.set("uFogDensity", env.fogDensity);
+            lit.set("uMoonDir", lights.moonDir);
+            lit.set("uMoonColor", lights.moonColor);
+            setLightUniforms(lit, lights);
+            lit.set("uShadowSpot", shadowMap ? lights.shadowSpot : -1);
+            lit.set("uShadowMatrix", lights.shadowMatrix);
+            lit.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+            lit.set("uTex", 0);
+            lit.set("uShadowMap", 1);
+        }
+        GpuMesh& g = gpuMesh(*b.mesh, b.meshRef);
+        int wantCull = m.doubleSided ? 0 : 1;
+        if (wantCull != cull) {
+            if (wantCull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            cull = wantCull;
+        }
+        glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+        lit.set("uColor", m.color);
+        lit.set("uEmission", m.emission);
+        lit.set("uTiling", m.tiling);
+        lit.set("uAlphaCutoff", m.alphaCutoff);
+        lit.set("uSpecular", m.specular);
+        bindInstances(g, firstInstance);
+        GLsizei count = drawRange(b, g);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, indexOffset(b),
+                                static_cast<GLsizei>(b.models.size()));
+        firstInstance += b.models.size();
+        ++drawCalls;
+        instances += static_cast<int>(b.models.size());
+        triangles += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
+    }
+    glBindVertexArray(0);
+
     if (first && drawSky) {
-        glDisable(GL_DEPTH_TEST);
+        // After the world, at the far plane: the depth test leaves only the open sky to shade.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
         sky_.use();
         sky_.set("uInvViewProj", glm::inverse(vp));
         sky_.set("uCamPos", camPos);
@@ -406,47 +564,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         sky_.set("uStars", env.stars);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // The world is left-handed and the view mirrors z, so outward faces wind clockwise on screen.
-    glFrontFace(GL_CW);
-    GlProgram& lit = (shadowDepth_ && lights.shadowSpot >= 0) ? litShadowed_ : lit_;
-    lit.use();
-    lit.set("uViewProj", vp);
-    lit.set("uCamPos", camPos);
-    lit.set("uAmbient", env.ambient);
-    lit.set("uFogColor", env.skyHorizon);
-    lit.set("uFogDensity", env.fogDensity);
-    lit.set("uMoonDir", lights.moonDir);
-    lit.set("uMoonColor", lights.moonColor);
-    setLightUniforms(lit, lights);
-    lit.set("uShadowSpot", shadowDepth_ ? lights.shadowSpot : -1);
-    lit.set("uShadowMatrix", lights.shadowMatrix);
-    lit.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-    lit.set("uTex", 0);
-    lit.set("uShadowMap", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glActiveTexture(GL_TEXTURE0);
-    std::size_t firstInstance = 0;
-    for (const DrawBatch& b : batches) {
-        const Material& m = *b.material;
-        GpuMesh& g = gpuMesh(*b.mesh, b.meshRef);
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glBindTexture(GL_TEXTURE_2D, texture(m.texture));
-        lit.set("uColor", m.color);
-        lit.set("uEmission", m.emission);
-        lit.set("uTiling", m.tiling);
-        lit.set("uAlphaCutoff", m.alphaCutoff);
-        lit.set("uSpecular", m.specular);
-        bindInstances(g, firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.models.size()));
-        firstInstance += b.models.size();
-        ++drawCalls;
-        instances += static_cast<int>(b.models.size());
+        glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
 
@@ -473,7 +591,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             rain_.set("uLength", r.length);
             rain_.set("uWidth", r.width);
             rain_.set("uColor", r.color);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, r.count);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, r.count);
             ++drawCalls;
         }
         glBindVertexArray(0);
@@ -483,8 +601,11 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
 }
 
 void GlDevice::presentWorld() {
+    if (direct_) return;
     GLuint src = sceneFbo_;
-    if (samples_ > 0) {
+    bool same = targetW_ == windowW_ && targetH_ == windowH_;
+    // At the window's size one blit both resolves and copies; only a scaled picture is resolved first.
+    if (samples_ > 0 && !same && resolveFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -492,7 +613,6 @@ void GlDevice::presentWorld() {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool same = targetW_ == windowW_ && targetH_ == windowH_;
     glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

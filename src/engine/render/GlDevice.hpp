@@ -10,6 +10,7 @@
 #include "engine/core/Bitmap.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/UiDrawList.hpp"
+#include "engine/render/DrawOrder.hpp"
 #include "engine/render/Gl.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
@@ -31,6 +32,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
     /// @brief Reads `<dir>/<name>.vert` and `.frag`; false with a message naming the file.
     bool load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines = {});
+    /// @brief Compiles sources already read; `defines` go into both stages right after `#version`.
+    bool build(const std::string& vs, const std::string& fs, const std::string& vsPath, const std::string& fsPath,
+               std::string& error, const std::string& defines = {});
     GLuint id() const { return id_; }
     GLint loc(const char* name);
     void use() const { glUseProgram(id_); }
@@ -46,13 +50,6 @@ private:
     std::unordered_map<std::string, GLint> locs_;
 };
 
-/// @brief One instanced draw: a mesh and a material at many places.
-struct DrawBatch {
-    const Mesh* mesh;
-    MeshPtr meshRef;
-    const Material* material;
-    std::vector<Mat4> models;
-};
 
 /// @brief The lights chosen for this frame, in the shape the shaders take them.
 struct FrameLights {
@@ -66,6 +63,21 @@ struct FrameLights {
     int pointCount = 0;
     Vec3 pointPos[4], pointColor[4];
     float pointRange[4]{};
+};
+
+/// @brief The features of the lit shader one draw needs; each combination is its own program, since
+/// software GL pays for every instruction of a branch it does not take.
+struct LitVariant {
+    bool textured = false;
+    bool alphaTest = false;
+    bool specular = false;
+    bool shadows = false;
+    bool pointLights = false;
+    int spotCount = 0;
+    unsigned key() const;
+    std::string defines() const;
+    /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame.
+    static LitVariant forDraw(const Material& m, const FrameLights& lights, bool shadowMap);
 };
 
 /// @brief Sky, fog and ambient for this frame.
@@ -102,7 +114,7 @@ public:
     /// @brief Clears (the first camera), draws the sky, the batches and the rain for one camera.
     void drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool first, Vec4 clearColor, bool drawSky,
                     const FrameEnvironment& env, const FrameLights& lights, const std::vector<DrawBatch>& batches,
-                    const std::vector<RainDraw>& rain, int& drawCalls, int& instances);
+                    const std::vector<RainDraw>& rain, int& drawCalls, int& instances, int& triangles);
     /// @brief Resolves the multisampled picture and scales it onto the window.
     void presentWorld();
     /// @brief Draws the interface list on the window at full resolution.
@@ -129,17 +141,32 @@ private:
     };
 
     GpuMesh& gpuMesh(const Mesh& mesh, const MeshPtr& ref);
+    /// Indices a batch draws: its tile's range, or the whole mesh; never past the uploaded ones.
+    static GLsizei drawRange(const DrawBatch& b, const GpuMesh& g);
     GLuint texture(const BitmapPtr& bmp);
     void bindInstances(GpuMesh& m, std::size_t firstInstance);
     void uploadInstances(const std::vector<DrawBatch>& batches);
     void setLightUniforms(GlProgram& p, const FrameLights& l);
+    struct LitProgram {
+        GlProgram program;
+        bool ok = false;
+        unsigned pass = ~0u;  ///< the camera pass whose frame uniforms it holds
+    };
+    /// The program for `v`, compiled on first use; the full-featured one if that fails.
+    LitProgram& litProgram(const LitVariant& v);
     const Glyph* glyph(Font& font, int glyphIndex, int pixelSize);
     void flushUi(GLuint tex, bool glyphs);
     void uiQuad(PixelRect r, Vec4 uv, Vec4 color);
     void drawText(const UiDrawCommand& c, Font& font);
     void releaseTargets();
 
-    GlProgram lit_, litShadowed_, shadow_, sky_, rain_, ui_;
+    GlProgram shadow_, sky_, rain_, ui_;
+    std::string litVs_, litFs_, litVsPath_, litFsPath_;
+    std::unordered_map<unsigned, std::unique_ptr<LitProgram>> lit_;
+    unsigned pass_ = 0;
+    // Drawing straight into the window when nothing needs a resolve or a scale.
+    bool windowHasDepth_ = false;
+    bool direct_ = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Bitmap*, GpuTexture> textures_;
     GLuint white_ = 0;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DrawOrder.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/GlDevice.hpp"
@@ -29,7 +31,27 @@ const QualityLevel Renderer::kQualityLevels[3] = {
     {1.0f, true, 1.0f, 8, 1024},
 };
 
-Renderer::Renderer() : font_(std::make_unique<Font>()) {}
+// Tiled copies of wide meshes, made once per mesh (and again when it changes).
+struct MeshTileCache {
+    struct Entry {
+        std::weak_ptr<const Mesh> owner;
+        unsigned version;
+        std::shared_ptr<const TiledMesh> tiled;
+    };
+    std::unordered_map<const Mesh*, Entry> entries;
+
+    const TiledMesh* of(const MeshPtr& mesh) {
+        auto it = entries.find(mesh.get());
+        if (it == entries.end() || it->second.owner.expired() || it->second.version != mesh->version()) {
+            Entry e{mesh, mesh->version(), tileMesh(*mesh)};
+            it = entries.insert_or_assign(mesh.get(), std::move(e)).first;
+        }
+        return it->second.tiled.get();
+    }
+    void forgetUnused() { std::erase_if(entries, [](const auto& kv) { return kv.second.owner.expired(); }); }
+};
+
+Renderer::Renderer() : font_(std::make_unique<Font>()), tiles_(std::make_unique<MeshTileCache>()) {}
 
 Renderer::~Renderer() {
     // Components may outlive the renderer (the engine's scenes go after it): cut their links.
@@ -134,8 +156,11 @@ const Mesh* meshOf(Drawable& d, MeshPtr& ref, const Material*& material) {
     return ref.get();
 }
 
-// Groups drawables by mesh and material so each group is one instanced draw.
-std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shadowCasters) {
+// Groups drawables by mesh and material so each group is one instanced draw; with an eye, each instance
+// carries its distance for the front-to-back order. Wide meshes (the ground) go tile by tile, skipping
+// tiles outside `view`.
+std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shadowCasters, MeshTileCache& tiles,
+                                   const Frustum& view, const Vec3* eye = nullptr) {
     static const Material kDefault;
     std::vector<DrawBatch> batches;
     struct Key {
@@ -152,6 +177,17 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
         if (!mesh) continue;
         if (!m) m = &kDefault;
         if (shadowCasters && (!m->castsShadow || m->alphaCutoff > 0)) continue;
+        if (const TiledMesh* tiled = tiles.of(ref)) {
+            Mat4 model = d->transform().localToWorld();
+            for (const TiledMesh::Tile& t : tiled->tiles) {
+                Bounds wb = t.bounds.transformed(model);
+                if (!view.intersects(wb)) continue;
+                batches.push_back({tiled->mesh.get(), tiled->mesh, m, {model}, {}, t.firstIndex,
+                                   static_cast<std::int32_t>(t.indexCount)});
+                if (eye) batches.back().depths.push_back(drawDepth(wb, *eye));
+            }
+            continue;
+        }
         keys.push_back({mesh, m, d});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -162,9 +198,10 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
             MeshPtr ref;
             const Material* m = nullptr;
             meshOf(*k.d, ref, m);
-            batches.push_back({k.mesh, ref, k.material, {}});
+            batches.push_back({k.mesh, ref, k.material, {}, {}});
         }
         batches.back().models.push_back(k.d->transform().localToWorld());
+        if (eye) batches.back().depths.push_back(drawDepth(k.d->worldBounds(), *eye));
     }
     return batches;
 }
@@ -205,7 +242,7 @@ void Renderer::render() {
         if (!p->started_ && p->playOnAwake && p->isActiveAndEnabled()) p->play();
         if (p->playing_) p->playTime_ += dt;
     }
-    stats_.drawCalls = stats_.instances = stats_.rainStreaks = 0;
+    stats_.drawCalls = stats_.instances = stats_.triangles = stats_.rainStreaks = 0;
     if (!gl_ || !Engine::hasCurrent()) return;
 
     Platform& platform = Engine::current().platform();
@@ -229,9 +266,15 @@ void Renderer::render() {
         Vec3 camPos = cam->transform().position();
         // Lights: the moon, the nearest spots and points that are on.
         FrameLights L;
+        Frustum f = cam->frustum();
         std::vector<Light*> spots, points;
         for (Light* l : lights_) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+            // A spot or point whose reach lies outside the view lights nothing seen: the shader skips it.
+            if (l->type != Light::Type::Directional) {
+                Vec3 at = l->transform().position(), reach(std::max(0.01f, l->range));
+                if (!f.intersects(Bounds{at - reach, at + reach})) continue;
+            }
             if (l->type == Light::Type::Directional && L.moonColor == Vec3(0)) {
                 L.moonDir = glm::normalize(l->transform().forward());
                 L.moonColor = l->color * l->intensity;
@@ -273,18 +316,18 @@ void Renderer::render() {
             L.pointRange[i] = std::max(0.01f, l->range);
         }
 
-        Frustum f = cam->frustum();
         std::vector<Drawable*> seen;
         for (Drawable* d : drawables_)
             if (d->visible_ && f.intersects(d->worldBounds())) seen.push_back(d);
-        std::vector<DrawBatch> batches = makeBatches(seen, false);
+        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, &camPos);
+        orderFrontToBack(batches);
 
         if (shadowLight) {
             Frustum lf = Frustum::fromMatrix(L.shadowViewProj);
             std::vector<Drawable*> casters;
             for (Drawable* d : drawables_)
                 if (d->isActiveAndEnabled() && d->hasShape() && lf.intersects(d->worldBounds())) casters.push_back(d);
-            gl_->drawShadows(makeBatches(casters, true), L.shadowViewProj);
+            gl_->drawShadows(makeBatches(casters, true, *tiles_, lf), L.shadowViewProj);
         }
 
         std::vector<RainDraw> rain;
@@ -296,14 +339,14 @@ void Renderer::render() {
             stats_.rainStreaks += count;
         }
         gl_->drawCamera(cam->viewMatrix(), cam->projectionMatrix(), camPos, firstCamera == 1, cam->clearColor, true, env, L,
-                        batches, rain, stats_.drawCalls, stats_.instances);
+                        batches, rain, stats_.drawCalls, stats_.instances, stats_.triangles);
         firstCamera = 0;
     }
     if (cameras.empty()) {
         // No camera: a black frame, as a camera-less scene (a loading screen) should look.
         FrameLights none;
         gl_->drawCamera(Mat4(1), Mat4(1), Vec3(0), true, Vec4(0, 0, 0, 1), false, env, none, {}, {}, stats_.drawCalls,
-                        stats_.instances);
+                        stats_.instances, stats_.triangles);
     }
     gl_->presentWorld();
     if (!Engine::current().uiDrawList.commands.empty()) {
@@ -314,7 +357,10 @@ void Renderer::render() {
         captureRequested_ = false;
         gl_->readWindow(capture_);
     }
-    if (Engine::current().time().frameCount % 300 == 0) gl_->collectGarbage();
+    if (Engine::current().time().frameCount % 300 == 0) {
+        tiles_->forgetUnused();
+        gl_->collectGarbage();
+    }
 }
 
 }  // namespace engine

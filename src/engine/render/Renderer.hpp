@@ -16,6 +16,7 @@ class Light;
 class ParticleSystem;
 class GlDevice;
 class Font;
+struct MeshTileCache;
 
 /// @brief What one quality level turns on. Level 0 suits old phones, 2 a desktop.
 struct QualityLevel {
@@ -79,6 +80,7 @@ public:
         int visible = 0;     ///< inside some camera's view
         int drawCalls = 0;   ///< world batches drawn (0 headless)
         int instances = 0;
+        int triangles = 0;   ///< world triangles sent to the GPU (0 headless)
         int rainStreaks = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -100,6 +102,7 @@ private:
 
     std::unique_ptr<GlDevice> gl_;
     std::unique_ptr<Font> font_;
+    std::unique_ptr<MeshTileCache> tiles_;
     bool fontTried_ = false;
     std::string assetDir_;
     std::string lastError_;

@@ -1,7 +1,12 @@
 #version 300 es
 // Night lighting: ambient, moon, flashlight cones, point flashes, then exponential fog to the sky colour.
+// Built in variants: the renderer defines SPOT_COUNT (0..2) and, per draw, TEXTURED, ALPHA_TEST, SPECULAR,
+// SHADOWS and POINT_LIGHTS, because software GL pays for every instruction whether a branch is taken or not.
 precision highp float;
 precision highp sampler2DShadow;
+#ifndef SPOT_COUNT
+#define SPOT_COUNT 2
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -12,11 +17,10 @@ uniform float uAlphaCutoff;
 uniform float uSpecular;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;   // already linear
 uniform float uFogDensity;
 uniform vec3 uMoonDir;    // direction the moonlight travels
 uniform vec3 uMoonColor;  // colour times intensity, 0 for none
-uniform int uSpotCount;
 uniform vec3 uSpotPos[2];
 uniform vec3 uSpotDir[2];
 uniform vec3 uSpotColor[2];
@@ -42,34 +46,40 @@ float rangeFade(float d, float range) {
 #ifdef SHADOWS
 float shadowAt(vec3 world, vec3 n, vec3 l) {
     vec4 p = uShadowMatrix * vec4(world + n * 0.04, 1.0);
-    if (p.w <= 0.0) return 1.0;
-    vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0) return 1.0;
+    vec3 s = p.xyz / max(p.w, 1e-4);
+    // Behind the light or outside its map: lit (the cone fades there anyway).
+    float inside = step(0.0, p.w) * step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
     float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
-    float sum = 0.0;
-    for (int i = -1; i <= 1; i += 2)
-        for (int j = -1; j <= 1; j += 2)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * uShadowTexel * 0.75, s.z - bias));
-    return sum * 0.25;
+    // Two diagonal taps of the filtered (2x2) compare: soft edges for half the lookups of four.
+    vec2 o = vec2(uShadowTexel * 0.75);
+    float sum = texture(uShadowMap, vec3(s.xy + o, s.z - bias)) + texture(uShadowMap, vec3(s.xy - o, s.z - bias));
+    return mix(1.0, sum * 0.5, inside);
 }
 #endif
 
 void main() {
-    vec4 tex = texture(uTex, vUv);
-    vec4 base = tex * uColor;
+#ifdef TEXTURED
+    vec4 base = texture(uTex, vUv) * uColor;
+#else
+    vec4 base = uColor;
+#endif
+#ifdef ALPHA_TEST
     if (base.a < uAlphaCutoff) discard;
+#endif
     vec3 albedo = toLinear(base.rgb);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toCam = uCamPos - vWorld;
     float camDist = length(toCam);
-    vec3 v = toCam / max(camDist, 1e-4);
 
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     light += uMoonColor * max(dot(n, -uMoonDir), 0.0);
     vec3 spec = vec3(0.0);
-    for (int i = 0; i < 2; ++i) {
-        if (i >= uSpotCount) break;
+#if SPOT_COUNT > 0
+#ifdef SPECULAR
+    vec3 v = toCam / max(camDist, 1e-4);
+#endif
+    for (int i = 0; i < SPOT_COUNT; ++i) {
         vec3 L = uSpotPos[i] - vWorld;
         float d = length(L);
         vec3 l = L / max(d, 1e-4);
@@ -78,15 +88,18 @@ void main() {
         // A hot centre inside the soft cone, as a cheap reflector would throw.
         cone *= 0.55 + 0.45 * smoothstep(uSpotShape[i].z, 1.0, cosA);
         float a = cone * rangeFade(d, uSpotShape[i].x);
-        if (a <= 0.0) continue;
 #ifdef SHADOWS
         if (i == uShadowSpot) a *= shadowAt(vWorld, n, l);
 #endif
-        float ndl = max(dot(n, l), 0.0);
-        light += uSpotColor[i] * a * ndl;
+        float lit = a * max(dot(n, l), 0.0);
+        light += uSpotColor[i] * lit;
+#ifdef SPECULAR
         vec3 h = normalize(l + v);
-        spec += uSpotColor[i] * a * ndl * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
+        spec += uSpotColor[i] * lit * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
+#endif
     }
+#endif
+#ifdef POINT_LIGHTS
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 L = uPointPos[i] - vWorld;
@@ -95,8 +108,9 @@ void main() {
         float a = (1.0 - x * x) * (1.0 - x * x);
         light += uPointColor[i] * a * (0.35 + 0.65 * max(dot(n, L / max(d, 1e-4)), 0.0));
     }
+#endif
     vec3 color = albedo * light + spec + uEmission;
     float fog = exp(-uFogDensity * camDist);
-    color = mix(toLinear(uFogColor), color, fog);
+    color = mix(uFogColor, color, fog);
     fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
 }

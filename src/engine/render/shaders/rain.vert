@@ -35,7 +35,8 @@ vec3 hash3(uint n) {
 }
 
 void main() {
-    int corner = gl_VertexID % 6;
+    // A strip of four corners (two at the head, two at the tail): a third fewer vertices than two triangles.
+    int corner = gl_VertexID & 3;
     vec3 seed = hash3(uint(gl_InstanceID) * 2654435761u + 1u);
     float speed = uSpeed * (0.85 + 0.3 * seed.y);
     vec3 lo = uCenter - uBox * 0.5;
@@ -51,8 +52,8 @@ void main() {
     vec3 dir = normalize(vec3(uWind.x, -speed, uWind.z));
     vec3 toCam = normalize(uCamPos - p);
     vec3 side = normalize(cross(dir, toCam)) * uWidth * (1.0 + 0.02 * length(uCamPos - p));
-    float along = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0;
-    float across = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : -1.0;
+    float along = float(corner >> 1);
+    float across = float(corner & 1) * 2.0 - 1.0;
     vec3 world = p + dir * uLength * (0.7 + 0.6 * seed.x) * along + side * across;
     vAcross = across;
 

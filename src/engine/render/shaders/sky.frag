@@ -1,9 +1,7 @@
 #version 300 es
 // The night sky: a gradient from the horizon up, and a few faint stars.
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform float uStars;
@@ -16,8 +14,7 @@ float hash(vec3 p) {
 }
 
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 dir = normalize(vDir);
     float t = clamp(dir.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uTop, pow(t, 0.55));
     vec3 cell = floor(dir * 160.0);
