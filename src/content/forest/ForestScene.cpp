@@ -61,12 +61,13 @@ struct TreeMeshes {
 
 TreeMeshes makeTreeMeshes() {
     TreeMeshes t;
-    t.trunk = engine::Mesh::cylinder(1.0f, 1.0f, 8);  // scaled per tree: radius x, height y
+    // Few sides: two thousand trees are drawn every frame, and at night a pine is mostly outline.
+    t.trunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);  // scaled per tree: radius x, height y
     t.crown = std::make_shared<engine::Mesh>();
-    for (int k = 0; k < 4; ++k) {
-        float k01 = static_cast<float>(k) / 3.0f;
-        auto tier = engine::Mesh::cone(0.36f - 0.2f * k01, 0.34f, 9);
-        t.crown->append(*tier, glm::translate(Mat4(1), Vec3(0, 0.3f + 0.17f * static_cast<float>(k), 0)));
+    for (int k = 0; k < 3; ++k) {
+        float k01 = static_cast<float>(k) / 2.0f;
+        auto tier = engine::Mesh::cone(0.36f - 0.2f * k01, 0.4f, 7);
+        t.crown->append(*tier, glm::translate(Mat4(1), Vec3(0, 0.3f + 0.22f * static_cast<float>(k), 0)));
     }
     t.deadTrunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);
     t.branch = std::make_shared<engine::Mesh>();
