@@ -9,6 +9,8 @@
 #include "PhysicsFixture.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/Geometry.hpp"
+#include "engine/physics/PhysicsInternal.hpp"
+#include "engine/physics/Terrain.hpp"
 
 using namespace engine;
 using vtest::PhysicsFixture;
@@ -192,8 +194,7 @@ const Walk kWalks[] = {
     {"runningFast", {1.5f, 0, 12.0f}, {5.5f, 0, -3.0f}, 100},
 };
 
-std::vector<Vec3> gridVertices() {
-    const auto h = bumpyHeights(kGentle);
+std::vector<Vec3> gridVertices(const std::vector<float>& h) {
     std::vector<Vec3> v;
     for (int z = 0; z < kSide; ++z)
         for (int x = 0; x < kSide; ++x)
@@ -215,15 +216,15 @@ struct WalkResult {
     int groundedFrames = 0;
 };
 
-WalkResult walk(const Walk& w, bool asMesh) {
+WalkResult walk(const Walk& w, bool asMesh, const std::vector<float>& heights = bumpyHeights(kGentle)) {
     PhysicsFixture f;
     CharacterController* cc = nullptr;
     f.load([&](Scene& s) {
         auto& g = s.createObject("Ground");
         if (asMesh)
-            g.addComponent<MeshCollider>().setMesh(gridVertices(), gridIndices());
+            g.addComponent<MeshCollider>().setMesh(gridVertices(heights), gridIndices());
         else
-            g.addComponent<HeightfieldCollider>().setHeights(kSide, kSide, bumpyHeights(kGentle), 1.0f);
+            g.addComponent<HeightfieldCollider>().setHeights(kSide, kSide, heights, 1.0f);
         auto& o = s.createObject("Player");
         o.transform().setPosition(w.start + Vec3(0, 1.5f, 0));
         cc = &o.addComponent<CharacterController>();
@@ -300,6 +301,122 @@ TEST(CapsuleOverGround, QuickContactMatchesTheGeneralTest) {
         EXPECT_GT(glm::dot(quick.surface, general.surface), 0.9999f) << "case " << i;
     }
     EXPECT_GT(touching, compared / 10);
+}
+
+// ---- Even ground: one face under the feet stands for the triangles around it ----
+
+using GroundFn = float (*)(float x, float z);
+
+struct EvenGround {
+    const char* name;
+    GroundFn height;
+};
+
+// Smooth enough that the face under the feet is often taken alone, curved enough that it sometimes is not.
+const EvenGround kEvenGrounds[] = {
+    {"flat", [](float, float) { return 0.0f; }},
+    {"tiltedPlane", [](float x, float z) { return 0.35f * x + 0.2f * z; }},
+    {"swell", [](float x, float z) { return 0.5f * std::sin(0.12f * x) + 0.3f * std::cos(0.1f * z); }},
+    {"hollow", [](float x, float z) { return 0.003f * ((x - 8) * (x - 8) + (z - 8) * (z - 8)); }},
+    {"crest", [](float x, float z) { return -0.004f * ((x - 8) * (x - 8) + (z - 8) * (z - 8)); }},
+    {"steepPlane", [](float x, float) { return 0.95f * x; }},
+};
+// Walks that stay on the grid (the tilted planes climb off it, where a heightfield and a mesh part ways).
+const EvenGround kWalkableGrounds[] = {kEvenGrounds[0], kEvenGrounds[2], kEvenGrounds[3], kEvenGrounds[4]};
+
+std::vector<float> sampled(GroundFn f) {
+    std::vector<float> h(kSide * kSide);
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x) h[static_cast<std::size_t>(z * kSide + x)] = f(static_cast<float>(x), static_cast<float>(z));
+    return h;
+}
+
+class EvenGroundWalks : public ::testing::TestWithParam<EvenGround> {};
+
+// Walkers that take the face under their feet keep to the path of those that take every triangle.
+TEST_P(EvenGroundWalks, FollowTheSamePathAsByTheTriangleTestsAlone) {
+    const auto heights = sampled(GetParam().height);
+    for (const Walk& w : kWalks) {
+        const WalkResult quick = walk(w, false, heights);
+        engine::physics_detail::World::evenGroundContacts = false;
+        const WalkResult exact = walk(w, false, heights);
+        engine::physics_detail::World::evenGroundContacts = true;
+        const WalkResult mesh = walk(w, true, heights);
+        ASSERT_EQ(quick.path.size(), exact.path.size());
+        for (std::size_t i = 0; i < quick.path.size(); ++i) {
+            ASSERT_LT(glm::length(quick.path[i] - exact.path[i]), 1e-3f) << w.name << " frame " << i;
+            // The same ground as a mesh, met by the general triangle test, stays near too.
+            ASSERT_LT(glm::length(quick.path[i] - mesh.path[i]), 2e-3f) << w.name << " frame " << i;
+        }
+        EXPECT_EQ(quick.groundedFrames, exact.groundedFrames) << w.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, EvenGroundWalks, ::testing::ValuesIn(kWalkableGrounds),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+class EvenGroundContact : public ::testing::TestWithParam<EvenGround> {};
+
+// Where the face is taken alone, a ball over it touches as deep as the nearest of all the triangles around.
+TEST_P(EvenGroundContact, MatchesTheNearestTriangle) {
+    using namespace engine::physics_detail;
+    const auto heights = sampled(GetParam().height);
+    Terrain t;
+    t.width = t.depth = kSide;
+    t.heights = heights.data();
+    t.origin = {-3, 1.5f, 2};  // off the world origin, so a forgotten offset shows
+    const float r = 0.4f, reach = 0.42f, above = 5e-3f, below = 0.02f, minUp = std::cos(glm::radians(40.0f));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-0.5f, static_cast<float>(kSide) + 0.5f), lift(-0.05f, 0.45f);
+    int even = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float lx = across(rng), lz = across(rng);
+        GroundPlane plane;
+        if (!t.evenGround(lx + t.origin.x, lz + t.origin.z, reach, above, below, minUp, plane)) continue;
+        ++even;
+        // Near the rim the triangle tests must decide.
+        ASSERT_GE(std::min(lx, lz), reach - 1e-4f) << i;
+        ASSERT_LE(std::max(lx, lz), static_cast<float>(kSide - 1) - reach + 1e-4f) << i;
+        const Vec3 p(lx + t.origin.x, GetParam().height(lx, lz) + t.origin.y + r + lift(rng), lz + t.origin.z);
+        if (!t.footOnFace(p, reach, above, below, minUp, plane)) continue;
+        float nearest = -1e9f;
+        t.forTriangles(p - Vec3(reach), p + Vec3(reach), [&](Vec3 a, Vec3 b, Vec3 c) {
+            const Vec3 q = closestOnTriangle(p, a, b, c);
+            nearest = std::max(nearest, r - glm::length(p - q));
+        });
+        const float quick = r - (glm::dot(plane.n, p) - plane.offset);
+        if (nearest <= -(reach - r) && quick <= -(reach - r)) continue;  // both out of touch
+        EXPECT_NEAR(quick, nearest, above) << i;
+        EXPECT_GE(plane.n.y, minUp);
+    }
+    const std::string name = GetParam().name;
+    // The shortcut applies to planes and gentle curves, and never to a face steeper than asked for.
+    if (name == "steepPlane")
+        EXPECT_EQ(even, 0);
+    else
+        EXPECT_GT(even, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, EvenGroundContact, ::testing::ValuesIn(kEvenGrounds),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(EvenGroundContact, LeavesBumpyAndTiltedGroundToTheTriangles) {
+    using namespace engine::physics_detail;
+    const auto bumpy = bumpyHeights(kGentle);
+    Terrain t;
+    t.width = t.depth = kSide;
+    t.heights = bumpy.data();
+    GroundPlane plane;
+    int even = 0;
+    for (float x = 1; x < kSide - 1; x += 0.37f)
+        for (float z = 1; z < kSide - 1; z += 0.41f) even += t.evenGround(x, z, 0.42f, 5e-3f, 0.02f, 0.5f, plane);
+    EXPECT_EQ(even, 0);
+    const auto flat = sampled([](float, float) { return 0.0f; });
+    t.heights = flat.data();
+    EXPECT_TRUE(t.evenGround(8.3f, 8.1f, 0.42f, 5e-3f, 0.02f, 0.5f, plane));
+    EXPECT_NEAR(plane.n.y, 1.0f, 1e-6f);
+    t.rotated = true;
+    EXPECT_FALSE(t.evenGround(8.3f, 8.1f, 0.42f, 5e-3f, 0.02f, 0.5f, plane));
 }
 
 }  // namespace

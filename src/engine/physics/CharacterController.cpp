@@ -12,11 +12,20 @@ namespace engine {
 
 using physics_detail::Body;
 using physics_detail::Contact;
+using physics_detail::toBt;
 using Kind = Collider::Kind;
 
 namespace {
 
 enum class Pass { Up, Side, Down, Vertical };
+
+// How far grid samples near the feet may stand above (in a hollow) or below (on a crest) the face under
+// them for that face alone to stand in for the ground. A walker then ends at most kAbove from where the
+// triangle tests would put it (in practice microns: a raised sample only tilts the faces beside it), and
+// the faces around stay about as steep as the one it stands on.
+constexpr float kAbove = 5e-3f, kBelow = 0.02f;
+// A face this much gentler than the slope limit keeps its neighbours walkable too.
+constexpr float kSlopeMarginDegrees = 5.0f;
 
 bool ownedBy(const SceneObject& o, const SceneObject& owner) {
     for (const SceneObject* p = &o; p; p = p->parent())
@@ -39,6 +48,7 @@ struct Mover {
     CollisionFlags flags = CollisionFlags::None;
     bool groundTouched = false;
     bool supported = false;  // settling after a lift found a floor or a step to stand on
+    float evenMinUp = 1;     // how upright the face under the feet must be for the even-ground contact
 
     physics_detail::CapsuleShape capsule() const {
         return {pos - Vec3(0, halfLen, 0), pos + Vec3(0, halfLen, 0), r};
@@ -82,6 +92,9 @@ struct Mover {
                     case Kind::Mesh: {
                         // Ground always pushes up; a mesh face pushes toward the side we came from.
                         const bool ground = b->kind == Kind::Heightfield;
+                        // Over even ground one contact with the face below the feet stands for all its triangles.
+                        if (ground && physics_detail::World::evenGroundContacts && evenGroundContact(b->terrain, pushed, pass))
+                            break;
                         auto touch = [&](Vec3 a, Vec3 bb, Vec3 c) {
                             pushed |= touchTriangle(a, bb, c, ground ? pos + Vec3(0, 1e4f, 0) : from, pass);
                         };
@@ -94,6 +107,35 @@ struct Mover {
             }
             if (!pushed) return;
         }
+    }
+
+    // The face under the feet is looked up once per spot: ground pushes a walker straight up, so the
+    // rounds and passes after the first mostly ask about the same one.
+    const physics_detail::Terrain* planeTerrain = nullptr;
+    float planeX = 0, planeZ = 0;
+    bool planeEven = false;
+    physics_detail::GroundPlane plane = {};
+
+    bool evenGroundContact(const physics_detail::Terrain& terrain, bool& pushed, Pass pass) {
+        if (planeTerrain != &terrain || planeX != pos.x || planeZ != pos.z) {
+            planeTerrain = &terrain;
+            planeX = pos.x;
+            planeZ = pos.z;
+            planeEven = terrain.evenGround(pos.x, pos.z, r + skin, kAbove, kBelow, evenMinUp, plane);
+        }
+        const Vec3 feet = pos - Vec3(0, halfLen, 0);
+        // The ground must lie wholly below the bottom end's centre, where that end alone can touch it.
+        if (!planeEven || plane.top > feet.y) return false;
+        // Every sample lies within kAbove over this plane: beyond the reach of it, nothing can be touched.
+        if (glm::dot(plane.n, feet) - plane.offset - kAbove >= r + skin) return true;
+        // Only the face holding the foot is exactly as near as its plane; after a move to the next face the
+        // cached one is kept for this spot.
+        if (!terrain.footOnFace(feet, r + skin, kAbove, kBelow, evenMinUp, plane)) return planeEven = false;
+        if (plane.top > feet.y) return false;
+        const float depth = r - (glm::dot(plane.n, feet) - plane.offset);
+        // As the triangle tests do for ground below the bottom end: out of the ball, it is not touched.
+        if (depth >= 0) pushed |= handle({plane.n, depth, plane.n}, pass);
+        return true;
     }
 
     bool touchTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 side, Pass pass) {
@@ -187,7 +229,22 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     const float limit = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
     const float feet = centre.y - halfLen - r;
     Mover m{*this, moveCandidates, centre, r, halfLen, skin, std::cos(limit * kDegToRad) - 1e-4f, feet + lift + 1e-3f};
+    m.evenMinUp = std::max(std::cos(std::max(0.0f, limit - kSlopeMarginDegrees) * kDegToRad), 0.5f);
+    bool walked = false;
     if (lift > 0) {
+        // Most moves are not blocked: walk first, and lift for a step only when something stood in the way.
+        m.run(horizontal, Pass::Side);
+        // Walking, only walls and ceilings push sideways (and raise these flags); floors push straight up.
+        walked = !any(m.flags & (CollisionFlags::Sides | CollisionFlags::Above));
+        if (!walked) {
+            m.pos = centre;
+            m.flags = CollisionFlags::None;
+            m.groundTouched = false;
+        }
+    }
+    if (walked) {
+        // That plain walk stands: no step was needed.
+    } else if (lift > 0) {
         // Lift by the step height, walk, then settle back: a ledge lower than the lift is climbed.
         m.run(Vec3(0, lift, 0), Pass::Up);
         const float lifted = std::max(0.0f, m.pos.y - centre.y);
@@ -207,11 +264,28 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     const Vec3 finalPos = m.pos - offset;
     if (finalPos != start) {
         const bool wasSynced = syncedChange == Transform::changeCount() && !structureDirty;
+        const bool bodyCurrent = me.synced && me.version == t.version() && me.key == cc.shapeKey() && me.center == cc.center;
         t.setPosition(finalPos);
         // A bare character (the controller alone, no children) has only its own body to follow.
-        if (cc.object().components().size() == 1 && t.children().empty())
-            syncBody(me);
-        else
+        if (cc.object().components().size() == 1 && t.children().empty()) {
+            if (bodyCurrent) {
+                // Only its place changed: slide the cached shape along instead of rebuilding it.
+                const Vec3 d = t.position() - start;
+                me.capsule.a += d;
+                me.capsule.b += d;
+                me.aabbMin += d;
+                me.aabbMax += d;
+                me.broad.lo = me.aabbMin;
+                me.broad.hi = me.aabbMax;
+                btTransform xf = me.object.getWorldTransform();
+                xf.setOrigin(xf.getOrigin() + toBt(d));
+                me.object.setWorldTransform(xf);
+                me.version = t.version();
+                broadphase.place(me);
+            } else {
+                syncBody(me);
+            }
+        } else
             syncSubtree(cc.object());
         // Only this object's subtree moved: the rest of the world is still current.
         if (wasSynced) syncedChange = Transform::changeCount();

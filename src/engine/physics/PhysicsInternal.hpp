@@ -96,6 +96,9 @@ struct World {
     std::uint64_t nextSerial = 0;
     unsigned long long syncedChange = ~0ull;
     bool structureDirty = true;
+    /// Walkers over even heightfield ground take one face instead of its triangles; tests switch it off to
+    /// compare with the triangle tests alone.
+    static inline bool evenGroundContacts = true;
 };
 
 template <class F>

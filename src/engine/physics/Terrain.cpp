@@ -87,4 +87,70 @@ bool Terrain::raycast(Vec3 o, Vec3 d, float maxT, float& t, Vec3& n) const {
     return true;
 }
 
+bool Terrain::evenGround(float wx, float wz, float reach, float above, float below, float minUp, GroundPlane& out) const {
+    if (rotated || !valid() || step.y <= 0) return false;
+    const float fx = (wx - origin.x) / step.x, fz = (wz - origin.z) / step.z, rx = reach / step.x, rz = reach / step.z;
+    // Near the rim the ground ends: the triangle tests know where (also false for NaN).
+    if (!(fx - rx >= 0 && fz - rz >= 0 && fx + rx <= static_cast<float>(width - 1) && fz + rz <= static_cast<float>(depth - 1)))
+        return false;
+    const int ix = std::min(static_cast<int>(fx), width - 2), iz = std::min(static_cast<int>(fz), depth - 2);
+    const float u = fx - static_cast<float>(ix), w = fz - static_cast<float>(iz);
+    const float* row = heights + iz * width + ix;
+    const float h00 = row[0] * step.y, h10 = row[1] * step.y, h01 = row[width] * step.y, h11 = row[width + 1] * step.y;
+    // The face under the point, as y = y0 + gx·(x - x0) + gz·(z - z0) in the grid's frame; cells split as
+    // cellTriangles does.
+    float gx, gz, y0;
+    if (u + w <= 1) {
+        gx = (h10 - h00) / step.x, gz = (h01 - h00) / step.z, y0 = h00;
+    } else {
+        gx = (h11 - h01) / step.x, gz = (h11 - h10) / step.z;
+        y0 = h11 - gx * step.x - gz * step.z;
+    }
+    const float invLen = 1.0f / std::sqrt(gx * gx + 1 + gz * gz);
+    if (invLen < minUp) return false;
+    // Every sample near enough to matter must sit on that plane: a little above it at most (a hollow, where
+    // the plane alone would let the ball sink into a neighbour face), or somewhat below (a crest, where the
+    // neighbours are farther away than the face itself).
+    const int xa = static_cast<int>(fx - rx), xb = std::min(static_cast<int>(fx + rx) + 1, width - 1);
+    const int za = static_cast<int>(fz - rz), zb = std::min(static_cast<int>(fz + rz) + 1, depth - 1);
+    float top = -std::numeric_limits<float>::infinity();
+    for (int z = za; z <= zb; ++z) {
+        const float* hz = heights + z * width;
+        const float base = y0 + gz * static_cast<float>(z - iz) * step.z - gx * static_cast<float>(ix) * step.x;
+        for (int x = xa; x <= xb; ++x) {
+            const float h = hz[x] * step.y;
+            const float off = h - (base + gx * static_cast<float>(x) * step.x);
+            if (off > above || off < -below) return false;
+            top = std::max(top, h);
+        }
+    }
+    // y - gx·x - gz·z = y0 - gx·x0 - gz·z0 in the grid's frame, scaled to a unit normal and moved to the world.
+    const Vec3 n = Vec3(-gx, 1, -gz) * invLen;
+    const float x0 = static_cast<float>(ix) * step.x, z0 = static_cast<float>(iz) * step.z;
+    out.n = n;
+    out.offset = (y0 - gx * x0 - gz * z0) * invLen + glm::dot(n, origin);
+    out.top = top + origin.y;
+    out.face = 2 * (iz * width + ix) + (u + w > 1);
+    return true;
+}
+
+int Terrain::faceAt(float x, float z) const {
+    if (rotated || !valid()) return -1;
+    const float fx = (x - origin.x) / step.x, fz = (z - origin.z) / step.z;
+    if (!(fx >= 0 && fz >= 0 && fx <= static_cast<float>(width - 1) && fz <= static_cast<float>(depth - 1))) return -1;
+    const int ix = std::min(static_cast<int>(fx), width - 2), iz = std::min(static_cast<int>(fz), depth - 2);
+    return 2 * (iz * width + ix) + (fx - static_cast<float>(ix) + fz - static_cast<float>(iz) > 1);
+}
+
+bool Terrain::footOnFace(Vec3 p, float reach, float above, float below, float minUp, GroundPlane& plane) const {
+    for (int tries = 0;; ++tries) {
+        const float d = glm::dot(plane.n, p) - plane.offset;
+        const float fx = p.x - plane.n.x * d, fz = p.z - plane.n.z * d;
+        if (faceAt(fx, fz) == plane.face) return true;
+        // The foot of a ball over a slope lies uphill of it: look again from there, as far round.
+        if (tries > 0 || !evenGround(fx, fz, reach + std::hypot(fx - p.x, fz - p.z), above, below, minUp, plane))
+            return false;
+    }
+}
+
 }  // namespace engine::physics_detail

@@ -8,6 +8,14 @@
 
 namespace engine::physics_detail {
 
+/// A face of the ground in world space: points p on it have dot(n, p) = offset; n points up. `top` is the
+/// highest grid sample near it.
+struct GroundPlane {
+    Vec3 n{0, 1, 0};
+    float offset = 0, top = 0;
+    int face = -1;  // which triangle of the grid: 2 · (z · width + x), plus one for the cell's far half
+};
+
 /// A heightfield in world space: sample (x, z) stands at rot · (x·step.x, h·step.y, z·step.z) + origin.
 struct Terrain {
     int width = 0, depth = 0;
@@ -36,6 +44,17 @@ struct Terrain {
     /// (and nothing called) when the grid is tilted and only the box search applies.
     template <class F>
     bool forTrianglesNear(Vec3 bottom, Vec3 top, float reach, F&& f) const;
+
+    /// The face under world point (x, z) when the ground within `reach` of it is even: every grid sample
+    /// there lies at most `above` over that face's plane and `below` under it, and the face is at least
+    /// `minUp` upright. False on a tilted grid, near its edges, or over uneven or steep ground, where only
+    /// the triangle tests are exact enough.
+    bool evenGround(float x, float z, float reach, float above, float below, float minUp, GroundPlane& out) const;
+    /// Makes `plane` the face that holds the foot of the perpendicular from world point p (moving to the
+    /// neighbouring face once, by evenGround with the same limits, if it must); false when that fails.
+    bool footOnFace(Vec3 p, float reach, float above, float below, float minUp, GroundPlane& plane) const;
+    /// The grid triangle under world point (x, z), numbered as GroundPlane::face; -1 off the grid.
+    int faceAt(float x, float z) const;
 
 private:
     template <class F>
