@@ -204,7 +204,8 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     ensureSynced();
     Body& me = *cc.body_;
     Transform& t = cc.transform();
-    const Vec3 start = t.position();
+    // A root's world place is its local one: reading that skips rebuilding its matrix every move.
+    const Vec3 start = t.parent() ? t.position() : t.localPosition();
     const Vec3 centre = 0.5f * (me.capsule.a + me.capsule.b);
     const Vec3 offset = centre - start;
     const float r = me.capsule.r;
@@ -224,7 +225,8 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
             moveCandidates.push_back(&b);
     });
     // Pushes depend on the order contacts are met: keep it the same wherever the bodies are filed.
-    std::sort(moveCandidates.begin(), moveCandidates.end(), [](const Body* x, const Body* y) { return x->serial < y->serial; });
+    if (moveCandidates.size() > 1)
+        std::sort(moveCandidates.begin(), moveCandidates.end(), [](const Body* x, const Body* y) { return x->serial < y->serial; });
 
     const float limit = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
     const float feet = centre.y - halfLen - r;
@@ -270,7 +272,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
         if (cc.object().components().size() == 1 && t.children().empty()) {
             if (bodyCurrent) {
                 // Only its place changed: slide the cached shape along instead of rebuilding it.
-                const Vec3 d = t.position() - start;
+                const Vec3 d = (t.parent() ? t.position() : t.localPosition()) - start;
                 me.capsule.a += d;
                 me.capsule.b += d;
                 me.aabbMin += d;
@@ -296,7 +298,10 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
 }  // namespace physics_detail
 
 CollisionFlags CharacterController::move(Vec3 displacement) {
-    const Vec3 before = transform().position();
+    Transform& t = transform();
+    // A root's world place is its local one: no matrix is built just to measure the move.
+    auto place = [&t] { return t.parent() ? t.position() : t.localPosition(); };
+    const Vec3 before = place();
     if (!world_ || !body_) {
         static bool told = false;
         if (!told) debugLog("Physics: character controller on '" + object().name() + "' has no physics world; it moves freely");
@@ -311,7 +316,7 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
         flags_ = world_->world_->moveController(*this, displacement, grounded_);
     }
     const float dt = Engine::hasCurrent() ? Engine::current().time().deltaTime : 0.0f;
-    velocity_ = dt > 0 ? (transform().position() - before) / dt : Vec3(0);
+    velocity_ = dt > 0 ? (place() - before) / dt : Vec3(0);
     return flags_;
 }
 
