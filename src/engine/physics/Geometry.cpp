@@ -61,6 +61,53 @@ Vec3 boxSurface(Vec3 p, const Obb& box, Vec3 fallback) {
     return best;
 }
 
+// The segment is inside the box: leave through the nearest face.
+Contact boxInsidePush(Vec3 p, const Obb& box, float r) {
+    Vec3 d = p - box.c;
+    Contact best{Vec3(0, 1, 0), kInfinityF};
+    for (int i = 0; i < 3; ++i) {
+        float x = glm::dot(d, box.ax[i]);
+        float pen = box.half[i] - std::abs(x);
+        if (pen < best.depth) best = {box.ax[i] * (x >= 0 ? 1.0f : -1.0f), pen};
+    }
+    best.depth += r;
+    best.surface = best.n;
+    return best;
+}
+
+// The segment is inside the cylinder: leave through a cap or the side, whichever is nearer.
+Contact cylinderInsidePush(Vec3 p, const CylinderShape& cyl, float r) {
+    Vec3 d = p - cyl.c;
+    float h = glm::dot(d, cyl.axis);
+    Vec3 radial = d - cyl.axis * h;
+    float rl = glm::length(radial);
+    float capPen = cyl.halfHeight - std::abs(h), sidePen = cyl.r - rl;
+    Vec3 capN = cyl.axis * (h >= 0 ? 1.0f : -1.0f), sideN = safeNormal(radial, Vec3(1, 0, 0));
+    if (capPen < sidePen) return Contact{capN, capPen + r, capN};
+    return Contact{sideN, sidePen + r, sideN};
+}
+
+// Beyond a cap (over a stump's rim) the cap is the face touched.
+void cylinderCapSurface(Vec3 onSeg, const CylinderShape& cyl, Contact& ct) {
+    float h = glm::dot(onSeg - cyl.c, cyl.axis);
+    if (std::abs(h) > cyl.halfHeight) {
+        Vec3 capN = cyl.axis * (h > 0 ? 1.0f : -1.0f);
+        if (capN.y > ct.n.y) ct.surface = capN;
+    }
+}
+
+// Upright within a millionth of a radian: the split into horizontal and vertical distance then errs by at
+// most a millionth of the shape's size.
+constexpr float kUprightTilt2 = 1e-12f;
+bool upright(Vec3 axis) { return axis.x * axis.x + axis.z * axis.z <= kUprightTilt2; }
+// A segment straight up or down (or a single point).
+bool uprightSegment(const CapsuleShape& cap) { return cap.a.x == cap.b.x && cap.a.z == cap.b.z; }
+float clampSym(float x, float h) { return std::min(std::max(x, -h), h); }
+// The point of an upright segment nearest to height y.
+Vec3 nearestHeight(const CapsuleShape& cap, float y) {
+    return {cap.a.x, std::clamp(y, std::min(cap.a.y, cap.b.y), std::max(cap.a.y, cap.b.y)), cap.a.z};
+}
+
 }  // namespace
 
 float closestParamOnSegment(Vec3 p, Vec3 a, Vec3 b) {
@@ -325,21 +372,9 @@ Contact capsuleVsCapsule(const CapsuleShape& cap, const CapsuleShape& other) {
     return {n, cap.r + other.r - dist, n};
 }
 
-Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box) {
+Contact capsuleVsBoxGeneral(const CapsuleShape& cap, const Obb& box) {
     auto closest = [&](Vec3 p, bool& inside) { return closestOnBox(p, box, inside); };
-    // The segment is inside the box: leave through the nearest face.
-    auto insidePush = [&](Vec3 p) {
-        Vec3 d = p - box.c;
-        Contact best{Vec3(0, 1, 0), kInfinityF};
-        for (int i = 0; i < 3; ++i) {
-            float x = glm::dot(d, box.ax[i]);
-            float pen = box.half[i] - std::abs(x);
-            if (pen < best.depth) best = {box.ax[i] * (x >= 0 ? 1.0f : -1.0f), pen};
-        }
-        best.depth += cap.r;
-        best.surface = best.n;
-        return best;
-    };
+    auto insidePush = [&](Vec3 p) { return boxInsidePush(p, box, cap.r); };
     Vec3 onSeg;
     Contact ct = capsuleVsConvex(cap, box.c, closest, insidePush, &onSeg);
     // Touching from outside: which face (or the top of an edge) the capsule is against.
@@ -347,26 +382,83 @@ Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box) {
     return ct;
 }
 
-Contact capsuleVsCylinder(const CapsuleShape& cap, const CylinderShape& cyl) {
+Contact capsuleVsCylinderGeneral(const CapsuleShape& cap, const CylinderShape& cyl) {
     auto closest = [&](Vec3 p, bool& inside) { return closestOnCylinder(p, cyl, inside); };
-    auto insidePush = [&](Vec3 p) {
-        Vec3 d = p - cyl.c;
-        float h = glm::dot(d, cyl.axis);
-        Vec3 radial = d - cyl.axis * h;
-        float rl = glm::length(radial);
-        float capPen = cyl.halfHeight - std::abs(h), sidePen = cyl.r - rl;
-        Vec3 capN = cyl.axis * (h >= 0 ? 1.0f : -1.0f), sideN = safeNormal(radial, Vec3(1, 0, 0));
-        if (capPen < sidePen) return Contact{capN, capPen + cap.r, capN};
-        return Contact{sideN, sidePen + cap.r, sideN};
-    };
+    auto insidePush = [&](Vec3 p) { return cylinderInsidePush(p, cyl, cap.r); };
     Vec3 onSeg;
     Contact ct = capsuleVsConvex(cap, cyl.c, closest, insidePush, &onSeg);
-    // Beyond a cap (over a stump's rim) the cap is the face touched.
-    float h = glm::dot(onSeg - cyl.c, cyl.axis);
-    if (std::abs(h) > cyl.halfHeight) {
-        Vec3 capN = cyl.axis * (h > 0 ? 1.0f : -1.0f);
-        if (capN.y > ct.n.y) ct.surface = capN;
+    cylinderCapSurface(onSeg, cyl, ct);
+    return ct;
+}
+
+// An upright segment against an upright prism: the distance splits into the horizontal one to the
+// footprint and the gap between the two height ranges. The segment point nearest the shape's centre height
+// is then nearest in both (and the one the general search starts from, so an overlap is judged there too).
+Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box) {
+    if (!uprightSegment(cap) || !upright(box.ax[1])) return capsuleVsBoxGeneral(cap, box);
+    const Vec3 &u = box.ax[0], &w = box.ax[2];
+    const Vec3 p = nearestHeight(cap, box.c.y), d = p - box.c;
+    // Footprint coordinates, and which face pairs the point lies beyond.
+    const float x0 = d.x * u.x + d.z * u.z, x2 = d.x * w.x + d.z * w.z;
+    const bool out0 = std::abs(x0) > box.half.x, out1 = std::abs(d.y) > box.half.y, out2 = std::abs(x2) > box.half.z;
+    if (!out1 && !(out0 && out2)) {
+        if (!out0 && !out2) return boxInsidePush(p, box, cap.r);
+        // Level with the rock and off one side face only (the common touch and miss): straight out of it.
+        const float x = out0 ? x0 : x2;
+        const Vec3 face = (out0 ? u : w) * (x > 0 ? 1.0f : -1.0f);
+        return {Vec3(face.x, 0, face.z), cap.r - (std::abs(x) - (out0 ? box.half.x : box.half.z)), face};
     }
+    const float e0 = x0 - clampSym(x0, box.half.x), e1 = d.y - clampSym(d.y, box.half.y), e2 = x2 - clampSym(x2, box.half.z);
+    const float dx = u.x * e0 + w.x * e2, dz = u.z * e0 + w.z * e2;
+    const float l2 = dx * dx + e1 * e1 + dz * dz;
+    const float dist = std::sqrt(l2), inv = 1.0f / dist;
+    Contact ct;
+    ct.n = l2 > kEps * kEps ? Vec3(dx * inv, e1 * inv, dz * inv) : Vec3(0, 1, 0);
+    ct.depth = cap.r - dist;
+    // The most upward face beyond the point: over the top beats a side, a side beats the bottom, and of two
+    // sides the first unless the other leans up more (as boxSurface picks them).
+    const float up = box.ax[1].y > 0 ? 1.0f : -1.0f;
+    if (e1 > 0) {
+        ct.surface = box.ax[1] * up;
+    } else if (!out0 && !out2) {
+        ct.surface = box.ax[1] * -up;
+    } else {
+        const float s0 = std::copysign(1.0f, x0), s2 = std::copysign(1.0f, x2);
+        ct.surface = out2 && (!out0 || w.y * s2 > u.y * s0) ? w * s2 : u * s0;
+    }
+    return ct;
+}
+
+Contact capsuleVsCylinder(const CapsuleShape& cap, const CylinderShape& cyl) {
+    if (!uprightSegment(cap) || !upright(cyl.axis)) return capsuleVsCylinderGeneral(cap, cyl);
+    const Vec3 p = nearestHeight(cap, cyl.c.y), d = p - cyl.c;
+    const float rl2 = d.x * d.x + d.z * d.z;
+    const float ey = d.y - clampSym(d.y, cyl.halfHeight);
+    const bool overDisc = rl2 <= cyl.r * cyl.r;
+    if (ey == 0) {
+        if (overDisc) return cylinderInsidePush(p, cyl, cap.r);
+        // Level with the trunk (the common touch and miss): straight out from its axis, even when the core
+        // segment grazes the bark, where the general search has no direction and answers straight up.
+        const float rl = std::sqrt(rl2), inv = 1.0f / rl;
+        const Vec3 n(d.x * inv, 0, d.z * inv);
+        return {n, cap.r - (rl - cyl.r), n};
+    }
+    Contact ct;
+    if (overDisc) {
+        // Straight over or under a cap.
+        ct.n = Vec3(0, ey > 0 ? 1.0f : -1.0f, 0);
+        ct.depth = cap.r - std::abs(ey);
+    } else {
+        // Beyond the rim: the share of the horizontal offset past the rim, and the gap in height.
+        const float rl = std::sqrt(rl2), beyond = (rl - cyl.r) / rl;
+        const Vec3 delta(d.x * beyond, ey, d.z * beyond);
+        const float l2 = glm::dot(delta, delta);
+        const float dist = std::sqrt(l2);
+        ct.n = l2 > kEps * kEps ? delta / dist : Vec3(0, 1, 0);
+        ct.depth = cap.r - dist;
+    }
+    ct.surface = ct.n;
+    cylinderCapSurface(p, cyl, ct);
     return ct;
 }
 

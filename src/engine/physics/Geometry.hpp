@@ -53,8 +53,14 @@ struct Contact {
 };
 Contact capsuleVsSphere(const CapsuleShape& cap, Vec3 c, float r);
 Contact capsuleVsCapsule(const CapsuleShape& cap, const CapsuleShape& other);
+/// Exact and cheap for an upright capsule against a box standing on ax[1]; anything else goes to the general test.
 Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box);
+/// Exact and cheap for an upright capsule against an upright cylinder; anything else goes to the general test.
 Contact capsuleVsCylinder(const CapsuleShape& cap, const CylinderShape& cyl);
+/// The search for any pose (alternating projections between segment and shape), close to but not always
+/// at the exact pair near edges.
+Contact capsuleVsBoxGeneral(const CapsuleShape& cap, const Obb& box);
+Contact capsuleVsCylinderGeneral(const CapsuleShape& cap, const CylinderShape& cyl);
 /// `side` is a point on the side of the triangle the capsule comes from (the normal faces it).
 Contact capsuleVsTriangle(const CapsuleShape& cap, Vec3 a, Vec3 b, Vec3 c, Vec3 side);
 /// capsuleVsTriangle for an upright capsule (cap.a at the bottom) over a triangle wholly below cap.a, given
