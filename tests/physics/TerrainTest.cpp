@@ -352,6 +352,21 @@ TEST_P(EvenGroundWalks, FollowTheSamePathAsByTheTriangleTestsAlone) {
     }
 }
 
+// Gravity folded into the walk: one slanted step over open ground ends where walking and then dropping do.
+TEST_P(EvenGroundWalks, OneSlantedStepEndsWhereTheWalkThenTheDropDo) {
+    const auto heights = sampled(GetParam().height);
+    for (const Walk& w : kWalks) {
+        const WalkResult slanted = walk(w, false, heights);
+        engine::physics_detail::World::slantedSteps = false;
+        const WalkResult twoSteps = walk(w, false, heights);
+        engine::physics_detail::World::slantedSteps = true;
+        ASSERT_EQ(slanted.path.size(), twoSteps.path.size());
+        for (std::size_t i = 0; i < slanted.path.size(); ++i)
+            ASSERT_LT(glm::length(slanted.path[i] - twoSteps.path[i]), 1e-4f) << w.name << " frame " << i;
+        EXPECT_EQ(slanted.groundedFrames, twoSteps.groundedFrames) << w.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Physics, EvenGroundWalks, ::testing::ValuesIn(kWalkableGrounds),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
@@ -420,3 +435,35 @@ TEST(EvenGroundContact, LeavesBumpyAndTiltedGroundToTheTriangles) {
 }
 
 }  // namespace
+
+// A walker keeps its last look at the ground between moves; an edited or moved ground is looked at anew.
+TEST_F(TerrainGround, WalkerFollowsGroundThatIsRaisedOrMovedUnderIt) {
+    HeightfieldCollider* ground = nullptr;
+    CharacterController* cc = nullptr;
+    load([&](Scene& s) {
+        auto& g = s.createObject("Ground");
+        ground = &g.addComponent<HeightfieldCollider>();
+        ground->setHeights(kSide, kSide, std::vector<float>(kSide * kSide, 0.0f), 1.0f);
+        auto& o = s.createObject("Player");
+        o.transform().setPosition({8.3f, 0.01f, 8.1f});
+        cc = &o.addComponent<CharacterController>();
+        cc->radius = 0.4f;
+        cc->height = 1.8f;
+        cc->center = {0, 0.9f, 0};
+    });
+    auto settle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            cc->move({0, -0.05f, 0});
+            h.step();
+        }
+        return cc->transform().position().y;
+    };
+    EXPECT_NEAR(settle(), 0.0f, 0.03f);
+    ground->setHeights(kSide, kSide, std::vector<float>(kSide * kSide, 0.5f), 1.0f);
+    h.step();
+    EXPECT_NEAR(settle(), 0.5f, 0.03f);
+    ground->transform().setPosition({0, 0.25f, 0});
+    h.step();
+    EXPECT_NEAR(settle(), 0.75f, 0.03f);
+    EXPECT_TRUE(cc->isGrounded());
+}

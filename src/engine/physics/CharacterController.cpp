@@ -12,7 +12,6 @@ namespace engine {
 
 using physics_detail::Body;
 using physics_detail::Contact;
-using physics_detail::toBt;
 using Kind = Collider::Kind;
 
 namespace {
@@ -42,6 +41,7 @@ bool boxesOverlap(Vec3 aLo, Vec3 aHi, Vec3 bLo, Vec3 bHi) {
 struct Mover {
     physics_detail::World& world;
     const std::vector<Body*>& candidates;
+    physics_detail::Body::GroundMemo& memo;
     Vec3 pos;             // capsule centre
     float r, halfLen, skin, cosLimit;
     float stepTop;  // highest point that still counts as a step to stand on while settling after a lift
@@ -49,6 +49,10 @@ struct Mover {
     bool groundTouched = false;
     bool supported = false;  // settling after a lift found a floor or a step to stand on
     float evenMinUp = 1;     // how upright the face under the feet must be for the even-ground contact
+    int pushes = 0;          // contacts that moved the capsule, so far
+    int touches = 0;         // contacts met, so far
+    int planeTouches = 0;    // of those, the even ground's face under the feet
+    bool exactPush = false;  // the last candidate's one push left the capsule exactly touching it
 
     physics_detail::CapsuleShape capsule() const {
         return {pos - Vec3(0, halfLen, 0), pos + Vec3(0, halfLen, 0), r};
@@ -70,12 +74,22 @@ struct Mover {
     }
 
     void resolve(Pass pass, Vec3 from) {
+        // A candidate whose last push left the capsule exactly touching it needs no second look: when every
+        // other candidate has been tested since without moving the capsule, the spot is settled.
+        constexpr std::size_t kNone = ~std::size_t{0};
+        std::size_t settled = kNone;
         for (int iter = 0; iter < 4; ++iter) {
             bool pushed = false;
-            for (Body* b : candidates) {
+            std::size_t lastPusher = kNone;
+            bool lastExact = false;
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (i == settled && !pushed) return;
+                Body* b = candidates[i];
                 const Vec3 ext = extent();
                 const Vec3 lo = pos - ext, hi = pos + ext;
                 if (!boxesOverlap(lo, hi, b->aabbMin, b->aabbMax)) continue;
+                const int pushesBefore = pushes;
+                exactPush = false;
                 switch (b->kind) {
                     case Kind::Box: pushed |= handle(physics_detail::capsuleVsBox(capsule(), b->box), pass); break;
                     case Kind::Sphere:
@@ -104,8 +118,13 @@ struct Mover {
                         break;
                     }
                 }
+                if (pushes != pushesBefore) {
+                    lastPusher = i;
+                    lastExact = exactPush && pushes == pushesBefore + 1;
+                }
             }
             if (!pushed) return;
+            settled = lastExact ? lastPusher : kNone;
         }
     }
 
@@ -116,12 +135,30 @@ struct Mover {
     bool planeEven = false;
     physics_detail::GroundPlane plane = {};
 
+    // A walker stays over the same few samples for several moves: their answer is kept between moves.
+    bool evenAt(const physics_detail::Terrain& terrain) {
+        physics_detail::GroundWindow w;
+        if (!terrain.groundWindow(pos.x, pos.z, r + skin, w)) return false;
+        physics_detail::Body::GroundMemo& mm = memo;
+        if (mm.terrain != &terrain || mm.revision != terrain.revision || mm.origin != terrain.origin ||
+            mm.minUp != evenMinUp || !(mm.window == w)) {
+            mm.terrain = &terrain;
+            mm.revision = terrain.revision;
+            mm.origin = terrain.origin;
+            mm.minUp = evenMinUp;
+            mm.window = w;
+            mm.even = terrain.evenGround(w, kAbove, kBelow, evenMinUp, mm.plane);
+        }
+        plane = mm.plane;
+        return mm.even;
+    }
+
     bool evenGroundContact(const physics_detail::Terrain& terrain, bool& pushed, Pass pass) {
         if (planeTerrain != &terrain || planeX != pos.x || planeZ != pos.z) {
             planeTerrain = &terrain;
             planeX = pos.x;
             planeZ = pos.z;
-            planeEven = terrain.evenGround(pos.x, pos.z, r + skin, kAbove, kBelow, evenMinUp, plane);
+            planeEven = evenAt(terrain);
         }
         const Vec3 feet = pos - Vec3(0, halfLen, 0);
         // The ground must lie wholly below the bottom end's centre, where that end alone can touch it.
@@ -134,7 +171,13 @@ struct Mover {
         if (plane.top > feet.y) return false;
         const float depth = r - (glm::dot(plane.n, feet) - plane.offset);
         // As the triangle tests do for ground below the bottom end: out of the ball, it is not touched.
-        if (depth >= 0) pushed |= handle({plane.n, depth, plane.n}, pass);
+        if (depth < 0) return true;
+        ++planeTouches;
+        if (handle({plane.n, depth, plane.n}, pass)) {
+            pushed = true;
+            // Every push moves the ball at least `depth` along the plane's normal: it ends touching the plane.
+            exactPush = true;
+        }
         return true;
     }
 
@@ -160,6 +203,7 @@ struct Mover {
     // Records what the contact touched and pushes the capsule out of it; true if it moved.
     bool handle(const Contact& ct, Pass pass) {
         if (ct.depth <= -skin) return false;
+        ++touches;
         const bool walkable = ct.n.y >= cosLimit;
         const bool ceiling = ct.n.y < -0.5f;
         // The touched point, taken on the bottom cap: what a falling or settling capsule stands on.
@@ -178,6 +222,7 @@ struct Mover {
             flags = flags | CollisionFlags::Sides;
         }
         if (ct.depth <= 1e-5f) return false;
+        ++pushes;
         if ((support || walkable) && pass != Pass::Up) {
             // Straight up off the ground, so a character never creeps down a slope or off a step.
             pos.y += std::min(ct.depth / ct.n.y, 20 * ct.depth);
@@ -228,21 +273,37 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     if (moveCandidates.size() > 1)
         std::sort(moveCandidates.begin(), moveCandidates.end(), [](const Body* x, const Body* y) { return x->serial < y->serial; });
 
-    const float limit = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
+    if (cc.slopeLimit != cc.cosinesFor_) {
+        // The slope limit rarely changes: its cosines are kept rather than taken every move.
+        const float limit = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
+        cc.cosinesFor_ = cc.slopeLimit;
+        cc.cosLimit_ = std::cos(limit * kDegToRad) - 1e-4f;
+        cc.cosEven_ = std::max(std::cos(std::max(0.0f, limit - kSlopeMarginDegrees) * kDegToRad), 0.5f);
+    }
     const float feet = centre.y - halfLen - r;
-    Mover m{*this, moveCandidates, centre, r, halfLen, skin, std::cos(limit * kDegToRad) - 1e-4f, feet + lift + 1e-3f};
-    m.evenMinUp = std::max(std::cos(std::max(0.0f, limit - kSlopeMarginDegrees) * kDegToRad), 0.5f);
-    bool walked = false;
-    if (lift > 0) {
+    Mover m{*this, moveCandidates, me.groundMemo, centre, r, halfLen, skin, cc.cosLimit_, feet + lift + 1e-3f};
+    m.evenMinUp = cc.cosEven_;
+    auto restart = [&] {
+        m.pos = centre;
+        m.flags = CollisionFlags::None;
+        m.groundTouched = false;
+    };
+    bool walked = false, dropped = false;
+    if (lift > 0 && displacement.y < 0 && moveCandidates.size() == 1 && moveCandidates[0]->kind == Kind::Heightfield &&
+        World::evenGroundContacts && World::slantedSteps && glm::length(displacement) <= 0.5f * r) {
+        // Walking with gravity folded in over open ground: one slanted step ends where the walk and then the
+        // drop would, as long as the face under the feet is all it meets (the plane pushes straight up either
+        // way, and nothing else is near enough to touch on the way).
+        m.run(displacement, Pass::Side);
+        walked = dropped = m.touches == m.planeTouches && !any(m.flags & (CollisionFlags::Sides | CollisionFlags::Above));
+        if (!walked) restart();
+    }
+    if (lift > 0 && !walked) {
         // Most moves are not blocked: walk first, and lift for a step only when something stood in the way.
         m.run(horizontal, Pass::Side);
         // Walking, only walls and ceilings push sideways (and raise these flags); floors push straight up.
         walked = !any(m.flags & (CollisionFlags::Sides | CollisionFlags::Above));
-        if (!walked) {
-            m.pos = centre;
-            m.flags = CollisionFlags::None;
-            m.groundTouched = false;
-        }
+        if (!walked) restart();
     }
     if (walked) {
         // That plain walk stands: no step was needed.
@@ -260,7 +321,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     } else {
         m.run(horizontal, Pass::Side);
     }
-    if (displacement.y != 0) m.run(Vec3(0, displacement.y, 0), Pass::Vertical);
+    if (displacement.y != 0 && !dropped) m.run(Vec3(0, displacement.y, 0), Pass::Vertical);
 
     grounded = displacement.y < 0 && m.groundTouched;
     const Vec3 finalPos = m.pos - offset;
@@ -279,9 +340,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
                 me.aabbMax += d;
                 me.broad.lo = me.aabbMin;
                 me.broad.hi = me.aabbMax;
-                btTransform xf = me.object.getWorldTransform();
-                xf.setOrigin(xf.getOrigin() + toBt(d));
-                me.object.setWorldTransform(xf);
+                // Bullet's copy of the place is brought up to date only when a trigger test needs it.
                 me.version = t.version();
                 broadphase.place(me);
             } else {

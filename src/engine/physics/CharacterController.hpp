@@ -1,6 +1,7 @@
 #pragma once
 // The capsule mover that walks the player: slides along walls, climbs steps, stands on gentle slopes.
 #include <cstdint>
+#include <limits>
 
 #include "engine/physics/Collider.hpp"
 
@@ -42,9 +43,13 @@ public:
     ShapeKey shapeKey() const override { return {radius, height, 0, 0}; }
 
 private:
+    friend struct physics_detail::World;
     bool grounded_ = false;
     Vec3 velocity_{0};
     CollisionFlags flags_ = CollisionFlags::None;
+    // Cosines of slopeLimit (and of it less a margin), as of the slope limit they were taken for.
+    float cosinesFor_ = std::numeric_limits<float>::quiet_NaN();
+    float cosLimit_ = 0, cosEven_ = 0;
 };
 
 }  // namespace engine

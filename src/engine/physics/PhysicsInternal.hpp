@@ -24,23 +24,12 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 /// One collider as the world holds it: its shape cached in world space, filed in our broadphase, and a
 /// Bullet object for the tests we leave to Bullet (trigger contacts, mesh rays and triangles).
 struct Body {
+    // What every query and move reads first, kept together: a walker meets many bodies a move.
+    BroadphaseEntry broad;
     Collider* collider = nullptr;
     Collider::Kind kind = Collider::Kind::Box;
     std::uint64_t serial = 0;  // order of registration: queries that meet several bodies go by it
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<float> meshVertices;  // pre-scaled, three floats a vertex; a heightfield's own heights
-    std::vector<int> meshIndices;
-    btCollisionObject object;
-    BroadphaseEntry broad;
-    Terrain terrain;
-    bool synced = false;
-
-    // What the cached shape was built from.
-    unsigned long long version = 0;
-    Collider::ShapeKey key{};
-    Vec3 scale{1};
-    Vec3 center{0};
+    Vec3 aabbMin{0}, aabbMax{0};
 
     // World-space shape for the analytic tests.
     Obb box;
@@ -48,7 +37,32 @@ struct Body {
     CylinderShape cylinder;
     Vec3 sphereCenter{0};
     float sphereRadius = 0;
-    Vec3 aabbMin{0}, aabbMax{0};
+
+    // A character's last look at even ground: the same window of samples gives the same answer (for the
+    // same limits: the mover's own constants and this slope).
+    struct GroundMemo {
+        const Terrain* terrain = nullptr;
+        std::uint64_t revision = 0;
+        Vec3 origin{0};
+        float minUp = 0;
+        GroundWindow window;
+        bool even = false;
+        GroundPlane plane;
+    } groundMemo;
+
+    bool synced = false;
+    // What the cached shape was built from.
+    unsigned long long version = 0;
+    Collider::ShapeKey key{};
+    Vec3 scale{1};
+    Vec3 center{0};
+
+    Terrain terrain;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::vector<float> meshVertices;  // pre-scaled, three floats a vertex; a heightfield's own heights
+    std::vector<int> meshIndices;
+    btCollisionObject object;
 
     bool inWorld() const { return broad.filed; }
     bool concave() const { return kind == Collider::Kind::Heightfield || kind == Collider::Kind::Mesh; }
@@ -94,11 +108,16 @@ struct World {
     std::vector<Body*> scratch;
     std::vector<Body*> moveCandidates;
     std::uint64_t nextSerial = 0;
+    // Shared by every world, so a heightfield's revision names its heights wherever it is.
+    static inline std::uint64_t terrainRevisions = 0;
     unsigned long long syncedChange = ~0ull;
     bool structureDirty = true;
     /// Walkers over even heightfield ground take one face instead of its triangles; tests switch it off to
     /// compare with the triangle tests alone.
     static inline bool evenGroundContacts = true;
+    /// A walk with gravity folded in over open even ground takes one slanted step; tests switch it off to
+    /// compare with walking first and dropping after.
+    static inline bool slantedSteps = true;
 };
 
 template <class F>

@@ -149,6 +149,7 @@ void World::rebuildShape(Body& b) {
             b.terrain.heights = b.meshVertices.data();
             b.terrain.step = Vec3(hf.cellSize() * s.x, s.y, hf.cellSize() * s.z);
             b.terrain.lowest = *lo * s.y;
+            b.terrain.revision = ++terrainRevisions;
             b.terrain.highest = *hi * s.y;
             break;
         }
@@ -405,6 +406,9 @@ void World::dispatchTriggers() {
         });
         std::sort(scratch.begin(), scratch.end(), [](const Body* x, const Body* y) { return x->serial < y->serial; });
         for (Body* o : scratch) {
+            // A character's moves slide only our copy of its capsule along; Bullet's follows here. It stands
+            // upright, centred on its capsule.
+            if (o->kind == Kind::Controller) o->object.getWorldTransform().setOrigin(toBt(0.5f * (o->capsule.a + o->capsule.b)));
             Cb cb;
             cb.trigger = b.get();
             cb.out = &now;

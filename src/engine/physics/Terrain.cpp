@@ -87,20 +87,28 @@ bool Terrain::raycast(Vec3 o, Vec3 d, float maxT, float& t, Vec3& n) const {
     return true;
 }
 
-bool Terrain::evenGround(float wx, float wz, float reach, float above, float below, float minUp, GroundPlane& out) const {
+bool Terrain::groundWindow(float wx, float wz, float reach, GroundWindow& out) const {
     if (rotated || !valid() || step.y <= 0) return false;
     const float fx = (wx - origin.x) / step.x, fz = (wz - origin.z) / step.z, rx = reach / step.x, rz = reach / step.z;
     // Near the rim the ground ends: the triangle tests know where (also false for NaN).
     if (!(fx - rx >= 0 && fz - rz >= 0 && fx + rx <= static_cast<float>(width - 1) && fz + rz <= static_cast<float>(depth - 1)))
         return false;
     const int ix = std::min(static_cast<int>(fx), width - 2), iz = std::min(static_cast<int>(fz), depth - 2);
-    const float u = fx - static_cast<float>(ix), w = fz - static_cast<float>(iz);
+    out.face = 2 * (iz * width + ix) + (fx - static_cast<float>(ix) + fz - static_cast<float>(iz) > 1);
+    out.ix = ix, out.iz = iz;
+    out.xa = static_cast<int>(fx - rx), out.xb = std::min(static_cast<int>(fx + rx) + 1, width - 1);
+    out.za = static_cast<int>(fz - rz), out.zb = std::min(static_cast<int>(fz + rz) + 1, depth - 1);
+    return true;
+}
+
+bool Terrain::evenGround(const GroundWindow& win, float above, float below, float minUp, GroundPlane& out) const {
+    const int ix = win.ix, iz = win.iz;
     const float* row = heights + iz * width + ix;
     const float h00 = row[0] * step.y, h10 = row[1] * step.y, h01 = row[width] * step.y, h11 = row[width + 1] * step.y;
     // The face under the point, as y = y0 + gx·(x - x0) + gz·(z - z0) in the grid's frame; cells split as
     // cellTriangles does.
     float gx, gz, y0;
-    if (u + w <= 1) {
+    if (!(win.face & 1)) {
         gx = (h10 - h00) / step.x, gz = (h01 - h00) / step.z, y0 = h00;
     } else {
         gx = (h11 - h01) / step.x, gz = (h11 - h10) / step.z;
@@ -111,13 +119,11 @@ bool Terrain::evenGround(float wx, float wz, float reach, float above, float bel
     // Every sample near enough to matter must sit on that plane: a little above it at most (a hollow, where
     // the plane alone would let the ball sink into a neighbour face), or somewhat below (a crest, where the
     // neighbours are farther away than the face itself).
-    const int xa = static_cast<int>(fx - rx), xb = std::min(static_cast<int>(fx + rx) + 1, width - 1);
-    const int za = static_cast<int>(fz - rz), zb = std::min(static_cast<int>(fz + rz) + 1, depth - 1);
     float top = -std::numeric_limits<float>::infinity();
-    for (int z = za; z <= zb; ++z) {
+    for (int z = win.za; z <= win.zb; ++z) {
         const float* hz = heights + z * width;
         const float base = y0 + gz * static_cast<float>(z - iz) * step.z - gx * static_cast<float>(ix) * step.x;
-        for (int x = xa; x <= xb; ++x) {
+        for (int x = win.xa; x <= win.xb; ++x) {
             const float h = hz[x] * step.y;
             const float off = h - (base + gx * static_cast<float>(x) * step.x);
             if (off > above || off < -below) return false;
@@ -130,7 +136,7 @@ bool Terrain::evenGround(float wx, float wz, float reach, float above, float bel
     out.n = n;
     out.offset = (y0 - gx * x0 - gz * z0) * invLen + glm::dot(n, origin);
     out.top = top + origin.y;
-    out.face = 2 * (iz * width + ix) + (u + w > 1);
+    out.face = win.face;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // The triangles are the ones Bullet's heightfield makes, so both agree on where the ground is.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Math.hpp"
 
@@ -16,6 +17,15 @@ struct GroundPlane {
     int face = -1;  // which triangle of the grid: 2 · (z · width + x), plus one for the cell's far half
 };
 
+/// The grid samples that decide whether the ground around a point is even: the face under the point and
+/// the samples within reach of it. The same window always gives the same answer.
+struct GroundWindow {
+    int face = -1;   // as GroundPlane::face
+    int ix = 0, iz = 0;  // its cell
+    int xa = 0, xb = -1, za = 0, zb = -1;
+    bool operator==(const GroundWindow&) const = default;
+};
+
 /// A heightfield in world space: sample (x, z) stands at rot · (x·step.x, h·step.y, z·step.z) + origin.
 struct Terrain {
     int width = 0, depth = 0;
@@ -25,6 +35,7 @@ struct Terrain {
     Vec3 origin{0};
     bool rotated = false;
     float lowest = 0, highest = 0;  // scaled, in the grid's own frame
+    std::uint64_t revision = 0;     // changes whenever the heights or the cell size do
 
     bool valid() const { return heights && width >= 2 && depth >= 2 && step.x > 0 && step.z > 0; }
     Vec3 localVertex(int x, int z) const {
@@ -49,7 +60,14 @@ struct Terrain {
     /// there lies at most `above` over that face's plane and `below` under it, and the face is at least
     /// `minUp` upright. False on a tilted grid, near its edges, or over uneven or steep ground, where only
     /// the triangle tests are exact enough.
-    bool evenGround(float x, float z, float reach, float above, float below, float minUp, GroundPlane& out) const;
+    bool evenGround(float x, float z, float reach, float above, float below, float minUp, GroundPlane& out) const {
+        GroundWindow w;
+        return groundWindow(x, z, reach, w) && evenGround(w, above, below, minUp, out);
+    }
+    /// The window evenGround looks at for that point; false where it would be false whatever the heights.
+    bool groundWindow(float x, float z, float reach, GroundWindow& out) const;
+    /// evenGround over a window from groundWindow.
+    bool evenGround(const GroundWindow& w, float above, float below, float minUp, GroundPlane& out) const;
     /// Makes `plane` the face that holds the foot of the perpendicular from world point p (moving to the
     /// neighbouring face once, by evenGround with the same limits, if it must); false when that fails.
     bool footOnFace(Vec3 p, float reach, float above, float below, float minUp, GroundPlane& plane) const;
