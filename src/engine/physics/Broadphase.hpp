@@ -52,8 +52,8 @@ private:
     }
     bool cellRange(const BroadphaseEntry& e, int& x0, int& z0, int& x1, int& z1) const {
         if (nx_ == 0) return false;
-        const float fx0 = (e.lo.x - originX_) / cellSize_, fx1 = (e.hi.x - originX_) / cellSize_;
-        const float fz0 = (e.lo.z - originZ_) / cellSize_, fz1 = (e.hi.z - originZ_) / cellSize_;
+        const float fx0 = (e.lo.x - originX_) * invCell_, fx1 = (e.hi.x - originX_) * invCell_;
+        const float fz0 = (e.lo.z - originZ_) * invCell_, fz1 = (e.hi.z - originZ_) * invCell_;
         if (!(fx0 >= 0 && fz0 >= 0 && fx1 < static_cast<float>(nx_) && fz1 < static_cast<float>(nz_))) return false;
         x0 = static_cast<int>(fx0), z0 = static_cast<int>(fz0), x1 = static_cast<int>(fx1), z1 = static_cast<int>(fz1);
         return true;
@@ -76,6 +76,7 @@ private:
     std::vector<T*>& cell(int x, int z) { return cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]; }
 
     float cellSize_ = kMinCell;
+    float invCell_ = 1 / kMinCell;  // cells are found by multiplying, the same way everywhere
     float originX_ = 0, originZ_ = 0;
     int nx_ = 0, nz_ = 0;
     std::vector<std::vector<T*>> cells_;
@@ -177,6 +178,7 @@ void Broadphase<T>::rebuild() {
         const float margin = std::max(16.0f, 0.25f * std::max(maxX - minX, maxZ - minZ));
         minX -= margin, minZ -= margin, maxX += margin, maxZ += margin;
         cellSize_ = std::max(kMinCell, std::max(maxX - minX, maxZ - minZ) / static_cast<float>(kMaxCellsPerAxis));
+        invCell_ = 1 / cellSize_;
         originX_ = minX, originZ_ = minZ;
         nx_ = std::min(kMaxCellsPerAxis, static_cast<int>(std::ceil((maxX - minX) / cellSize_)) + 1);
         nz_ = std::min(kMaxCellsPerAxis, static_cast<int>(std::ceil((maxZ - minZ) / cellSize_)) + 1);
@@ -206,8 +208,8 @@ void Broadphase<T>::query(Vec3 lo, Vec3 hi, F&& f) {
     // By index: loose bodies are few, and f must not file or remove anything.
     for (std::size_t i = 0; i < loose_.size(); ++i) visit(loose_[i]);
     if (nx_ == 0) return;
-    const float fx0 = (lo.x - originX_) / cellSize_, fx1 = (hi.x - originX_) / cellSize_;
-    const float fz0 = (lo.z - originZ_) / cellSize_, fz1 = (hi.z - originZ_) / cellSize_;
+    const float fx0 = (lo.x - originX_) * invCell_, fx1 = (hi.x - originX_) * invCell_;
+    const float fz0 = (lo.z - originZ_) * invCell_, fz1 = (hi.z - originZ_) * invCell_;
     if (!(fx1 >= 0 && fz1 >= 0 && fx0 < static_cast<float>(nx_) && fz0 < static_cast<float>(nz_))) return;
     const int x0 = std::max(0, static_cast<int>(fx0)), z0 = std::max(0, static_cast<int>(fz0));
     const int x1 = std::min(nx_ - 1, static_cast<int>(fx1)), z1 = std::min(nz_ - 1, static_cast<int>(fz1));
@@ -245,7 +247,7 @@ void Broadphase<T>::ray(Vec3 o, Vec3 d, float& reach, F&& f) {
         t0 = std::max(t0, a), t1 = std::min(t1, b);
         if (!(t0 <= t1)) return;
     }
-    const float ex = (o.x + d.x * t0 - originX_) / cellSize_, ez = (o.z + d.z * t0 - originZ_) / cellSize_;
+    const float ex = (o.x + d.x * t0 - originX_) * invCell_, ez = (o.z + d.z * t0 - originZ_) * invCell_;
     int ix = std::clamp(static_cast<int>(std::floor(ex)), 0, nx_ - 1);
     int iz = std::clamp(static_cast<int>(std::floor(ez)), 0, nz_ - 1);
     const int sx = d.x > 0 ? 1 : -1, sz = d.z > 0 ? 1 : -1;

@@ -148,9 +148,23 @@ struct Mover {
             mm.minUp = evenMinUp;
             mm.window = w;
             mm.even = terrain.evenGround(w, kAbove, kBelow, evenMinUp, mm.plane);
+            mm.cellX = terrain.origin.x + static_cast<float>(w.ix) * terrain.step.x;
+            mm.cellZ = terrain.origin.z + static_cast<float>(w.iz) * terrain.step.z;
+            mm.invStepX = 1.0f / terrain.step.x;
+            mm.invStepZ = 1.0f / terrain.step.z;
         }
         plane = mm.plane;
         return mm.even;
+    }
+
+    // Whether the foot of the perpendicular from p lies on the kept face: the common answer, found without
+    // asking the grid (which then settles the rest).
+    bool footOnKeptFace(Vec3 p) const {
+        if (plane.face != memo.window.face) return false;
+        const float d = glm::dot(plane.n, p) - plane.offset;
+        const float u = (p.x - plane.n.x * d - memo.cellX) * memo.invStepX;
+        const float w = (p.z - plane.n.z * d - memo.cellZ) * memo.invStepZ;
+        return u >= 0 && w >= 0 && u < 1 && w < 1 && (u + w > 1) == ((plane.face & 1) != 0);
     }
 
     bool evenGroundContact(const physics_detail::Terrain& terrain, bool& pushed, Pass pass) {
@@ -167,7 +181,8 @@ struct Mover {
         if (glm::dot(plane.n, feet) - plane.offset - kAbove >= r + skin) return true;
         // Only the face holding the foot is exactly as near as its plane; after a move to the next face the
         // cached one is kept for this spot.
-        if (!terrain.footOnFace(feet, r + skin, kAbove, kBelow, evenMinUp, plane)) return planeEven = false;
+        if (!footOnKeptFace(feet) && !terrain.footOnFace(feet, r + skin, kAbove, kBelow, evenMinUp, plane))
+            return planeEven = false;
         if (plane.top > feet.y) return false;
         const float depth = r - (glm::dot(plane.n, feet) - plane.offset);
         // As the triangle tests do for ground below the bottom end: out of the ball, it is not touched.
@@ -264,9 +279,12 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     const Vec3 ext(r + skin + 0.05f, halfLen + r + skin + 0.05f, r + skin + 0.05f);
     const Vec3 lo = glm::min(centre, end) - ext, hi = glm::max(centre, end) + ext + Vec3(0, lift, 0);
     moveCandidates.clear();
+    // Without children a character owns no collider but its own.
+    const bool bare = t.children().empty();
     broadphase.query(lo, hi, [&](Body& b) {
         const Collider& c = *b.collider;
-        if (&b != &me && !c.isTrigger && c.participates() && !ownedBy(c.object(), cc.object()))
+        if (&b != &me && !c.isTrigger && c.participates() &&
+            (bare ? &c.object() != &cc.object() : !ownedBy(c.object(), cc.object())))
             moveCandidates.push_back(&b);
     });
     // Pushes depend on the order contacts are met: keep it the same wherever the bodies are filed.
@@ -330,7 +348,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
         const bool bodyCurrent = me.synced && me.version == t.version() && me.key == cc.shapeKey() && me.center == cc.center;
         t.setPosition(finalPos);
         // A bare character (the controller alone, no children) has only its own body to follow.
-        if (cc.object().components().size() == 1 && t.children().empty()) {
+        if (bare && cc.object().components().size() == 1) {
             if (bodyCurrent) {
                 // Only its place changed: slide the cached shape along instead of rebuilding it.
                 const Vec3 d = (t.parent() ? t.position() : t.localPosition()) - start;

@@ -48,6 +48,7 @@ struct Body {
         GroundWindow window;
         bool even = false;
         GroundPlane plane;
+        float cellX = 0, cellZ = 0, invStepX = 1, invStepZ = 1;  // the window's cell corner in the world, per unit
     } groundMemo;
 
     bool synced = false;
