@@ -43,7 +43,8 @@ private:
     // Wider than this a body stays loose: filing a big floor in hundreds of cells costs more than one box
     // test per query.
     static constexpr float kBigBody = 32.0f;
-    static constexpr float kMinCell = 4.0f;
+    // About a walker's reach across: a query then meets few bodies it has to turn away (each one a cache miss).
+    static constexpr float kMinCell = 2.0f;
     static constexpr int kMaxCellsPerAxis = 256;
 
     static bool fileable(const BroadphaseEntry& e) {
