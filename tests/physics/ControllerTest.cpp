@@ -1,8 +1,11 @@
 // The character controller: walls, steps, slopes, long frames, the grounded flag and what it ignores.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "PhysicsFixture.hpp"
 #include "engine/physics/CharacterController.hpp"
+#include "engine/physics/PhysicsInternal.hpp"
 
 using namespace engine;
 using vtest::PhysicsFixture;
@@ -301,5 +304,99 @@ TEST_F(Controller, HiddenControllerDoesNotMove) {
     cc->move({1, 0, 0});
     EXPECT_EQ(feet(), Vec3(0));
 }
+
+// ---- A walk blocked only by tall sides keeps its result instead of trying the step ----
+
+struct SidesCase {
+    const char* name;
+    Vec3 start, velocity;
+    std::function<void(Scene&)> build;
+};
+
+engine::SceneObject& trunk(Scene& s, Vec3 foot, float radius) {
+    auto& tree = s.createObject("Tree");
+    tree.transform().setPosition(foot + Vec3(0, 3, 0));
+    tree.addComponent<CylinderCollider>().radius = radius;
+    tree.getComponent<CylinderCollider>()->height = 6;
+    return tree;
+}
+
+float swell(float x, float z) { return 0.3f * std::sin(0.3f * x) + 0.2f * std::cos(0.25f * z); }
+
+void hilly(Scene& s) {
+    constexpr int kSide = 41;
+    std::vector<float> h(kSide * kSide);
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x) h[static_cast<std::size_t>(z * kSide + x)] = swell(static_cast<float>(x - 20), static_cast<float>(z - 20));
+    auto& g = s.createObject("Ground");
+    g.transform().setPosition({-20, 0, -20});
+    g.addComponent<HeightfieldCollider>().setHeights(kSide, kSide, std::move(h), 1.0f);
+}
+
+const SidesCase kSidesCases[] = {
+    {"intoATrunkAtAnAngle", {0, 0.3f, 0}, {1.5f, 0, 5}, [](Scene& s) { hilly(s); trunk(s, {0.4f, 0, 3}, 0.4f); }},
+    {"alongATurnedWall", {0, 0.3f, 0}, {2, 0, 5}, [](Scene& s) {
+         hilly(s);
+         auto& wall = PhysicsFixture::box(s, "Wall", {2.5f, 1.5f, 4.5f}, {0.4f, 3, 8});
+         wall.transform().setRotation(angleAxis(25.0f, {0, 1, 0}));
+     }},
+    {"betweenTwoTrunks", {0, 0.3f, 0}, {0.3f, 0, 5.5f}, [](Scene& s) {
+         hilly(s);
+         trunk(s, {-0.7f, 0, 3}, 0.3f);
+         trunk(s, {0.75f, 0, 3.5f}, 0.3f);
+     }},
+    {"intoAStandingPlayer", {0, 0.3f, 0}, {0.5f, 0, 4}, [](Scene& s) {
+         hilly(s);
+         makePlayer(s, {0.2f, swell(0.2f, 2.5f) + 0.05f, 2.5f}).object().setName("Other");
+     }},
+    {"overALowRock", {0, 0.3f, 0}, {0, 0, 3}, [](Scene& s) {
+         hilly(s);
+         PhysicsFixture::box(s, "Rock", {0, swell(0, 2.5f), 2.5f}, {1.2f, 0.5f, 0.6f});
+     }},
+};
+
+class TallSides : public ::testing::TestWithParam<SidesCase>, public PhysicsFixture {
+protected:
+    // Positions a frame over two seconds, the walk and gravity as one move or as two.
+    std::vector<Vec3> run(bool folded) {
+        CharacterController* player = nullptr;
+        load([&](Scene& s) {
+            GetParam().build(s);
+            player = &makePlayer(s, GetParam().start);
+        });
+        std::vector<Vec3> path;
+        float fall = 0;
+        for (int i = 0; i < 120; ++i) {
+            h.engine.time().deltaTime = kFrame;
+            fall -= 9.81f * kFrame;
+            if (folded) {
+                player->move(GetParam().velocity * kFrame + Vec3(0, fall * kFrame, 0));
+            } else {
+                player->move(GetParam().velocity * kFrame);
+                player->move(Vec3(0, fall * kFrame, 0));
+            }
+            if (player->isGrounded()) fall = -2;
+            path.push_back(player->transform().position());
+            h.step(1, kFrame);
+        }
+        h.engine.scenes().unloadAll();
+        return path;
+    }
+};
+
+TEST_P(TallSides, EndWhereTheLiftedWalkWould) {
+    for (bool folded : {false, true}) {
+        const auto quick = run(folded);
+        engine::physics_detail::World::tallSidesShortcut = false;
+        const auto lifted = run(folded);
+        engine::physics_detail::World::tallSidesShortcut = true;
+        ASSERT_EQ(quick.size(), lifted.size());
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_LT(glm::length(quick[i] - lifted[i]), 1e-4f) << (folded ? "folded" : "two moves") << ", frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TallSides, ::testing::ValuesIn(kSidesCases),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

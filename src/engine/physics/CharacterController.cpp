@@ -52,6 +52,7 @@ struct Mover {
     int pushes = 0;          // contacts that moved the capsule, so far
     int touches = 0;         // contacts met, so far
     int planeTouches = 0;    // of those, the even ground's face under the feet
+    int triangleTouches = 0; // and those with ground or mesh triangles
     bool exactPush = false;  // the last candidate's one push left the capsule exactly touching it
 
     physics_detail::CapsuleShape capsule() const {
@@ -113,8 +114,10 @@ struct Mover {
                             pushed |= touchTriangle(a, bb, c, ground ? pos + Vec3(0, 1e4f, 0) : from, pass);
                         };
                         const physics_detail::CapsuleShape cap = capsule();
+                        const int touchesBefore = touches;
                         if (!ground || !b->terrain.forTrianglesNear(cap.a, cap.b, r + skin, touch))
                             world.forTriangles(*b, lo, hi, touch);
+                        triangleTouches += touches - touchesBefore;
                         break;
                     }
                 }
@@ -256,6 +259,38 @@ struct Mover {
     }
 };
 
+// True when everything the move may meet, but one heightfield, is an upright trunk, box or capsule whose
+// sides span the character's core at its height and lifted by `lift`, with room to spare: such sides meet the
+// core level, straight across, whatever the height, so a lift changes nothing.
+bool onlyTallSides(const std::vector<Body*>& candidates, Vec3 centre, float halfLen, float lift, float r) {
+    const float coreBottom = centre.y - halfLen, coreTop = centre.y + halfLen, margin = 0.5f * r;
+    int grounds = 0;
+    for (const Body* b : candidates) {
+        float bottom = 0, top = 0;
+        switch (b->kind) {
+            case Kind::Heightfield:
+                if (++grounds > 1) return false;
+                continue;
+            case Kind::Cylinder:
+                if (!physics_detail::uprightAxis(b->cylinder.axis)) return false;
+                bottom = b->cylinder.c.y - b->cylinder.halfHeight, top = b->cylinder.c.y + b->cylinder.halfHeight;
+                break;
+            case Kind::Box:
+                if (!physics_detail::uprightAxis(b->box.ax[1])) return false;
+                bottom = b->box.c.y - b->box.half.y, top = b->box.c.y + b->box.half.y;
+                break;
+            case Kind::Capsule:
+            case Kind::Controller:
+                if (!physics_detail::uprightSegment(b->capsule)) return false;
+                bottom = std::min(b->capsule.a.y, b->capsule.b.y), top = std::max(b->capsule.a.y, b->capsule.b.y);
+                break;
+            default: return false;
+        }
+        if (!(bottom < coreTop - margin && top > coreBottom + lift + margin)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -321,6 +356,10 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
         m.run(horizontal, Pass::Side);
         // Walking, only walls and ceilings push sideways (and raise these flags); floors push straight up.
         walked = !any(m.flags & (CollisionFlags::Sides | CollisionFlags::Above));
+        // Against trunks and walls that stand past the top of the lift there is no step to climb: the lifted
+        // walk would slide along the same sides and settle where this walk stands.
+        if (!walked && World::tallSidesShortcut && !any(m.flags & CollisionFlags::Above) && m.triangleTouches == 0)
+            walked = onlyTallSides(moveCandidates, centre, halfLen, lift, r);
         if (!walked) restart();
     }
     if (walked) {

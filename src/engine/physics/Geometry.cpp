@@ -96,12 +96,6 @@ void cylinderCapSurface(Vec3 onSeg, const CylinderShape& cyl, Contact& ct) {
     }
 }
 
-// Upright within a millionth of a radian: the split into horizontal and vertical distance then errs by at
-// most a millionth of the shape's size.
-constexpr float kUprightTilt2 = 1e-12f;
-bool upright(Vec3 axis) { return axis.x * axis.x + axis.z * axis.z <= kUprightTilt2; }
-// A segment straight up or down (or a single point).
-bool uprightSegment(const CapsuleShape& cap) { return cap.a.x == cap.b.x && cap.a.z == cap.b.z; }
 float clampSym(float x, float h) { return std::min(std::max(x, -h), h); }
 // The point of an upright segment nearest to height y.
 Vec3 nearestHeight(const CapsuleShape& cap, float y) {
@@ -395,7 +389,7 @@ Contact capsuleVsCylinderGeneral(const CapsuleShape& cap, const CylinderShape& c
 // footprint and the gap between the two height ranges. The segment point nearest the shape's centre height
 // is then nearest in both (and the one the general search starts from, so an overlap is judged there too).
 Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box) {
-    if (!uprightSegment(cap) || !upright(box.ax[1])) return capsuleVsBoxGeneral(cap, box);
+    if (!uprightSegment(cap) || !uprightAxis(box.ax[1])) return capsuleVsBoxGeneral(cap, box);
     const Vec3 &u = box.ax[0], &w = box.ax[2];
     const Vec3 p = nearestHeight(cap, box.c.y), d = p - box.c;
     // Footprint coordinates, and which face pairs the point lies beyond.
@@ -430,7 +424,7 @@ Contact capsuleVsBox(const CapsuleShape& cap, const Obb& box) {
 }
 
 Contact capsuleVsCylinder(const CapsuleShape& cap, const CylinderShape& cyl) {
-    if (!uprightSegment(cap) || !upright(cyl.axis)) return capsuleVsCylinderGeneral(cap, cyl);
+    if (!uprightSegment(cap) || !uprightAxis(cyl.axis)) return capsuleVsCylinderGeneral(cap, cyl);
     const Vec3 p = nearestHeight(cap, cyl.c.y), d = p - cyl.c;
     const float rl2 = d.x * d.x + d.z * d.z;
     const float ey = d.y - clampSym(d.y, cyl.halfHeight);

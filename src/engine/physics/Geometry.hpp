@@ -23,6 +23,12 @@ struct CylinderShape {
     float r = 0.5f;
 };
 
+/// Upright within a millionth of a radian: splitting a distance into its horizontal and vertical parts then
+/// errs by at most a millionth of the shape's size.
+inline bool uprightAxis(Vec3 axis) { return axis.x * axis.x + axis.z * axis.z <= 1e-12f; }
+/// A segment straight up or down (or a single point).
+inline bool uprightSegment(const CapsuleShape& cap) { return cap.a.x == cap.b.x && cap.a.z == cap.b.z; }
+
 float closestParamOnSegment(Vec3 p, Vec3 a, Vec3 b);
 inline Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b) { return a + (b - a) * closestParamOnSegment(p, a, b); }
 /// Closest points c1 on p1-q1 and c2 on p2-q2.

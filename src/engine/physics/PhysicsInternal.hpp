@@ -119,6 +119,9 @@ struct World {
     /// A walk with gravity folded in over open even ground takes one slanted step; tests switch it off to
     /// compare with walking first and dropping after.
     static inline bool slantedSteps = true;
+    /// A walk blocked only by sides taller than a step keeps its result instead of trying the step; tests
+    /// switch it off to compare with the lifted walk.
+    static inline bool tallSidesShortcut = true;
 };
 
 template <class F>
