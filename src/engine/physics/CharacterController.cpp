@@ -340,6 +340,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
         m.pos = centre;
         m.flags = CollisionFlags::None;
         m.groundTouched = false;
+        m.touches = m.planeTouches = m.triangleTouches = 0;
     };
     bool walked = false, dropped = false;
     if (lift > 0 && displacement.y < 0 && moveCandidates.size() == 1 && moveCandidates[0]->kind == Kind::Heightfield &&
