@@ -11,11 +11,14 @@ EngineSystems::EngineSystems(Engine& engine, SystemsOptions options) : engine_(&
     engine.physics = &physics;
     engine.renderer = &renderer;
     engine.audio = audio.get();
+    engine.ads = &adNetwork;
     engine.addSubsystem(input);
     engine.addSubsystem(ui);
     engine.addSubsystem(physics);
     engine.addSubsystem(renderer);
     engine.addSubsystem(*audio);
+    // Last: it takes the fingers before input sees them, and draws after the interface.
+    engine.addSubsystem(adNetwork);
     if (options.draw) {
         drawing = renderer.initDevice(options.assetDir.empty() ? Renderer::defaultAssetDirectory() : options.assetDir);
         if (!drawing) {
@@ -29,13 +32,15 @@ EngineSystems::~EngineSystems() {
     // Scene objects hold components registered with these subsystems: let them go first.
     engine_->scenes().unloadAll();
     for (Subsystem* s : {static_cast<Subsystem*>(&input), static_cast<Subsystem*>(&ui), static_cast<Subsystem*>(&physics),
-                         static_cast<Subsystem*>(&renderer), static_cast<Subsystem*>(audio.get())})
+                         static_cast<Subsystem*>(&renderer), static_cast<Subsystem*>(audio.get()), static_cast<Subsystem*>(&adNetwork)})
         engine_->removeSubsystem(*s);
     engine_->input = nullptr;
     engine_->ui = nullptr;
     engine_->physics = nullptr;
     engine_->renderer = nullptr;
     engine_->audio = nullptr;
+    if (engine_->ads == &adNetwork) engine_->ads = nullptr;
+    engine_->overlayDrawList.clear();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/BuiltInAdNetwork.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
@@ -34,6 +35,8 @@ public:
     PhysicsWorld physics;
     Renderer renderer;
     std::unique_ptr<AudioSystem> audio;
+    /// Our own advertising network; the engine's service unless the platform brings another.
+    BuiltInAdNetwork adNetwork;
     /// False when drawing was asked for and the device could not start (reason in drawError).
     bool drawing = false;
     std::string drawError;

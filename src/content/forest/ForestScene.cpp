@@ -4,6 +4,7 @@
 
 #include "content/Scenes.hpp"
 #include "content/forest/ForestLayout.hpp"
+#include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/Player.hpp"
 #include "content/render/Textures.hpp"
 #include "content/sounds/SoundBank.hpp"
@@ -293,6 +294,7 @@ void buildForest(engine::Scene& scene) {
     static const Palette palette = makePalette();
     // First, so the interface's gamepad switch sees the mode at its own creation.
     scene.createObject("Start Options").addComponent<game::GamepadModeAtStart>();
+    makeAdvertising(scene);
     addSky(scene);
     addGround(scene, layout, palette);
     addPaths(scene, layout, palette);

@@ -102,8 +102,19 @@ void AudioSystem::advance(double dt) {
 }
 
 void AudioSystem::onBackground(bool inBackground) {
-    if (inBackground == paused_) return;
-    paused_ = inBackground;
+    background_ = inBackground;
+    applyPause();
+}
+
+void AudioSystem::setHeld(bool held) {
+    held_ = held;
+    applyPause();
+}
+
+void AudioSystem::applyPause() {
+    bool hold = background_ || held_;
+    if (hold == paused_) return;
+    paused_ = hold;
     if (!output_) return;
     if (paused_) {
         output_->setPaused(true);

@@ -27,6 +27,10 @@ public:
     void endFrame() override;
     /// @brief Going to the background holds every sound where it is; coming back resumes them.
     void onBackground(bool inBackground) override;
+    /// @brief Holds every sound where it is while something covers the game (an advertisement);
+    /// false resumes them. Independent of the background hold: sound returns when neither holds.
+    void setHeld(bool held);
+    bool held() const { return held_; }
 
     /// @brief Advances play time by `dt` seconds of game time (what each frame does).
     void advance(double dt);
@@ -71,7 +75,11 @@ private:
     std::vector<int> freeVoices_;
     std::vector<VoiceParams> voiceParams_;  ///< last sent per voice, to skip unchanged ones
     int voicesInUse_ = 0;
+    void applyPause();
+
     bool paused_ = false;
+    bool background_ = false;
+    bool held_ = false;
     bool warnedVoices_ = false;
     unsigned long long listenerVersion_ = ~0ull;
     const AudioListener* lastListener_ = nullptr;

@@ -66,6 +66,7 @@ void Engine::pollFrameEvents() {
     platform_->pollEvents(events_);
     // Lifecycle first: coming back from the background restarts the clock before this frame is measured.
     handleLifecycle(events_);
+    for (Subsystem* s : subsystems_) s->filterEvents(events_);
 }
 
 void Engine::setBackground(bool on) {

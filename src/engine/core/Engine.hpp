@@ -19,6 +19,7 @@ class PhysicsWorld;
 class Renderer;
 class AudioSystem;
 class QualitySettings;
+class AdService;
 
 /// @brief The runtime: owns time, the sequences, the scenes and the settings store, and runs the frame.
 ///
@@ -50,11 +51,15 @@ public:
     PhysicsWorld* physics = nullptr;
     Renderer* renderer = nullptr;
     AudioSystem* audio = nullptr;
+    /// @brief The advertising service (engine/ads); see adService().
+    AdService* ads = nullptr;
 
     /// @brief Frame rate the limiter aims for; 0 = unlimited.
     int targetFrameRate = 60;
     /// @brief The interface to draw this frame; filled by the UI, drawn by the renderer.
     UiDrawList uiDrawList;
+    /// @brief Drawn over the interface: whatever covers the whole game (an advertisement, the banner).
+    UiDrawList overlayDrawList;
 
     /// @brief Runs one frame whose length is measured on the platform clock.
     void frame();

@@ -10,6 +10,9 @@ namespace engine {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    /// @brief Step 1, before any subsystem sees the events: may take some of them away or add some
+    /// (an overlay that owns the screen keeps the game beneath from hearing the fingers).
+    virtual void filterEvents(std::vector<PlatformEvent>& /*events*/) {}
     /// @brief Step 1: this frame's platform events (input snapshot, pointer routing).
     virtual void beginFrame(const std::vector<PlatformEvent>& /*events*/) {}
     /// @brief Step 6: after the late updates (physics sync and trigger entries).

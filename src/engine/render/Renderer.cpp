@@ -349,9 +349,10 @@ void Renderer::render() {
                         stats_.instances, stats_.triangles);
     }
     gl_->presentWorld();
-    if (!Engine::current().uiDrawList.commands.empty()) {
+    for (const UiDrawList* list : {&Engine::current().uiDrawList, &Engine::current().overlayDrawList}) {
+        if (list->commands.empty()) continue;
         if (!fontTried_) measureText("", 1);
-        gl_->drawUi(Engine::current().uiDrawList, font_.get());
+        gl_->drawUi(*list, font_.get());
     }
     if (captureRequested_) {
         captureRequested_ = false;

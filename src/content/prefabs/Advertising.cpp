@@ -1,0 +1,17 @@
+#include "content/prefabs/Advertising.hpp"
+
+#include "ads/DetectButtonIsClicked.hpp"
+#include "ads/MonetizationManager.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace content {
+
+game::MonetizationManager& makeAdvertising(engine::Scene& scene) {
+    if (!scene.manager().findObjectOfType<game::DetectButtonIsClicked>(true))
+        scene.createObject("DetectButtonIsClicked").addComponent<game::DetectButtonIsClicked>();
+    if (game::MonetizationManager* live = game::findMonetizationManager()) return *live;
+    return scene.createObject("MonetizationManager").addComponent<game::MonetizationManager>();
+}
+
+}  // namespace content

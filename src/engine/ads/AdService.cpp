@@ -1,0 +1,112 @@
+#include "engine/ads/AdService.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+AdListener::~AdListener() {
+    // Copy: forget() edits services_ as it goes.
+    std::vector<AdService*> services = services_;
+    for (AdService* s : services) s->removeListener(*this);
+}
+
+AdService::~AdService() {
+    for (AdListener* l : listeners_)
+        if (l) std::erase(l->services_, this);
+}
+
+void AdService::initialize(std::string_view gameId, bool testMode) {
+    if (initialized_) {
+        // Every screen that uses ads starts the service again at its creation: the same id is expected.
+        if (gameId != gameId_)
+            debugLog("Ads: already started with game id " + gameId_ + "; " + std::string(gameId) + " ignored");
+        return;
+    }
+    initialized_ = true;
+    gameId_ = std::string(gameId);
+    testMode_ = testMode;
+    onInitialize();
+}
+
+void AdService::addListener(AdListener& listener) {
+    if (hasListener(listener)) return;
+    listeners_.push_back(&listener);
+    listener.services_.push_back(this);
+}
+
+void AdService::removeListener(AdListener& listener) { forget(listener); }
+
+void AdService::forget(AdListener& listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), &listener);
+    if (it == listeners_.end()) return;
+    // During a delivery the list is being walked: leave a hole and close it afterwards.
+    if (delivering_)
+        *it = nullptr;
+    else
+        listeners_.erase(it);
+    std::erase(listener.services_, this);
+}
+
+bool AdService::hasListener(const AdListener& listener) const {
+    return std::find(listeners_.begin(), listeners_.end(), &listener) != listeners_.end();
+}
+
+std::size_t AdService::listenerCount() const {
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l; }));
+}
+
+void AdService::postReady(std::string_view placementId) {
+    queue_.push_back({Callback::Kind::Ready, std::string(placementId)});
+}
+void AdService::postStarted(std::string_view placementId) {
+    queue_.push_back({Callback::Kind::Started, std::string(placementId)});
+}
+void AdService::postFinished(std::string_view placementId, ShowResult result) {
+    queue_.push_back({Callback::Kind::Finished, std::string(placementId), result});
+}
+void AdService::postError(std::string_view message) { queue_.push_back({Callback::Kind::Error, std::string(message)}); }
+
+void AdService::deliverCallbacks() {
+    if (queue_.empty() || delivering_) return;
+    std::vector<Callback> due;
+    due.swap(queue_);
+    delivering_ = true;
+    for (const Callback& c : due) {
+        // By index: a listener may register another one, which then hears the next callback.
+        for (std::size_t i = 0; i < listeners_.size(); ++i) {
+            AdListener* l = listeners_[i];
+            if (!l) continue;
+            switch (c.kind) {
+                case Callback::Kind::Ready: l->onAdReady(c.text); break;
+                case Callback::Kind::Started: l->onAdStarted(c.text); break;
+                case Callback::Kind::Finished: l->onAdFinished(c.text, c.result); break;
+                case Callback::Kind::Error: l->onAdError(c.text); break;
+            }
+        }
+    }
+    delivering_ = false;
+    std::erase(listeners_, nullptr);
+}
+
+namespace {
+// Where no engine service exists: nothing is ever ready, so nothing is ever shown.
+class NoAdService final : public AdService {
+public:
+    bool isReady(std::string_view) const override { return false; }
+    void show(std::string_view) override {}
+    bool isShowing() const override { return false; }
+    void setBannerPosition(BannerPosition) override {}
+    void showBanner(std::string_view) override {}
+};
+}  // namespace
+
+AdService& adService() {
+    if (Engine::hasCurrent() && Engine::current().ads) return *Engine::current().ads;
+    static NoAdService none;
+    return none;
+}
+
+}  // namespace engine

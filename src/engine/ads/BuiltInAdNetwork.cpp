@@ -1,0 +1,314 @@
+#include "engine/ads/BuiltInAdNetwork.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ads/AdArt.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Keys.hpp"
+
+namespace engine {
+namespace {
+
+bool inside(const PixelRect& r, float x, float y) {
+    return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+}
+
+void quad(UiDrawList& list, PixelRect r, Vec4 color, BitmapPtr bitmap = nullptr) {
+    UiDrawCommand c;
+    c.kind = UiDrawCommand::Kind::Quad;
+    c.rect = r;
+    c.color = color;
+    c.bitmap = std::move(bitmap);
+    list.commands.push_back(std::move(c));
+}
+
+void text(UiDrawList& list, PixelRect r, std::string s, float size, Vec4 color, TextAlign align = TextAlign::Center) {
+    UiDrawCommand c;
+    c.kind = UiDrawCommand::Kind::Text;
+    c.rect = r;
+    c.color = color;
+    c.text = std::move(s);
+    c.fontSize = size;
+    c.align = align;
+    list.commands.push_back(std::move(c));
+}
+
+/// A pill: a bar with round ends.
+void pill(UiDrawList& list, PixelRect r, Vec4 color) {
+    float d = r.height;
+    quad(list, {r.x + d * 0.5f, r.y, std::max(0.0f, r.width - d), d}, color);
+    quad(list, {r.x, r.y, d, d}, color, adart::softDisc());
+    quad(list, {r.x + r.width - d, r.y, d, d}, color, adart::softDisc());
+}
+
+bool isPointer(PlatformEvent::Type t) {
+    using T = PlatformEvent::Type;
+    return t == T::TouchDown || t == T::TouchMove || t == T::TouchUp || t == T::TouchCancel || t == T::MouseDown ||
+           t == T::MouseMove || t == T::MouseUp;
+}
+
+// Mouse buttons share the list of fingers the advertisement owns, below any finger id a platform uses.
+long long mouseId(int button) { return -1000000 - button; }
+
+}  // namespace
+
+BuiltInAdNetwork::~BuiltInAdNetwork() { holdSound(false); }
+
+void BuiltInAdNetwork::onInitialize() { loadWait_ = kFirstLoadSeconds; }
+
+bool BuiltInAdNetwork::isReady(std::string_view placementId) const {
+    return isInitialized() && ready_ && !showing_ && !placementId.empty();
+}
+
+void BuiltInAdNetwork::show(std::string_view placementId) {
+    // A real network shows nothing and says nothing when asked before anything loaded.
+    if (!isReady(placementId)) return;
+    ready_ = false;
+    showing_ = true;
+    elapsed_ = 0.0f;
+    closePressed_ = false;
+    placement_ = std::string(placementId);
+    liftHeldInput_ = true;
+    holdSound(true);
+    postStarted(placement_);
+}
+
+void BuiltInAdNetwork::showBanner(std::string_view placementId) {
+    bannerShown_ = true;
+    bannerPlacement_ = std::string(placementId);
+}
+
+void BuiltInAdNetwork::setReady(bool ready) {
+    autoLoad_ = false;
+    if (ready && !ready_ && !showing_) {
+        ready_ = true;
+        postReady("interstitial");
+    } else if (!ready) {
+        ready_ = false;
+    }
+}
+
+void BuiltInAdNetwork::pressClose() {
+    if (closeButtonShown()) end(elapsed_ >= kLengthSeconds ? ShowResult::Finished : ShowResult::Skipped);
+}
+
+void BuiltInAdNetwork::end(ShowResult result) {
+    if (!showing_) return;
+    showing_ = false;
+    loadWait_ = kReloadSeconds;
+    holdSound(false);
+    postFinished(placement_, result);
+}
+
+void BuiltInAdNetwork::holdSound(bool on) {
+    if (on == soundHeld_) return;
+    AudioSystem* audio = Engine::hasCurrent() ? Engine::current().audio : nullptr;
+    if (!audio) return;
+    soundHeld_ = on;
+    audio->setHeld(on);
+}
+
+int BuiltInAdNetwork::secondsLeft() const {
+    return std::max(0, static_cast<int>(std::ceil(kLengthSeconds - elapsed_ - 1e-4f)));
+}
+
+void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
+    using T = PlatformEvent::Type;
+    std::vector<PlatformEvent> out;
+    out.reserve(events.size() + 4);
+    if (showing_ && liftHeldInput_) {
+        // Whatever the game held when the advertisement came up is let go, so nothing comes back stuck;
+        // those fingers stay with the advertisement until they lift.
+        liftHeldInput_ = false;
+        for (const HeldFinger& f : gameFingers_) {
+            PlatformEvent e{f.mouse ? T::MouseUp : T::TouchCancel};
+            e.id = f.mouse ? 0 : f.id;
+            e.button = f.mouse ? static_cast<int>(f.id) : 0;
+            e.x = f.x;
+            e.y = f.y;
+            out.push_back(e);
+            adFingers_.push_back(f.mouse ? mouseId(static_cast<int>(f.id)) : f.id);
+        }
+        for (int k : gameKeys_) out.push_back({T::KeyUp, 0, 0, 0, k});
+        for (auto [pad, b] : gamePadButtons_) out.push_back({T::GamepadButtonUp, pad, 0, 0, b});
+        for (auto [pad, a] : gamePadAxes_) out.push_back({T::GamepadAxis, pad, 0, 0, a, 0.0f});
+        gameFingers_.clear();
+        gameKeys_.clear();
+        gamePadButtons_.clear();
+        gamePadAxes_.clear();
+    }
+    for (const PlatformEvent& e : events) {
+        bool mouse = e.type == T::MouseDown || e.type == T::MouseMove || e.type == T::MouseUp;
+        long long id = mouse ? mouseId(e.button) : e.id;
+        bool owned = std::find(adFingers_.begin(), adFingers_.end(), id) != adFingers_.end();
+        bool ends = e.type == T::TouchUp || e.type == T::TouchCancel || e.type == T::MouseUp;
+        if (isPointer(e.type) && (showing_ || owned)) {
+            if ((e.type == T::TouchDown || e.type == T::MouseDown) && !owned) {
+                adFingers_.push_back(id);
+                if (closeButtonShown() && inside(closeButtonRect(), e.x, e.y)) {
+                    closePress_ = id;
+                    closePressed_ = true;
+                }
+            }
+            if (ends) {
+                if (showing_ && closePressed_ && closePress_ == id && inside(closeButtonRect(), e.x, e.y)) pressClose();
+                if (closePress_ == id) closePressed_ = false;
+                std::erase(adFingers_, id);
+            }
+            continue;  // the advertisement's, not the game's
+        }
+        bool input = e.type == T::KeyDown || e.type == T::KeyUp || e.type == T::GamepadButtonDown ||
+                     e.type == T::GamepadButtonUp || e.type == T::GamepadAxis;
+        if (showing_ && input) {
+            // Escape or the pad's Back closes like the close button, once it is shown.
+            if ((e.type == T::KeyDown && e.button == static_cast<int>(Key::Escape)) ||
+                (e.type == T::GamepadButtonDown && e.button == static_cast<int>(PadButton::Back)))
+                pressClose();
+            continue;
+        }
+        // What passes to the game: remember what it holds.
+        switch (e.type) {
+            case T::TouchDown: gameFingers_.push_back({e.id, e.x, e.y, false}); break;
+            case T::MouseDown: gameFingers_.push_back({e.button, e.x, e.y, true}); break;
+            case T::TouchMove:
+            case T::MouseMove:
+                for (HeldFinger& f : gameFingers_)
+                    if (f.mouse == mouse && (mouse || f.id == e.id)) {
+                        f.x = e.x;
+                        f.y = e.y;
+                    }
+                break;
+            case T::TouchUp:
+            case T::TouchCancel: std::erase_if(gameFingers_, [&](auto& f) { return !f.mouse && f.id == e.id; }); break;
+            case T::MouseUp: std::erase_if(gameFingers_, [&](auto& f) { return f.mouse && f.id == e.button; }); break;
+            case T::KeyDown:
+                if (std::find(gameKeys_.begin(), gameKeys_.end(), e.button) == gameKeys_.end()) gameKeys_.push_back(e.button);
+                break;
+            case T::KeyUp: std::erase(gameKeys_, e.button); break;
+            case T::GamepadButtonDown: gamePadButtons_.emplace_back(e.id, e.button); break;
+            case T::GamepadButtonUp: std::erase(gamePadButtons_, std::pair{e.id, e.button}); break;
+            case T::GamepadAxis:
+                std::erase(gamePadAxes_, std::pair{e.id, e.button});
+                if (e.value != 0.0f) gamePadAxes_.emplace_back(e.id, e.button);
+                break;
+            case T::GamepadRemoved:
+                std::erase_if(gamePadButtons_, [&](auto& p) { return p.first == e.id; });
+                std::erase_if(gamePadAxes_, [&](auto& p) { return p.first == e.id; });
+                break;
+            case T::Background:
+            case T::FocusLost:
+                // The input system lets go of everything itself.
+                gameFingers_.clear();
+                gameKeys_.clear();
+                gamePadButtons_.clear();
+                gamePadAxes_.clear();
+                break;
+            default: break;
+        }
+        out.push_back(e);
+    }
+    events.swap(out);
+}
+
+void BuiltInAdNetwork::beginFrame(const std::vector<PlatformEvent>& /*events*/) {
+    Engine* eng = Engine::hasCurrent() ? &Engine::current() : nullptr;
+    // An advertisement does not play on while the app is away.
+    float dt = eng && !eng->inBackground() ? eng->time().deltaTime : 0.0f;
+    if (showing_) {
+        elapsed_ += dt;
+        if (elapsed_ >= kLengthSeconds) end(ShowResult::Finished);
+    } else if (isInitialized() && autoLoad_ && !ready_) {
+        loadWait_ -= dt;
+        if (loadWait_ <= 0.0f) {
+            ready_ = true;
+            postReady("interstitial");
+        }
+    }
+    deliverCallbacks();
+}
+
+void BuiltInAdNetwork::afterLateUpdate() {
+    if (!Engine::hasCurrent()) return;
+    UiDrawList& list = Engine::current().overlayDrawList;
+    list.clear();
+    draw(list);
+}
+
+PixelRect BuiltInAdNetwork::screen() const {
+    if (!Engine::hasCurrent()) return {0, 0, 1280, 720};
+    Platform& p = Engine::current().platform();
+    return {0, 0, static_cast<float>(p.screenWidth()), static_cast<float>(p.screenHeight())};
+}
+
+PixelRect BuiltInAdNetwork::safe() const {
+    if (!Engine::hasCurrent()) return screen();
+    return Engine::current().platform().safeArea();
+}
+
+PixelRect BuiltInAdNetwork::bannerRect() const {
+    PixelRect a = safe();
+    // 8:1 like the strip, about a tenth of the screen's height, never wider than the safe area.
+    float h = std::clamp(a.height * 0.1f, 40.0f, 110.0f);
+    float w = std::min(h * 8.0f, a.width * 0.9f);
+    h = w / 8.0f;
+    return {a.x + (a.width - w) * 0.5f, a.y + a.height - h, w, h};
+}
+
+PixelRect BuiltInAdNetwork::closeButtonRect() const {
+    PixelRect a = safe();
+    float s = std::clamp(std::min(a.width, a.height) * 0.1f, 44.0f, 120.0f);
+    float margin = s * 0.3f;
+    return {a.x + a.width - s - margin, a.y + a.height - s - margin, s, s};
+}
+
+void BuiltInAdNetwork::draw(UiDrawList& list) const {
+    const Vec4 white{1, 1, 1, 1};
+    if (bannerShown_ && bannerPosition_ == BannerPosition::TopCenter) {
+        PixelRect b = bannerRect();
+        quad(list, b, white, adart::gravemoorBanner());
+        text(list, {b.x + b.width * 0.24f, b.y, b.width * 0.44f, b.height}, "GRAVEMOOR", b.height * 0.48f,
+             {0.93f, 0.89f, 0.98f, 1}, TextAlign::Left);
+        PixelRect play{b.x + b.width * 0.72f, b.y + b.height * 0.24f, b.width * 0.24f, b.height * 0.52f};
+        pill(list, play, {0.95f, 0.56f, 0.2f, 1});
+        text(list, play, "PLAY FREE", b.height * 0.3f, {0.1f, 0.06f, 0.04f, 1});
+        text(list, {b.x + b.width - b.height * 0.3f, b.y + b.height * 0.7f, b.height * 0.26f, b.height * 0.26f}, "Ad",
+             b.height * 0.18f, {1, 1, 1, 0.7f});
+    }
+    if (!showing_) return;
+    PixelRect s = screen();
+    PixelRect a = safe();
+    // Opaque enough that the advertisement owns the screen, thin enough to see the game waits beneath.
+    quad(list, s, {0.02f, 0.015f, 0.04f, 0.9f});
+    PixelRect close = closeButtonRect();
+    float bar = close.height;
+    float cardW = std::min(a.width * 0.86f, (a.height - bar * 2.6f) * 16.0f / 9.0f);
+    float cardH = cardW * 9.0f / 16.0f;
+    PixelRect card{a.x + (a.width - cardW) * 0.5f, a.y + (a.height - bar * 1.3f - cardH) * 0.5f, cardW, cardH};
+    quad(list, {card.x - 3, card.y - 3, card.width + 6, card.height + 6}, {0.55f, 0.45f, 0.65f, 1});
+    quad(list, card, white, adart::gravemoorCard());
+    text(list, {card.x + card.width * 0.42f, card.y + card.height * 0.74f, card.width * 0.55f, card.height * 0.2f},
+         "GRAVEMOOR", card.height * 0.13f, {0.95f, 0.92f, 1, 1}, TextAlign::Left);
+    text(list, {card.x + card.width * 0.42f, card.y + card.height * 0.64f, card.width * 0.55f, card.height * 0.1f},
+         "The dead keep watch. Will you?", card.height * 0.05f, {0.85f, 0.8f, 0.92f, 1}, TextAlign::Left);
+    PixelRect play{card.x + card.width * 0.64f, card.y + card.height * 0.06f, card.width * 0.32f, card.height * 0.13f};
+    pill(list, play, {0.95f, 0.56f, 0.2f, 1});
+    text(list, play, "PLAY FREE", play.height * 0.5f, {0.1f, 0.06f, 0.04f, 1});
+
+    float textSize = bar * 0.42f;
+    text(list, {a.x + bar * 0.3f, close.y, a.width * 0.4f, bar}, "Advertisement", textSize, {1, 1, 1, 0.75f},
+         TextAlign::Left);
+    int left = secondsLeft();
+    std::string countdown = left > 0 ? "Reward in " + std::to_string(left) : "Reward earned";
+    text(list, {close.x - a.width * 0.4f - bar * 0.3f, close.y, a.width * 0.4f, bar}, countdown, textSize, white,
+         TextAlign::Right);
+    if (closeButtonShown()) {
+        quad(list, close, {0.15f, 0.13f, 0.18f, 0.95f}, adart::softDisc());
+        PixelRect inner{close.x + bar * 0.06f, close.y + bar * 0.06f, bar * 0.88f, bar * 0.88f};
+        quad(list, inner, {0.85f, 0.85f, 0.88f, 1}, adart::softDisc());
+        text(list, close, "X", bar * 0.55f, {0.1f, 0.08f, 0.12f, 1});
+    }
+}
+
+}  // namespace engine
