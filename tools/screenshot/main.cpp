@@ -1,5 +1,6 @@
 // vantor_screenshot: runs a scene on SDL's offscreen driver at a fixed step and writes the last frame as PNG.
 //   vantor_screenshot --scene proving --seconds 2 --size 1280x720 --out shot.png [--quality 2] [--aa 8]
+//   [--ad 6] (the built-in network's advertisement, up that many seconds at the capture) [--banner 1]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@ struct Args {
     int quality = 2;
     int aa = -1;  // the quality level's own
     int fps = 60;
+    double ad = 0;  // seconds the advertisement has been up at the capture; 0 = none
+    bool banner = false;
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -40,6 +43,8 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--quality") a.quality = std::atoi(v);
         else if (k == "--aa") a.aa = std::atoi(v);
         else if (k == "--fps") a.fps = std::max(1, std::atoi(v));
+        else if (k == "--ad") a.ad = std::atof(v);
+        else if (k == "--banner") a.banner = std::atoi(v) != 0;
         else return false;
         ++i;
     }
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
-                     "[--quality 0|1|2] [--aa 0|2|8] [--fps 60]\n");
+                     "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1]\n");
         return 64;
     }
     // No display needed: SDL's offscreen driver gives a real GL context.
@@ -92,8 +97,19 @@ int main(int argc, char** argv) {
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
+    auto adFrame = args.ad > 0 ? std::max(0L, frames - static_cast<long>(args.ad * args.fps + 0.5)) : -1L;
     for (long i = 0; i <= frames; ++i) {
         if (i == frames) renderer.captureNextFrame();
+        if (i == 1 && args.banner) {
+            systems.adNetwork.setBannerPosition(engine::BannerPosition::TopCenter);
+            systems.adNetwork.showBanner("banner");
+        }
+        if (i == adFrame) {
+            // The network as a player meets it once loaded; a scene without a manager starts it here.
+            systems.adNetwork.initialize("0000000", true);
+            systems.adNetwork.setReady(true);
+            systems.adNetwork.show("interstitial");
+        }
         eng.frame(dt);
     }
     const engine::Bitmap& shot = renderer.lastCapture();

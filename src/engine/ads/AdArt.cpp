@@ -119,11 +119,12 @@ BitmapPtr gravemoorCard() {
         float W = static_cast<float>(c.w()), H = static_cast<float>(c.h());
         float horizon = H * 0.62f;
         sky(c, horizon, 7);
-        c.glow(W * 0.73f, H * 0.27f, H * 0.36f, {200, 180, 220}, 0.55f);
-        c.disc(W * 0.73f, H * 0.27f, H * 0.12f, kMoon);
+        float mx = W * 0.85f, my = H * 0.36f;
+        c.glow(mx, my, H * 0.32f, {200, 180, 220}, 0.55f);
+        c.disc(mx, my, H * 0.1f, kMoon);
         // Craters, faint.
-        c.disc(W * 0.71f, H * 0.25f, H * 0.025f, {214, 206, 184}, 0.7f);
-        c.disc(W * 0.755f, H * 0.31f, H * 0.018f, {214, 206, 184}, 0.7f);
+        c.disc(mx - H * 0.02f, my - H * 0.02f, H * 0.022f, {214, 206, 184}, 0.7f);
+        c.disc(mx + H * 0.03f, my + H * 0.035f, H * 0.016f, {214, 206, 184}, 0.7f);
         c.below([&](float x) { return horizon - 14 * std::sin(x * 0.011f + 0.8f) - 8 * std::sin(x * 0.031f); }, kFarHill);
         // Far stones against the hill, a little lighter than the near ones.
         for (int i = 0; i < 14; ++i) {

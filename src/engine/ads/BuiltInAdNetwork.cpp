@@ -38,7 +38,8 @@ void text(UiDrawList& list, PixelRect r, std::string s, float size, Vec4 color, 
 /// A pill: a bar with round ends.
 void pill(UiDrawList& list, PixelRect r, Vec4 color) {
     float d = r.height;
-    quad(list, {r.x + d * 0.5f, r.y, std::max(0.0f, r.width - d), d}, color);
+    // The disc's edge sits a 64th inside its square: the bar matches it so the ends join without a step.
+    quad(list, {r.x + d * 0.5f, r.y + d / 64.0f, std::max(0.0f, r.width - d), d * 62.0f / 64.0f}, color);
     quad(list, {r.x, r.y, d, d}, color, adart::softDisc());
     quad(list, {r.x + r.width - d, r.y, d, d}, color, adart::softDisc());
 }
@@ -265,7 +266,8 @@ PixelRect BuiltInAdNetwork::closeButtonRect() const {
 
 void BuiltInAdNetwork::draw(UiDrawList& list) const {
     const Vec4 white{1, 1, 1, 1};
-    if (bannerShown_ && bannerPosition_ == BannerPosition::TopCenter) {
+    // The full-screen advertisement covers the banner too.
+    if (bannerShown_ && bannerPosition_ == BannerPosition::TopCenter && !showing_) {
         PixelRect b = bannerRect();
         quad(list, b, white, adart::gravemoorBanner());
         text(list, {b.x + b.width * 0.24f, b.y, b.width * 0.44f, b.height}, "GRAVEMOOR", b.height * 0.48f,
@@ -288,10 +290,11 @@ void BuiltInAdNetwork::draw(UiDrawList& list) const {
     PixelRect card{a.x + (a.width - cardW) * 0.5f, a.y + (a.height - bar * 1.3f - cardH) * 0.5f, cardW, cardH};
     quad(list, {card.x - 3, card.y - 3, card.width + 6, card.height + 6}, {0.55f, 0.45f, 0.65f, 1});
     quad(list, card, white, adart::gravemoorCard());
-    text(list, {card.x + card.width * 0.42f, card.y + card.height * 0.74f, card.width * 0.55f, card.height * 0.2f},
-         "GRAVEMOOR", card.height * 0.13f, {0.95f, 0.92f, 1, 1}, TextAlign::Left);
-    text(list, {card.x + card.width * 0.42f, card.y + card.height * 0.64f, card.width * 0.55f, card.height * 0.1f},
-         "The dead keep watch. Will you?", card.height * 0.05f, {0.85f, 0.8f, 0.92f, 1}, TextAlign::Left);
+    // The title stands in the open sky between the dead tree and the moon.
+    text(list, {card.x + card.width * 0.25f, card.y + card.height * 0.76f, card.width * 0.5f, card.height * 0.18f},
+         "GRAVEMOOR", card.height * 0.13f, {0.95f, 0.92f, 1, 1});
+    text(list, {card.x + card.width * 0.25f, card.y + card.height * 0.67f, card.width * 0.5f, card.height * 0.09f},
+         "The dead keep watch. Will you?", card.height * 0.05f, {0.85f, 0.8f, 0.92f, 1});
     PixelRect play{card.x + card.width * 0.64f, card.y + card.height * 0.06f, card.width * 0.32f, card.height * 0.13f};
     pill(list, play, {0.95f, 0.56f, 0.2f, 1});
     text(list, play, "PLAY FREE", play.height * 0.5f, {0.1f, 0.06f, 0.04f, 1});
