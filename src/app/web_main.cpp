@@ -25,6 +25,8 @@
 #else
 #include "content/Scenes.hpp"
 #include "engine/EngineSystems.hpp"
+#include "engine/ads/WebAdBridge.hpp"
+#include "state/SharedState.hpp"
 #endif
 
 namespace {
@@ -66,6 +68,8 @@ struct App {
     engine::Renderer renderer;
 #else
     std::unique_ptr<engine::EngineSystems> systems;
+    /// The page's own advertising provider, when it brings one.
+    std::unique_ptr<engine::WebAdBridge> adBridge;
 #endif
     bool testMode = false;
     bool firstFrameShown = false;
@@ -166,6 +170,16 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
     out += ",\"player\":" + (player ? transformJson(player->transform()) : std::string("null"));
     engine::Camera* cam = engine::Camera::main();
     out += ",\"camera\":" + (cam ? transformJson(cam->transform()) : std::string("null"));
+    engine::AdService& ads = engine::adService();
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    out += ",\"ads\":{\"service\":\"" + std::string(app.adBridge ? "page" : "built-in") + "\"" +
+           ",\"started\":" + flag(ads.isInitialized()) + ",\"ready\":" + flag(ads.isReady("interstitial")) +
+           ",\"showing\":" + flag(ads.isShowing()) +
+           ",\"interstitialIsShowing\":" + flag(shared::MonetizationManager.interstitialIsShowing) +
+           ",\"banner\":" + flag(app.systems->adNetwork.bannerShown()) +
+           ",\"overlay\":" + std::to_string(eng.overlayDrawList.commands.size()) +
+           ",\"listeners\":" + std::to_string(ads.listenerCount()) +
+           ",\"audioHeld\":" + flag(eng.audio && eng.audio->held()) + "}";
 #endif
     out += "}";
     return out.c_str();
@@ -195,6 +209,22 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_set_quality(int level) {
     gApp->interval.clear();
 }
 
+// The advertising service as the game's screens use it: show the one placement, or the banner.
+EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
+#if !VANTOR_WEB_MINIMAL
+    if (!gApp || !gApp->testMode) return;
+    engine::AdService& ads = engine::adService();
+    if (banner) {
+        ads.setBannerPosition(engine::BannerPosition::TopCenter);
+        ads.showBanner(shared::MonetizationManager.adsID);
+    } else {
+        ads.show("interstitial");
+    }
+#else
+    (void)banner;
+#endif
+}
+
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
     if (!gApp || !gApp->testMode) return;
     gApp->engine->scenes().loadSceneAsync(buildIndex);
@@ -222,6 +252,13 @@ int main() {
     options.draw = drawing;
     options.assetDir = "/assets";
     app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
+    // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
+    if (engine::WebAdBridge::pageHasProvider()) {
+        app.adBridge = std::make_unique<engine::WebAdBridge>();
+        app.engine->ads = app.adBridge.get();
+        app.engine->addSubsystem(*app.adBridge);
+        engine::debugLog("Vantor: advertising through the page's provider");
+    }
     int first = content::kStartScene;
     // Tests may start straight in any scene (?scene=3); players start at the game's start scene.
     if (app.testMode) {
@@ -238,6 +275,7 @@ int main() {
             return ccall("vantor_test_set_setting", "number", ["string", "number"], [k, v]) === 1;
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
+        Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestOpenUrl = function(u) { ccall("vantor_test_open_url", null, ["string"], [u]); };
     });

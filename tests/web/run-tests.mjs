@@ -526,6 +526,81 @@ function siteSizes() {
   return { rows, raw, gz };
 }
 
+// ---------------------------------------------------------------------------------------------
+// Advertising: the built-in network when the page brings nothing, the page's provider when it does.
+
+test('without a provider the built-in advertisement covers the game and takes its fingers', async () => {
+  const { context, page, errors } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const s0 = await waitFrames(page, 3);
+    check(s0.ads.service === 'built-in', `service is ${s0.ads.service}`);
+    check(s0.ads.started, 'the forest did not start the advertising service');
+    // The first advertisement loads a few seconds after start.
+    await waitFor(page, () => Module.vantorTestState().ads.ready, null, 'an advertisement to load', 30000);
+    await page.evaluate(() => Module.vantorTestShowAd(false));
+    await waitFor(page, () => Module.vantorTestState().ads.interstitialIsShowing, null, 'the manager to see it');
+    const s = await state(page);
+    check(s.ads.overlay > 5 && s.ads.audioHeld, `overlay ${s.ads.overlay} commands, audio held ${s.ads.audioHeld}`);
+    // A finger held on the advertisement never reaches the game beneath.
+    const cdp = await context.newCDPSession(page);
+    const finger = { x: 300, y: 250, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    const during = await waitFrames(page, 3);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    check(during.touches.length === 0, `the game heard ${during.touches.length} fingers under the advertisement`);
+    // The whole viewport is the canvas; a page shot needs no wait for the element to settle.
+    const png = await page.screenshot({ timeout: 60000 });
+    if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-ad.png`, png);
+    const shot = await imageStats(png);
+    check(shot.colours > 200 && shot.mean > 15, `the card does not show (mean ${shot.mean}, ${shot.colours} colours)`);
+    figures.adScreenshot = shot;
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// A provider the page brings: ready at once, records what it is asked, and ends each show as the test says.
+const FAKE_ADS = () => {
+  window.__ads = { calls: [], events: null, ready: true };
+  window.vantorAds = {
+    initialize(gameId, testMode, events) { window.__ads.calls.push(['initialize', gameId, testMode]); window.__ads.events = events; },
+    isReady(p) { return window.__ads.ready && p === 'interstitial'; },
+    show(p) { window.__ads.calls.push(['show', p]); window.__ads.events.started(p); },
+    showBanner(p, where) { window.__ads.calls.push(['banner', p, where]); },
+  };
+};
+
+test('an advertisement provider the page brings is started with the game id and its answers reach the game', async () => {
+  const { context, page, errors } = await openGame({ initScript: FAKE_ADS });
+  try {
+    await waitFirstFrame(page);
+    const s0 = await waitFrames(page, 3);
+    check(s0.ads.service === 'page', `service is ${s0.ads.service}`);
+    const init = await page.evaluate(() => window.__ads.calls[0]);
+    check(init && init[0] === 'initialize' && /^\d{7}$/.test(init[1]) && init[2] === false,
+          `initialize was ${JSON.stringify(init)}`);
+    check(s0.ads.ready, 'the provider is ready but the game says not');
+    await page.evaluate(() => Module.vantorTestShowAd(false));
+    await waitFor(page, () => Module.vantorTestState().ads.interstitialIsShowing, null, 'the advertisement to show');
+    check((await state(page)).ads.audioHeld, 'the game sound plays on under the advertisement');
+    // Odd answers: an unknown result counts as failed, a huge message is cut, nothing breaks.
+    await page.evaluate(() => { window.__ads.events.error('x'.repeat(100000)); window.__ads.events.finished('interstitial', 'bogus'); });
+    await waitFor(page, () => !Module.vantorTestState().ads.showing, null, 'the show to end');
+    const s1 = await waitFrames(page, 2);
+    check(!s1.ads.interstitialIsShowing && !s1.ads.audioHeld, `after the show: ${JSON.stringify(s1.ads)}`);
+    await page.evaluate(() => Module.vantorTestShowAd(true));
+    const banner = await page.evaluate(() => window.__ads.calls.find((c) => c[0] === 'banner'));
+    check(banner && banner[1] === init[1] && banner[2] === 'top-center', `banner call ${JSON.stringify(banner)}`);
+    await page.evaluate(() => { window.__ads.ready = false; });
+    check(!(await waitFrames(page, 2)).ads.ready, 'the game still says ready');
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 let passed = 0, failed = 0, skipped = 0;
 for (const t of tests) {
   if (ONLY && !t.name.includes(ONLY)) continue;
@@ -561,6 +636,9 @@ if (!ONLY) {
   if (figures.screenshot)
     console.log(`image scene ${figures.screenshot.scene} screenshot: mean grey ${figures.screenshot.mean.toFixed(1)}, ` +
                 `${figures.screenshot.colours} colours, ${(figures.screenshot.black * 100).toFixed(1)}% black`);
+  if (figures.adScreenshot)
+    console.log(`image advertisement over the forest: mean grey ${figures.adScreenshot.mean.toFixed(1)}, ` +
+                `${figures.adScreenshot.colours} colours`);
   if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
   for (const f of figures.frames || [])
     console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +
