@@ -8,6 +8,7 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "state/PadMap.hpp"
 
 int main() {
     engine::SdlPlatform platform;
@@ -26,6 +27,7 @@ int main() {
     if (!systems.drawing) std::fprintf(stderr, "Vantor: %s (the window stays black)\n", systems.drawError.c_str());
     // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
     systems.input.mouseAsFinger = true;
+    systems.input.setPadMap(vocab::padMap());
 
     eng.scenes().loadSceneAsync(content::kStartScene);
     eng.run();

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "state/PadMap.hpp"
 
 #if VANTOR_WEB_MINIMAL
 #include "content/render/ProvingScene.hpp"
@@ -242,6 +243,7 @@ int main() {
     app.engine = std::make_unique<engine::Engine>(app.platform, scenes());
     app.engine->input = &app.input;
     app.engine->addSubsystem(app.input);
+    app.input.setPadMap(vocab::padMap());
     app.engine->renderer = &app.renderer;
     app.engine->addSubsystem(app.renderer);
     if (drawing && !app.renderer.initDevice("/assets")) engine::debugLog("Renderer: " + app.renderer.lastError());
@@ -252,6 +254,7 @@ int main() {
     options.draw = drawing;
     options.assetDir = "/assets";
     app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
+    app.systems->input.setPadMap(vocab::padMap());
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {
         app.adBridge = std::make_unique<engine::WebAdBridge>();

@@ -1,12 +1,19 @@
 #pragma once
 #include "engine/core/Scene.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
 
-/// Build indices of the game's scenes.
-enum BuildIndex : int { kMainMenu = 0, kUnused = 1, kWinScreen = 2, kForest = 3, kDesert = 4, kFarming = 5 };
-inline constexpr const char* kMainMenuName = "Main Menu";
-inline constexpr const char* kDeathName = "Death";
+// The build indices and scene names live with the rest of the game's words.
+using vocab::BuildIndex;
+using vocab::kDeathName;
+using vocab::kDesert;
+using vocab::kFarming;
+using vocab::kForest;
+using vocab::kMainMenu;
+using vocab::kMainMenuName;
+using vocab::kUnused;
+using vocab::kWinScreen;
 /// Where the application starts: the forest, until the main menu is built.
 inline constexpr int kStartScene = kForest;
 

@@ -7,6 +7,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
 #include "state/SharedState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void GameMenu::update() {
     if (pauseButton) pauseButton->setActive(canPause_);
 
     auto* input = engine::Engine::current().input;
-    if (input && input->getButtonDown(9) && canPause_ && shared::MainMenu.isUsingGamepad) {
+    if (input && input->getButtonDown(vocab::kPauseButton) && canPause_ && shared::MainMenu.isUsingGamepad) {
         if (shared::GameMenu.isPaused)
             ContinueButton();
         else

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "state/SharedState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -27,10 +28,10 @@ void CharacterCamera::lateUpdate() {
     const float dt = engine::deltaTime();
 
     if (shared::MainMenu.isUsingGamepad) {
-        rotationY = std::clamp(rotationY - dt * (input->getAxis("Cam GPad Vertical") * sensitivity), -pitchLimit,
+        rotationY = std::clamp(rotationY - dt * (input->getAxis(vocab::kLookYAxis) * sensitivity), -pitchLimit,
                                pitchLimit);
         applyPitch();
-        transform().rotate({0, 1, 0}, dt * (input->getAxis("Cam GPad Horizontal") * sensitivity));
+        transform().rotate({0, 1, 0}, dt * (input->getAxis(vocab::kLookXAxis) * sensitivity));
         return;
     }
 

@@ -5,25 +5,16 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "state/SharedState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
 using engine::Vec3;
 
 namespace {
-
-struct Surface {
-    float volume;
-    float runPitch;
-};
-// By ground number: grass, dirt, stone, wood, sand.
-constexpr Surface kSurfaces[] = {{1.0f, 1.2f}, {0.2f, 1.2f}, {1.0f, 1.2f}, {1.0f, 1.2f}, {0.28f, 1.06f}};
-
-const Surface* surfaceFor(int groundNumber) {
-    if (groundNumber < 0 || groundNumber > 4) return nullptr;
-    return &kSurfaces[groundNumber];
-}
-
+// Volume and running pitch by ground number, from the game's surface table.
+using Surface = vocab::SurfaceRow;
+constexpr const Surface* surfaceFor(int groundNumber) { return vocab::surfaceRow(groundNumber); }
 }  // namespace
 
 void CharacterMovement::create() {
@@ -45,8 +36,8 @@ void CharacterMovement::Walking() {
 
     if (shared::MainMenu.isUsingGamepad) {
         auto* input = engine::Engine::current().input;
-        moveX = input ? input->getAxis("Player GPad Horizontal") : 0.0f;
-        moveZ = input ? input->getAxis("Player GPad Vertical") : 0.0f;
+        moveX = input ? input->getAxis(vocab::kMoveXAxis) : 0.0f;
+        moveZ = input ? input->getAxis(vocab::kMoveYAxis) : 0.0f;
     } else {
         moveX = joystick ? joystick->horizontal() : 0.0f;
         moveZ = joystick ? joystick->vertical() : 0.0f;
@@ -77,7 +68,7 @@ void CharacterMovement::Running() {
     auto& m = shared::CharacterMovement;
     auto* input = engine::Engine::current().input;
     const bool touchRun = m.canMove && shared::RunButton.isPressed && shared::CanRun.canRun;
-    const bool padRun = input && input->getButton(4) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
+    const bool padRun = input && input->getButton(vocab::kRunButton) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
                         shared::MainMenu.isUsingGamepad;
     const float c = std::clamp(engine::deltaTime(), 0.0f, 1.0f);
 

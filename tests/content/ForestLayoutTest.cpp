@@ -47,4 +47,10 @@ TEST(ForestLayout, TheGroundIsGentleEverywhere) {
     EXPECT_LT(worstSlope, 0.3f);  // well under a 45 degree slope limit
 }
 
+TEST(ForestLayout, EveryBuildGrowsThisOneForest) {
+    // Pinned: a phone, a browser and a desktop grow the same wood from the same seed. If a change to
+    // the generator is meant, walk the forest, then pin the new value.
+    EXPECT_EQ(content::layoutFingerprint(content::makeForestLayout()), 0x914049db5dce79f8ull);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/Scenes.hpp"
 #include "state/SharedState.hpp"
+#include "state/PadMap.hpp"
 
 namespace vtest {
 
@@ -17,6 +18,7 @@ engine::SystemsOptions headlessOptions() {
 GameHarness::GameHarness(engine::SceneTable table, int width, int height)
     : EngineHarness(std::move(table), width, height), systems(engine, headlessOptions()) {
     shared::resetAll();
+    systems.input.setPadMap(vocab::padMap());
 }
 
 GameHarness::GameHarness() : GameHarness(content::gameScenes()) {}

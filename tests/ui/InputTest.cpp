@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "harness/EngineHarness.hpp"
+#include "state/PadMap.hpp"
 
 namespace {
 
@@ -25,6 +26,7 @@ protected:
     InputTest() {
         h.engine.addSubsystem(input);
         h.engine.input = &input;
+        input.setPadMap(vocab::padMap());  // as the game hands it over at start
     }
     void key(Key k, bool down) { h.key(static_cast<int>(k), down); }
     void pad(PadButton b, bool down, long long id = 0) { h.padButton(static_cast<int>(b), down, id); }
@@ -383,6 +385,27 @@ TEST_F(InputTest, UnknownAxisOrButtonReadsNothingAndLogsOnce) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("Horizontal"), std::string::npos);
     EXPECT_NE(lines[1].find("5"), std::string::npos);
+}
+
+TEST_F(InputTest, TheEngineReadsOnlyThePadMapItIsHanded) {
+    // Another game's map: East is a game button 12, the left stick's x an axis "Steer", pulled inverted.
+    engine::PadMap map;
+    map.buttons = {{12, PadButton::East}};
+    map.axes = {{"Steer", PadAxis::LeftX, -1.0f}};
+    input.setPadMap(map);
+    pad(PadButton::East, true);
+    pad(PadButton::West, true);
+    axis(PadAxis::LeftX, 1.0f);
+    h.step();
+    EXPECT_TRUE(input.getButtonDown(12));
+    EXPECT_FALSE(input.getButton(1));  // the game's reload is not this map's
+    EXPECT_EQ(input.getAxis("Steer"), -1.0f);
+    EXPECT_EQ(input.getAxis("Player GPad Horizontal"), 0.0f);
+    // With no map at all, pads press nothing.
+    input.setPadMap({});
+    h.step();
+    EXPECT_FALSE(input.getButton(12));
+    EXPECT_EQ(input.getAxis("Steer"), 0.0f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "content/Scenes.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/render/Renderer.hpp"
+#include "state/PadMap.hpp"
 
 namespace {
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     systemsOptions.draw = true;
     systemsOptions.audio.backend = engine::AudioBackend::Simulated;
     engine::EngineSystems systems(eng, systemsOptions);
+    systems.input.setPadMap(vocab::padMap());
     if (!systems.drawing) {
         std::fprintf(stderr, "vantor_screenshot: %s\n", systems.drawError.c_str());
         return 3;

@@ -2,23 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
+
+#include "engine/core/Random.hpp"
 
 namespace content {
 
 using engine::Vec2;
 using engine::Vec3;
-
-const char* surfaceTag(Surface s) {
-    switch (s) {
-        case Surface::Grass: return "Grass";
-        case Surface::Dirt: return "Dirt";
-        case Surface::Stone: return "Stone";
-        case Surface::Wood: return "Wood";
-        case Surface::Sand: return "Sand";
-    }
-    return "Grass";
-}
 
 float ForestLayout::groundHeight(float x, float z) const {
     // Two slow waves: enough roll to read as land, never a slope the walker cannot take.
@@ -58,8 +48,8 @@ bool ForestLayout::isClearing(float x, float z, float margin) const {
 
 ForestLayout makeForestLayout(std::uint32_t seed) {
     ForestLayout L;
-    std::mt19937 rng(seed);
-    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    engine::Random rng(seed);
+    auto uni = [&](float a, float b) { return rng.uniform(a, b); };
     auto onGround = [&](float x, float z) { return Vec3(x, L.groundHeight(x, z), z); };
 
     // The player enters from the south edge and walks in along the main dirt path.
@@ -136,6 +126,43 @@ ForestLayout makeForestLayout(std::uint32_t seed) {
     L.fence.push_back({{26, 30}, {42, 30}});
     L.fence.push_back({{42, 30}, {44, 14}});
     return L;
+}
+
+std::uint64_t layoutFingerprint(const ForestLayout& L) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](float v, float step) {
+        auto q = static_cast<std::int64_t>(std::llround(static_cast<double>(v) / static_cast<double>(step)));
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint64_t>(q >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    auto at = [&mix](Vec3 p) {
+        mix(p.x, 0.01f);
+        mix(p.y, 0.01f);
+        mix(p.z, 0.01f);
+    };
+    for (const auto& t : L.trees) {
+        at(t.position);
+        mix(t.height, 0.01f);
+        mix(t.trunkRadius, 0.01f);
+        mix(t.yaw, 0.1f);
+        mix(static_cast<float>(t.kind), 1.0f);
+    }
+    for (const auto& r : L.rocks) {
+        at(r.position);
+        at(r.size);
+        mix(r.yaw, 0.1f);
+    }
+    for (const auto& g : L.logs) {
+        at(g.position);
+        mix(g.length, 0.01f);
+        mix(g.radius, 0.01f);
+        mix(g.yaw, 0.1f);
+    }
+    at(L.cabin.position);
+    at(L.playerStart);
+    return h;
 }
 
 }  // namespace content

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
 
-/// Ground surfaces, numbered as the footsteps number them.
-enum class Surface : int { Grass = 0, Dirt = 1, Stone = 2, Wood = 3, Sand = 4 };
-const char* surfaceTag(Surface s);
+using vocab::Surface;
+using vocab::surfaceTag;
 
 struct TreeSpot {
     engine::Vec3 position;  ///< foot of the trunk, on the ground
@@ -71,5 +71,10 @@ struct ForestLayout {
 };
 
 ForestLayout makeForestLayout(std::uint32_t seed = 0xF0E57u);
+
+/// A fingerprint of where everything stands, to the centimetre (and the tenth of a degree): equal on
+/// two platforms when they grew the same forest. Rounded, so a last-bit difference of a platform's
+/// sine does not count as a different world.
+std::uint64_t layoutFingerprint(const ForestLayout& layout);
 
 }  // namespace content

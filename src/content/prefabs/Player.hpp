@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 class CharacterMovement;
@@ -19,14 +20,13 @@ class Crosshair;
 
 namespace content {
 
-/// Layers the maps use.
-enum Layer : int {
-    kDefaultLayer = 0,
-    kIgnoreRaycastLayer = 2,
-    kGroundLayer = 8,
-    kUsableLayer = 9,   ///< pages, batteries, doors: what the crosshair turns red on
-    kPlayerLayer = 10,  ///< the player's own body: never ground for its grounded test
-};
+// The layers live with the rest of the game's words.
+using vocab::kDefaultLayer;
+using vocab::kGroundLayer;
+using vocab::kIgnoreRaycastLayer;
+using vocab::kPlayerLayer;
+using vocab::kUsableLayer;
+using vocab::Layer;
 
 struct PlayerRig {
     engine::SceneObject* body = nullptr;

@@ -1,9 +1,9 @@
 #include "content/render/ProvingScene.hpp"
 
 #include <cmath>
-#include <random>
 
 #include "content/render/Textures.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -40,12 +40,12 @@ engine::SceneObject& meshObject(engine::Scene& s, const char* name, engine::Mesh
 // A page pinned to a tree: pale paper with scrawled lines.
 engine::BitmapPtr makePageBitmap() {
     auto bmp = std::make_shared<engine::Bitmap>(128, 160);
-    std::mt19937 rng(kSeed + 1);
+    engine::Random rng(kSeed + 1);
     for (int y = 0; y < bmp->height; ++y)
         for (int x = 0; x < bmp->width; ++x) {
             std::uint8_t* p = bmp->pixel(x, y);
             bool edge = x < 3 || y < 3 || x >= bmp->width - 3 || y >= bmp->height - 3;
-            auto paper = static_cast<std::uint8_t>(205 + (rng() % 20));
+            auto paper = static_cast<std::uint8_t>(205 + (rng.next() % 20));
             p[0] = paper;
             p[1] = paper;
             p[2] = static_cast<std::uint8_t>(paper - 18);
@@ -76,7 +76,7 @@ engine::BitmapPtr makePageBitmap() {
     line(64, 90, 78, 130);
     for (int k = 0; k < 14; ++k) dot(64 + static_cast<int>(8 * std::cos(k * 0.45f)), 22 + static_cast<int>(8 * std::sin(k * 0.45f)));
     for (int row = 0; row < 3; ++row)
-        for (int x = 14; x < 114; x += 4) dot(x, 140 + row * 6 + static_cast<int>(rng() % 3));
+        for (int x = 14; x < 114; x += 4) dot(x, 140 + row * 6 + static_cast<int>(rng.next() % 3));
     return bmp;
 }
 
@@ -107,8 +107,9 @@ void buildProvingScene(engine::Scene& s) {
     }
     auto bark = engine::makeMaterial(Vec4(1), makeBarkTexture(), 1);
     auto needles = engine::makeMaterial(Vec4(0.9f, 1, 0.9f, 1), makeNeedlesTexture(), 2);
-    std::mt19937 rng(kSeed);
-    std::uniform_real_distribution<float> coord(-75, 75), unit(0, 1);
+    engine::Random rng(kSeed);
+    auto coord = [](engine::Random& r) { return r.uniform(-75, 75); };
+    auto unit = [](engine::Random& r) { return r.uniform(0, 1); };
     int placed = 0;
     for (int attempt = 0; placed < 420 && attempt < 5000; ++attempt) {
         float x = coord(rng), z = coord(rng);

@@ -46,8 +46,6 @@ const SoundSpec kSounds[] = {
 };
 #undef VANTOR_STEPS
 
-constexpr std::string_view kSurfacePrefix[] = {"footstepGrass", "footstepDirt", "footstepStone", "footstepWood",
-                                               "footstepSand"};
 
 }  // namespace
 
@@ -97,9 +95,9 @@ const std::vector<engine::AudioClipPtr>& SoundBank::group(std::string_view prefi
 }
 
 const std::vector<engine::AudioClipPtr>& SoundBank::footsteps(Surface surface) {
-    auto i = static_cast<std::size_t>(surface);
     // An unknown surface walks on grass rather than in silence.
-    return group(i < std::size(kSurfacePrefix) ? kSurfacePrefix[i] : kSurfacePrefix[0]);
+    const vocab::SurfaceRow* row = vocab::surfaceRow(static_cast<int>(surface));
+    return group(row ? row->footstepClips : vocab::kSurfaces[0].footstepClips);
 }
 
 const std::vector<engine::AudioClipPtr>& SoundBank::randomAmbience() { return group("ambience"); }

@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/forest/ForestLayout.hpp"
 #include "content/sounds/Generators.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
+
+using vocab::Surface;
 
 /// One row of the bank: what a clip is called and how it is made.
 struct SoundSpec {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 
@@ -9,39 +10,6 @@ namespace engine {
 namespace {
 
 using T = PlatformEvent::Type;
-
-/// One row per game button: the standard-pad buttons that press it.
-struct GameButtonRow {
-    int number;
-    std::array<PadButton, 2> pads;
-    int padCount;
-};
-constexpr GameButtonRow kGameButtons[] = {
-    {1, {PadButton::West}, 1},                                // reload
-    {2, {PadButton::South}, 1},                               // use
-    {3, {PadButton::North}, 1},                               // flashlight
-    {4, {PadButton::RightShoulder, PadButton::LeftShoulder}, 2},  // run (held)
-    {9, {PadButton::Start}, 1},                               // pause
-};
-
-/// One row per named axis: which stick axis it reads and its sign.
-struct AxisRow {
-    std::string_view name;
-    PadAxis axis;
-    float sign;
-};
-constexpr AxisRow kAxes[] = {
-    {"Player GPad Horizontal", PadAxis::LeftX, 1.0f},
-    {"Player GPad Vertical", PadAxis::LeftY, 1.0f},
-    {"Cam GPad Horizontal", PadAxis::RightX, 1.0f},
-    {"Cam GPad Vertical", PadAxis::RightY, 1.0f},
-};
-
-const GameButtonRow* gameButton(int n) {
-    for (const auto& row : kGameButtons)
-        if (row.number == n) return &row;
-    return nullptr;
-}
 
 float applyDeadZone(float v) {
     float a = std::fabs(v);
@@ -161,8 +129,9 @@ void Input::beginFrame(const std::vector<PlatformEvent>& events) {
     }
 
     buttonWasHeld_ = buttonHeldNow_;
-    for (const auto& row : kGameButtons)
-        buttonHeldNow_[static_cast<std::size_t>(row.number)] = gameButtonHeld(row.number);
+    buttonHeldNow_.fill(false);
+    for (const auto& row : padMap_.buttons)
+        if (validButton(row.gameButton)) buttonHeldNow_[static_cast<std::size_t>(row.gameButton)] = gameButtonHeld(row.gameButton);
     buildTouches();
 }
 
@@ -207,28 +176,37 @@ void Input::onBackground(bool inBackground) {
     }
 }
 
+void Input::setPadMap(PadMap map) {
+    padMap_ = std::move(map);
+    buttonWasHeld_.fill(false);
+    buttonHeldNow_.fill(false);
+    warned_.clear();
+}
+
+bool Input::validButton(int n) { return n >= 0 && n < static_cast<int>(kGameButtonSlots); }
+
 bool Input::knownButton(int n) const {
-    if (gameButton(n)) return true;
+    if (validButton(n))
+        for (const auto& row : padMap_.buttons)
+            if (row.gameButton == n) return true;
     std::string key = "button " + std::to_string(n);
     if (warned_.insert(key).second) debugLog("Input: no gamepad button is mapped to game button " + std::to_string(n));
     return false;
 }
 
 bool Input::gameButtonHeld(int n) const {
-    const GameButtonRow* row = gameButton(n);
-    if (!row) return false;
-    for (const Pad& p : pads_)
-        for (int i = 0; i < row->padCount; ++i)
-            if (p.held[static_cast<std::size_t>(row->pads[static_cast<std::size_t>(i)])]) return true;
+    for (const auto& row : padMap_.buttons)
+        if (row.gameButton == n)
+            for (const Pad& p : pads_)
+                if (p.held[static_cast<std::size_t>(row.pad)]) return true;
     return false;
 }
 
 bool Input::gameButtonPressed(int n) const {
-    const GameButtonRow* row = gameButton(n);
-    if (!row) return false;
-    for (const Pad& p : pads_)
-        for (int i = 0; i < row->padCount; ++i)
-            if (p.pressed[static_cast<std::size_t>(row->pads[static_cast<std::size_t>(i)])]) return true;
+    for (const auto& row : padMap_.buttons)
+        if (row.gameButton == n)
+            for (const Pad& p : pads_)
+                if (p.pressed[static_cast<std::size_t>(row.pad)]) return true;
     return false;
 }
 
@@ -251,7 +229,7 @@ bool Input::getButtonUp(int n) const {
 }
 
 float Input::getAxis(std::string_view name) const {
-    for (const auto& row : kAxes) {
+    for (const auto& row : padMap_.axes) {
         if (row.name != name) continue;
         // Several pads: the one pushed furthest wins, so a resting pad never cancels a held one.
         float best = 0.0f;

@@ -21,6 +21,22 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// @brief Which standard-pad controls press which game button, and which stick axis each named axis
+/// reads. The game hands its own to the input system at start; until then no button or axis is mapped.
+struct PadMap {
+    struct Button {
+        int gameButton;  ///< 0..15
+        PadButton pad;   ///< several rows may press the same game button
+    };
+    struct Axis {
+        std::string name;
+        PadAxis axis;
+        float sign;
+    };
+    std::vector<Button> buttons;
+    std::vector<Axis> axes;
+};
+
 /// @brief Touches, keys, gamepad buttons and axes as one snapshot per frame, built from PlatformEvents.
 ///
 /// Add it to the engine before the Ui: the Ui routes this frame's touches right after.
@@ -42,7 +58,11 @@ public:
     /// @brief The i-th touch of this frame; i must be below touchCount().
     const Touch& touch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
 
-    /// @brief Game button n (1 reload, 2 use, 3 flashlight, 4 run, 9 pause) is held on any pad.
+    /// @brief Replaces the pad map; buttons held under the old map are forgotten, not released.
+    void setPadMap(PadMap map);
+    const PadMap& padMap() const { return padMap_; }
+
+    /// @brief Game button n (as the pad map names it) is held on any pad.
     bool getButton(int n) const;
     /// @brief Game button n went down this frame.
     bool getButtonDown(int n) const;
@@ -103,6 +123,8 @@ private:
     bool gameButtonHeld(int n) const;
     bool gameButtonPressed(int n) const;
     bool knownButton(int n) const;
+    static bool validButton(int n);
+    static constexpr std::size_t kGameButtonSlots = 16;
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
@@ -112,8 +134,9 @@ private:
     std::array<bool, kKeys> keyDown_{};
     std::array<bool, kKeys> keyUp_{};
     // Game buttons as they stood at the end of the last frame, to tell presses and releases.
-    std::array<bool, 16> buttonWasHeld_{};
-    std::array<bool, 16> buttonHeldNow_{};
+    PadMap padMap_;
+    std::array<bool, kGameButtonSlots> buttonWasHeld_{};
+    std::array<bool, kGameButtonSlots> buttonHeldNow_{};
     mutable std::set<std::string, std::less<>> warned_;
 };
 
