@@ -1,35 +1,21 @@
 #include "content/prefabs/MatchHud.hpp"
 
 #include "content/prefabs/UiSprites.hpp"
+#include "content/ui/UiKit.hpp"
 #include "engine/platform/Keys.hpp"
-#include "engine/ui/Canvas.hpp"
 
 namespace content {
 
 using engine::Vec2;
 using engine::Vec4;
 
-namespace {
-
-engine::RectTransform& rect(engine::SceneObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto& rt = o.addComponent<engine::RectTransform>();
-    rt.place(anchor, position, size);
-    return rt;
-}
-
-}  // namespace
-
 MatchHud makeMatchHud(engine::Scene& scene) {
     MatchHud hud;
-    auto& canvasObject = scene.createObject("Match HUD");
-    auto& canvas = canvasObject.addComponent<engine::Canvas>();
-    canvas.referenceResolution = {1920, 1080};
-    canvas.matchWidthOrHeight = 1.0f;
+    auto& canvasObject = ui::canvas(scene, "Match HUD").object();
     hud.canvas = &canvasObject;
 
     // Movement stick, bottom left, in the part of the screen the look finger never takes.
-    auto& stick = scene.createObject("Joystick", &canvasObject);
-    rect(stick, {0, 0}, {290, 270}, {320, 320});
+    auto& stick = ui::node(scene, "Joystick", &canvasObject, ui::at({0, 0}, {290, 270}, {320, 320}));
     hud.joystick = &stick.addComponent<engine::Joystick>();
     hud.joystick->baseSprite = sprites::ring(0.1f);
     hud.joystick->handleSprite = sprites::disc();
@@ -37,24 +23,17 @@ MatchHud makeMatchHud(engine::Scene& scene) {
     hud.joystick->handleColor = Vec4(0.8f, 0.8f, 0.85f, 0.35f);
 
     // Run button, bottom right, with the stamina bar just above it.
-    auto& run = scene.createObject("Run Button", &canvasObject);
-    rect(run, {1, 0}, {-250, 300}, {190, 190});
-    hud.runButtonImage = &run.addComponent<engine::Image>();
-    hud.runButtonImage->sprite = sprites::disc();
-    hud.runButtonImage->color = Vec4(0.7f, 0.72f, 0.8f, 0.3f);
-    hud.runButton = &run.addComponent<engine::Button>();
-    hud.runButton->targetImage = hud.runButtonImage;
+    hud.runButton = &ui::imageButton(scene, "Run Button", &canvasObject, ui::at({1, 0}, {-250, 300}, {190, 190}),
+                                     sprites::disc(), Vec4(0.7f, 0.72f, 0.8f, 0.3f));
+    hud.runButtonImage = hud.runButton->targetImage;
     hud.runButton->bindKey(engine::Key::LeftShift);
     hud.runButton->bindKey(engine::Key::RightShift);
-    auto& icon = scene.createObject("Run Icon", &run);
-    rect(icon, {0.5f, 0.5f}, {0, 0}, {120, 120});
-    auto& iconImage = icon.addComponent<engine::Image>();
-    iconImage.sprite = sprites::runIcon();
-    iconImage.color = Vec4(1, 1, 1, 0.8f);
+    auto& run = hud.runButton->object();
+    auto& iconImage =
+        ui::panel(scene, "Run Icon", &run, ui::centred({0, 0}, {120, 120}), Vec4(1, 1, 1, 0.8f), sprites::runIcon());
     iconImage.raycastTarget = false;
 
-    auto& stamina = scene.createObject("Stamina Slider", &canvasObject);
-    rect(stamina, {1, 0}, {-250, 430}, {260, 18});
+    auto& stamina = ui::node(scene, "Stamina Slider", &canvasObject, ui::at({1, 0}, {-250, 430}, {260, 18}));
     hud.staminaSlider = &stamina.addComponent<engine::Slider>();
     hud.staminaSlider->minValue = 0;
     hud.staminaSlider->maxValue = 1;
@@ -66,28 +45,21 @@ MatchHud makeMatchHud(engine::Scene& scene) {
     hud.staminaSlider->setValue(1);
     stamina.setActive(false);
 
-    auto& cross = scene.createObject("Crosshair", &canvasObject);
-    hud.crosshair = &rect(cross, {0.5f, 0.5f}, {0, 0}, {14, 14});
-    hud.crosshairImage = &cross.addComponent<engine::Image>();
-    hud.crosshairImage->sprite = sprites::disc();
+    auto& cross = ui::panel(scene, "Crosshair", &canvasObject, ui::centred({0, 0}, {14, 14}), Vec4(1), sprites::disc());
+    hud.crosshair = cross.object().getComponent<engine::RectTransform>();
+    hud.crosshairImage = &cross;
     hud.crosshairImage->setColor(engine::Color32{180, 180, 180, 255});
     hud.crosshairImage->raycastTarget = false;
 
     // The start panel: the task, over a band of shadow, while the player is walked in.
-    auto& panel = scene.createObject("Start Panel", &canvasObject);
-    rect(panel, {0.5f, 0.5f}, {0, -300}, {1500, 120});
-    auto& band = panel.addComponent<engine::Image>();
-    band.color = Vec4(0, 0, 0, 0.45f);
+    const Vec2 bandSize{1500, 120};
+    auto& band = ui::panel(scene, "Start Panel", &canvasObject, ui::centred({0, -300}, bandSize), Vec4(0, 0, 0, 0.45f));
     band.raycastTarget = false;
-    auto& hint = scene.createObject("Collect Pages Hint", &panel);
-    hint.addComponent<engine::RectTransform>().stretch(0);
-    auto& hintText = hint.addComponent<engine::Text>();
-    hintText.text = "COLLECT SIX PAGES TO WIN THE GAME";
-    hintText.fontSize = 54;
-    hintText.color = Vec4(0.86f, 0.84f, 0.8f, 1);
+    auto& panel = band.object();
+    ui::label(scene, "Collect Pages Hint", &panel, ui::centred({0, 0}, bandSize), "COLLECT SIX PAGES TO WIN THE GAME", 54);
     hud.startPanel = &panel;
 
-    hud.introHidden = {&stick, &run, &cross};
+    hud.introHidden = {&stick, &run, &cross.object()};
     hud.touchControls = {hud.joystick, hud.runButtonImage, &iconImage};
     return hud;
 }
