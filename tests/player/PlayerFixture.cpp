@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/match/MatchComposer.hpp"
 #include "engine/physics/Collider.hpp"
 #include "player/CharacterMovement.hpp"
 #include "state/SharedState.hpp"
@@ -22,15 +23,22 @@ engine::SceneObject& slab(engine::Scene& s, const char* name, Vec3 center, Vec3 
 }  // namespace
 
 void buildPlayerWorld(engine::Scene& s, PlayerWorld& world, content::PlayerOptions options) {
-    slab(s, "Grass", {0, -0.5f, 0}, {200, 1, 200}, "Grass");
-    slab(s, "Stone Slab", {15, -0.49f, 0}, {10, 1, 100}, "Stone");
-    slab(s, "Plain Slab", {25, -0.49f, 0}, {10, 1, 100}, nullptr);
-    slab(s, "Ledge", {-35, 2.5f, 0}, {10, 5, 100}, "Dirt");
-    world.usable = &s.createObject("Usable Box");
-    world.usable->setLayer(content::kUsableLayer);
-    world.usable->transform().setPosition({0, -50, 0});
-    world.usable->addComponent<engine::BoxCollider>().size = Vec3(0.4f);
-    world.rig = content::makePlayer(s, options);
+    // A match like any map's, on a test ground of slabs.
+    content::MapLayout map;
+    map.playerStart = options.position;
+    map.playerYaw = options.yaw;
+    map.intro = options.intro;
+    map.scenery = [&world](engine::Scene& ground) {
+        slab(ground, "Grass", {0, -0.5f, 0}, {200, 1, 200}, "Grass");
+        slab(ground, "Stone Slab", {15, -0.49f, 0}, {10, 1, 100}, "Stone");
+        slab(ground, "Plain Slab", {25, -0.49f, 0}, {10, 1, 100}, nullptr);
+        slab(ground, "Ledge", {-35, 2.5f, 0}, {10, 5, 100}, "Dirt");
+        world.usable = &ground.createObject("Usable Box");
+        world.usable->setLayer(content::kUsableLayer);
+        world.usable->transform().setPosition({0, -50, 0});
+        world.usable->addComponent<engine::BoxCollider>().size = Vec3(0.4f);
+    };
+    world.rig = content::makeMatch(s, map).player;
 }
 
 PlayerTest::PlayerTest(bool intro, Vec3 start)

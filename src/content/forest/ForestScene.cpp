@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "content/Scenes.hpp"
-#include "content/forest/ForestLayout.hpp"
-#include "content/prefabs/Advertising.hpp"
+#include "content/forest/ForestMap.hpp"
+#include "content/match/MatchComposer.hpp"
 #include "content/prefabs/Player.hpp"
 #include "content/render/Textures.hpp"
 #include "content/sounds/SoundBank.hpp"
@@ -14,7 +14,6 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "frontend/GamepadModeAtStart.hpp"
 
 namespace content {
 
@@ -292,20 +291,20 @@ void addSky(engine::Scene& s) {
 void buildForest(engine::Scene& scene) {
     static const ForestLayout layout = makeForestLayout();
     static const Palette palette = makePalette();
-    // First, so the interface's gamepad switch sees the mode at its own creation.
-    scene.createObject("Start Options").addComponent<game::GamepadModeAtStart>();
-    makeAdvertising(scene);
-    addSky(scene);
-    addGround(scene, layout, palette);
-    addPaths(scene, layout, palette);
-    addTrees(scene, layout, palette);
-    addCabin(scene, layout, palette);
-    addProps(scene, layout, palette);
-    addBounds(scene, layout);
-    PlayerOptions options;
-    options.position = layout.playerStart + Vec3(0, 0.05f, 0);
-    options.yaw = layout.playerYaw;
-    makePlayer(scene, options);
+    static const MapLayout map = [] {
+        MapLayout m = forestMap(layout);
+        m.scenery = [](engine::Scene& s) {
+            addSky(s);
+            addGround(s, layout, palette);
+            addPaths(s, layout, palette);
+            addTrees(s, layout, palette);
+            addCabin(s, layout, palette);
+            addProps(s, layout, palette);
+            addBounds(s, layout);
+        };
+        return m;
+    }();
+    makeMatch(scene, map);
 }
 
 }  // namespace content

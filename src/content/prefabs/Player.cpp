@@ -68,9 +68,6 @@ void addBodyAnimation(engine::Animator& animator, engine::Transform& camera, eng
 
 PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
     PlayerRig rig;
-    rig.hud = makeMatchHud(scene);
-    auto& hud = rig.hud;
-
     auto& body = scene.createObject("Player");
     body.setLayer(kPlayerLayer);
     body.transform().setPosition(options.position);
@@ -87,9 +84,9 @@ PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
     probe.setLayer(kPlayerLayer);
     rig.groundProbe = &probe;
 
-    // What the monster's line of sight looks for: its tag is "Player".
+    // What the monster's line of sight looks for.
     auto& target = scene.createObject("Player Ray Target", &body);
-    target.setTag("Player");
+    target.setTag(vocab::tags::kPlayer);
     target.setLayer(kPlayerLayer);
     target.transform().setLocalPosition({0, 1.15f, 0});
     auto& targetShape = target.addComponent<engine::CapsuleCollider>();
@@ -122,6 +119,7 @@ PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
     lampMaterial->specular = 0.5f;
     lampMaterial->castsShadow = false;
     lamp.addComponent<engine::MeshRenderer>(lampBody, lampMaterial);
+    rig.flashlightTransform = &lamp.transform();
     auto& beam = scene.createObject("Beam", &lamp);
     beam.transform().setLocalPosition({0, 0, 0.13f});
     rig.flashlight = &beam.addComponent<engine::Light>(engine::Light::Type::Spot);
@@ -130,11 +128,16 @@ PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
     rig.flashlight->range = 30.0f;
     rig.flashlight->spotAngle = 52.0f;
 
-    auto& footsteps = body.addComponent<engine::AudioSource>();
-    footsteps.spatial = false;
+    rig.footsteps = &body.addComponent<engine::AudioSource>();
+    rig.footsteps->spatial = false;
+    return rig;
+}
+
+void addPlayerControls(PlayerRig& rig) {
+    auto& body = *rig.body;
+    auto& hud = rig.hud;
     auto& bank = SoundBank::shared();
 
-    // Behaviours, in the order their creation must run: the intro's comes after the look's.
     // Stamina runs before movement, so the movement's word on the run button's visibility (hidden
     // while the player has no control, as in the intro) is the last one each frame.
     auto& stamina = body.addComponent<game::CanRun>();
@@ -144,7 +147,7 @@ PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
     rig.stamina = &stamina;
 
     auto& movement = body.addComponent<game::CharacterMovement>();
-    movement.audioSorurce = &footsteps;
+    movement.audioSorurce = rig.footsteps;
     movement.grassSounds = bank.footsteps(Surface::Grass);
     movement.dirtSounds = bank.footsteps(Surface::Dirt);
     movement.stoneSounds = bank.footsteps(Surface::Stone);
@@ -157,32 +160,39 @@ PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
     movement.runButton = hud.runButton;
     rig.movement = &movement;
 
-    probe.addComponent<game::GroundDetection>();
+    rig.groundProbe->addComponent<game::GroundDetection>();
 
     auto& look = body.addComponent<game::CharacterCamera>();
-    look.characterCamera = &cameraObject.transform();
+    look.characterCamera = rig.cameraTransform;
     rig.look = &look;
 
     auto& runButton = hud.runButton->object().addComponent<game::RunButton>();
     hud.runButton->onPointerDown.push_back([&runButton] { runButton.OnPointerDown(); });
     hud.runButton->onPointerUp.push_back([&runButton] { runButton.OnPointerUp(); });
+}
 
-    if (options.intro) {
-        auto& intro = body.addComponent<game::CharacterStartAnimation>();
-        intro.characterController = rig.controller;
-        intro.UI = hud.introHidden;
-        intro.startPanel = hud.startPanel;
-        rig.intro = &intro;
+void addIntro(PlayerRig& rig, bool intro) {
+    auto& hud = rig.hud;
+    if (intro) {
+        auto& walkIn = rig.body->addComponent<game::CharacterStartAnimation>();
+        walkIn.characterController = rig.controller;
+        walkIn.UI = hud.introHidden;
+        walkIn.startPanel = hud.startPanel;
+        rig.intro = &walkIn;
     } else {
         hud.startPanel->setActive(false);
     }
+}
 
-    // The animator runs after the behaviours that set its parameters, so it plays this frame's state.
-    rig.animator = &body.addComponent<engine::Animator>();
-    movement.characterAnimator = rig.animator;
+void addBodyAnimator(PlayerRig& rig) {
+    rig.animator = &rig.body->addComponent<engine::Animator>();
+    rig.movement->characterAnimator = rig.animator;
     if (rig.intro) rig.intro->characterAnimator = rig.animator;
-    addBodyAnimation(*rig.animator, cameraObject.transform(), lamp.transform(), movement);
+    addBodyAnimation(*rig.animator, *rig.cameraTransform, *rig.flashlightTransform, *rig.movement);
+}
 
+void addAimAndPadMode(PlayerRig& rig) {
+    auto& hud = rig.hud;
     auto& crosshair = hud.canvas->addComponent<game::Crosshair>();
     crosshair.crosshair = hud.crosshair;
     crosshair.layers = engine::layerBit(kUsableLayer);
@@ -190,9 +200,6 @@ PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options) {
 
     auto& gamepadMode = hud.canvas->addComponent<game::DisableUIGamepad>();
     gamepadMode.UI = hud.touchControls;
-
-    rig.pause = makePauseMenu(scene, rig.animator);
-    return rig;
 }
 
 }  // namespace content

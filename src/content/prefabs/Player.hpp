@@ -1,8 +1,10 @@
 #pragma once
-// The player: body with character controller, camera with flashlight, ground probe, footsteps, the
-// behaviours of movement, look, stamina, intro and the interface they drive.
+// The player: body with character controller, camera with flashlight, ground probe and footstep
+// source; and the behaviours of movement, look, stamina, intro, body animation and aim, which the
+// match composer adds at their turn (content/match/MatchComposer.cpp).
 #include "content/prefabs/MatchHud.hpp"
 #include "content/prefabs/PauseMenu.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Animator.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/CharacterController.hpp"
@@ -34,6 +36,8 @@ struct PlayerRig {
     engine::Transform* cameraTransform = nullptr;
     engine::Camera* camera = nullptr;
     engine::Light* flashlight = nullptr;
+    engine::Transform* flashlightTransform = nullptr;  ///< the lamp in the hand, swung by the stride
+    engine::AudioSource* footsteps = nullptr;
     engine::SceneObject* rayTarget = nullptr;  ///< the collider tagged "Player" the monster's ray looks for
     engine::SceneObject* groundProbe = nullptr;
     engine::Animator* animator = nullptr;
@@ -42,8 +46,8 @@ struct PlayerRig {
     game::CanRun* stamina = nullptr;
     game::CharacterStartAnimation* intro = nullptr;
     game::Crosshair* crosshair = nullptr;
-    MatchHud hud;
-    PauseMenu pause;
+    MatchHud hud;     ///< the match's HUD, which the controls drive
+    PauseMenu pause;  ///< the match's pause menu
 };
 
 struct PlayerOptions {
@@ -52,7 +56,17 @@ struct PlayerOptions {
     bool intro = true;
 };
 
-/// Builds the player and its interface. The intro's creation comes after the look's, so look stays off.
+/// Builds the player's body and camera, with no behaviour yet.
 PlayerRig makePlayer(engine::Scene& scene, const PlayerOptions& options);
+
+// The player's behaviours, each added at its own row of the match's build order.
+/// Stamina, movement, ground probe, look and the run button's pointer handling; needs `rig.hud`.
+void addPlayerControls(PlayerRig& rig);
+/// The walk-in (or, without it, the start panel hidden).
+void addIntro(PlayerRig& rig, bool intro);
+/// The body's stride and breath, played from the parameters movement and intro set.
+void addBodyAnimator(PlayerRig& rig);
+/// The crosshair and the switch that hides the touch controls in gamepad mode.
+void addAimAndPadMode(PlayerRig& rig);
 
 }  // namespace content

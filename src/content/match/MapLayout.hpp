@@ -1,0 +1,64 @@
+#pragma once
+// What a map tells the match about itself: where the player starts, where each page, battery and door
+// goes, where the monster must not stand, its weather, its ground and its own scenery. Plain data, so
+// a map file fills one in and the match composer does the rest.
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace content {
+
+/// The two spots a movable page may lie on; the match picks one.
+struct PageSpots {
+    engine::Vec3 a{0}, b{0};
+};
+
+struct DoorPlace {
+    engine::Vec3 position{0};  ///< foot of the doorway's centre
+    float yaw = 0;             ///< degrees; the door swings about its left post
+    engine::Vec3 size{1.2f, 2.2f, 0.08f};
+};
+
+/// A box on the map (turned about the vertical by `yaw` degrees).
+struct MapVolume {
+    engine::Vec3 center{0};
+    engine::Vec3 size{1};
+    float yaw = 0;
+};
+
+struct MapWeather {
+    bool mayRain = true;                             ///< a coin toss at the start decides
+    std::string_view dryAmbience = "nightAmbience";  ///< the sound bank's clip for dry weather
+    bool randomAmbience = true;                      ///< cries, branches and owls now and then
+    bool windmill = false;
+};
+
+struct MapLayout {
+    engine::Vec3 playerStart{0};
+    float playerYaw = 0;  ///< degrees; 0 faces +z
+    /// Walked in by the match intro; false starts the player in control (test grounds).
+    bool intro = true;
+    /// Where the walk-in ends (the intro walks the player straight ahead to about here).
+    engine::Vec3 walkInEnd{0};
+
+    /// Pages 01, 03, 04 and 06: two spots each. Pages 02 and 05 always lie on their one spot.
+    std::array<PageSpots, 4> movablePages{};
+    engine::Vec3 page02{0}, page05{0};
+
+    std::vector<engine::Vec3> batteries;
+    std::vector<DoorPlace> doors;
+    /// Volumes the monster must never stand in: it is sent elsewhere when it enters one.
+    std::vector<MapVolume> noMonsterVolumes;
+    MapWeather weather;
+
+    /// Height of the ground at (x, z), for placing things on it.
+    std::function<float(float x, float z)> groundHeight = [](float, float) { return 0.0f; };
+    /// Builds the map's own scenery: ground, props, sky. Called by the composer at its turn.
+    std::function<void(engine::Scene&)> scenery;
+};
+
+}  // namespace content

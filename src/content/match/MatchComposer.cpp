@@ -1,0 +1,90 @@
+#include "content/match/MatchComposer.hpp"
+
+#include "content/prefabs/Advertising.hpp"
+#include "frontend/GamepadModeAtStart.hpp"
+
+namespace content {
+
+namespace {
+
+void addStartOptions(engine::Scene& s, MatchRig&) { s.createObject("Start Options").addComponent<game::GamepadModeAtStart>(); }
+
+void addAdvertising(engine::Scene& s, MatchRig&) { makeAdvertising(s); }
+
+void addScenery(engine::Scene& s, MatchRig& m) {
+    if (m.layout->scenery) m.layout->scenery(s);
+}
+
+void addHud(engine::Scene& s, MatchRig& m) { m.player.hud = makeMatchHud(s); }
+
+void addPlayerBody(engine::Scene& s, MatchRig& m) {
+    PlayerOptions options;
+    options.position = m.layout->playerStart;
+    options.yaw = m.layout->playerYaw;
+    PlayerRig body = makePlayer(s, options);
+    body.hud = m.player.hud;
+    m.player = body;
+}
+
+void addControls(engine::Scene&, MatchRig& m) { addPlayerControls(m.player); }
+void addWalkIn(engine::Scene&, MatchRig& m) { addIntro(m.player, m.layout->intro); }
+void addAnimator(engine::Scene&, MatchRig& m) { addBodyAnimator(m.player); }
+void addAim(engine::Scene&, MatchRig& m) { addAimAndPadMode(m.player); }
+void addPause(engine::Scene& s, MatchRig& m) { m.player.pause = makePauseMenu(s, m.player.animator); }
+
+}  // namespace
+
+std::span<const MatchStage> matchStages() {
+    // Behaviours are created, and then updated each frame, in the order they were added, so this table
+    // is also the order in which the match runs. A part still to come is a row with no builder: its
+    // author writes one file with `void addX(engine::Scene&, MatchRig&)` and names it here.
+    static const MatchStage stages[] = {
+        // First: the interface's gamepad switch and the movement read the mode at their own creation.
+        {"start options", addStartOptions},
+        // The advertising manager, kept alive across loads: made by the first scene that asks.
+        {"advertising", addAdvertising},
+        // The map's ground and props, before anything is set to stand on them.
+        {"scenery", addScenery},
+        // Widgets only, no behaviour: everything below may point at them.
+        {"hud", addHud},
+        // Body, camera and flashlight lamp, no behaviour yet.
+        {"player", addPlayerBody},
+        // Stamina, then movement (whose word on the run button is the frame's last), ground probe,
+        // look, run button.
+        {"controls", addControls},
+        // After the player: the monster aims its line of sight at the player's ray target.
+        {"monster", {}},
+        // Pages and their counter; after the monster, whose fear the page count raises.
+        {"pages", {}},
+        // After monster and pages: reads the fear this frame's monster set, and stops the walk.
+        {"death and revive", {}},
+        {"flashlight", {}},
+        {"doors", {}},
+        {"weather", {}},
+        // After look's creation, which hands the look over: the intro's creation takes it back until
+        // the walk-in ends.
+        {"intro", addWalkIn},
+        // After every behaviour that sets its parameters (movement, intro), so it plays this frame's state.
+        {"body animator", addAnimator},
+        // The crosshair reads where the camera ended up this frame.
+        {"aim and pad mode", addAim},
+        // Above the HUD; stops the body animator when paused, so it comes after it.
+        {"pause menu", addPause},
+        // Last: hides what is out of sight once everything has moved.
+        {"culling", {}},
+    };
+    return stages;
+}
+
+MatchRig makeMatch(engine::Scene& scene, const MapLayout& layout) {
+    MatchRig rig;
+    rig.layout = &layout;
+    for (const MatchStage& stage : matchStages()) {
+        if (!stage.build) continue;
+        stage.build(scene, rig);
+        rig.built.push_back(stage.name);
+    }
+    return rig;
+}
+
+}  // namespace content
