@@ -40,6 +40,7 @@ void EngineHarness::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
         platform.clock += dt;
         engine.frame(dt);
+        ++framesStepped;
     }
 }
 
@@ -50,15 +51,42 @@ void EngineHarness::stepSeconds(double seconds, float dt) {
 
 using T = engine::PlatformEvent::Type;
 
-void EngineHarness::touchDown(long long f, float x, float y) { platform.push({T::TouchDown, f, x, y}); }
-void EngineHarness::touchMove(long long f, float x, float y) { platform.push({T::TouchMove, f, x, y}); }
-void EngineHarness::touchUp(long long f, float x, float y) { platform.push({T::TouchUp, f, x, y}); }
-void EngineHarness::key(int k, bool down) { platform.push({down ? T::KeyDown : T::KeyUp, 0, 0, 0, k}); }
+void EngineHarness::touchDown(long long f, float x, float y) { event({T::TouchDown, f, x, y}); }
+void EngineHarness::touchMove(long long f, float x, float y) { event({T::TouchMove, f, x, y}); }
+void EngineHarness::touchUp(long long f, float x, float y) { event({T::TouchUp, f, x, y}); }
+void EngineHarness::key(int k, bool down) { event({down ? T::KeyDown : T::KeyUp, 0, 0, 0, k}); }
 void EngineHarness::padButton(int b, bool down, long long pad) {
-    platform.push({down ? T::GamepadButtonDown : T::GamepadButtonUp, pad, 0, 0, b});
+    event({down ? T::GamepadButtonDown : T::GamepadButtonUp, pad, 0, 0, b});
 }
 void EngineHarness::padAxis(int axis, float value, long long pad) {
-    platform.push({T::GamepadAxis, pad, 0, 0, axis, value});
+    event({T::GamepadAxis, pad, 0, 0, axis, value});
+}
+
+void EngineHarness::event(engine::PlatformEvent e) {
+    if (recording_) recorded_.entries.push_back({framesStepped - recordStart_, e});
+    platform.push(e);
+}
+
+void EngineHarness::startRecording() {
+    recorded_ = {};
+    recordStart_ = framesStepped;
+    recording_ = true;
+}
+
+InputRecording EngineHarness::stopRecording() {
+    recording_ = false;
+    recorded_.frames = framesStepped - recordStart_;
+    return std::move(recorded_);
+}
+
+void EngineHarness::replay(const InputRecording& recording, float dt) {
+    std::size_t next = 0;
+    for (long f = 0; f < recording.frames; ++f) {
+        while (next < recording.entries.size() && recording.entries[next].frame <= f) event(recording.entries[next++].event);
+        step(1, dt);
+    }
+    // Events given after the last recorded frame go in for the next one.
+    while (next < recording.entries.size()) event(recording.entries[next++].event);
 }
 
 }  // namespace vtest

@@ -3,6 +3,7 @@
 // a fixed frame time, and helpers to inject input and step frames.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
@@ -21,6 +22,17 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+/// @brief Input events as a test (or a player) gave them, each with the frame it came before, counted
+/// from the start of the recording.
+struct InputRecording {
+    struct Entry {
+        long frame;
+        engine::PlatformEvent event;
+    };
+    std::vector<Entry> entries;
+    long frames = 0;  ///< frames stepped while recording
 };
 
 /// @brief An engine with no window, no GL and no sound, stepped by hand.
@@ -47,13 +59,27 @@ public:
     void key(int key, bool down);
     void padButton(int button, bool down, long long pad = 0);
     void padAxis(int axis, float value, long long pad = 0);
-    void event(engine::PlatformEvent e) { platform.push(e); }
+    void event(engine::PlatformEvent e);
+
+    /// @brief From now on, every injected event is kept with its frame.
+    void startRecording();
+    /// @brief Ends the recording and hands it over.
+    InputRecording stopRecording();
+    /// @brief Plays a recording back: each event before the frame it came before, stepping as many
+    /// frames (of `dt`) as were recorded.
+    void replay(const InputRecording& recording, float dt = kFrame);
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
     TempDir dir;
+    long framesStepped = 0;
     engine::HeadlessPlatform platform;
     engine::Engine engine;
+
+private:
+    bool recording_ = false;
+    long recordStart_ = 0;
+    InputRecording recorded_;
 };
 
 }  // namespace vtest

@@ -1,6 +1,8 @@
 #include "harness/GameHarness.hpp"
 
 #include "content/Scenes.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "state/SharedState.hpp"
 #include "state/PadMap.hpp"
 
@@ -24,5 +26,28 @@ GameHarness::GameHarness(engine::SceneTable table, int width, int height)
 GameHarness::GameHarness() : GameHarness(content::gameScenes()) {}
 
 GameHarness::~GameHarness() { shared::resetAll(); }
+
+bool GameHarness::tap(std::string_view name, long long finger) {
+    engine::SceneObject* o = engine.scenes().activeScene().find(name);
+    if (!o) o = engine.scenes().persistentScene().find(name);
+    if (!o || !o->activeInHierarchy()) return false;
+    const auto* rect = o->getComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Vec2 p = rect->screenCenter();
+    touchDown(finger, p.x, p.y);
+    step();
+    touchUp(finger, p.x, p.y);
+    step();
+    return true;
+}
+
+bool GameHarness::stepUntil(const std::function<bool()>& done, double limitSeconds, float dt) {
+    const double end = engine.time().time + limitSeconds;
+    while (!done()) {
+        if (engine.time().time >= end) return false;
+        step(1, dt);
+    }
+    return true;
+}
 
 }  // namespace vtest

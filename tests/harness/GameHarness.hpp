@@ -2,6 +2,9 @@
 // The whole game on the headless backend: every subsystem (input, interface, physics, visibility,
 // simulated audio), the game's scene table, and shared state reset as if the application had just
 // started.
+#include <functional>
+#include <string_view>
+
 #include "engine/EngineSystems.hpp"
 #include "harness/EngineHarness.hpp"
 
@@ -13,6 +16,14 @@ public:
     /// The game's own scene table.
     GameHarness();
     ~GameHarness();
+
+    /// @brief Taps the shown object of that name at the centre of its rectangle, as a finger would:
+    /// down, a frame, up, a frame. False (and no touch) when no shown object of that name is placed
+    /// on a canvas.
+    bool tap(std::string_view name, long long finger = 77);
+    /// @brief Steps frames of `dt` until `done` holds, for at most `limitSeconds` of game time; true
+    /// when it held. Checked before each frame, so a condition already true steps nothing.
+    bool stepUntil(const std::function<bool()>& done, double limitSeconds, float dt = kFrame);
 
     engine::EngineSystems systems;
 };

@@ -1,0 +1,169 @@
+// The match composer's build order, the forest's match layout, and the interface kit's thumb rule,
+// on the real forest and on screens made of every kind of kit button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Scenes.hpp"
+#include "content/forest/ForestMap.hpp"
+#include "content/match/MatchComposer.hpp"
+#include "content/ui/UiKit.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "harness/GameHarness.hpp"
+#include "state/SharedState.hpp"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+std::ptrdiff_t rowOf(std::string_view name) {
+    auto stages = content::matchStages();
+    auto it = std::find_if(stages.begin(), stages.end(), [name](const auto& s) { return s.name == name; });
+    return it == stages.end() ? -1 : it - stages.begin();
+}
+
+TEST(MatchComposer, TheBuildOrderKeepsWhatMustComeBeforeWhat) {
+    // Each pair: the first stage's behaviours must be created (and updated) before the second's.
+    const std::pair<std::string_view, std::string_view> before[] = {
+        {"start options", "hud"},           // the gamepad mode is known when the touch controls are made
+        {"scenery", "player"},              // the player starts on built ground
+        {"hud", "controls"},                // the controls point at the widgets
+        {"player", "monster"},              // the monster looks for the player's ray target
+        {"monster", "death and revive"},    // death reads the fear the monster set this frame
+        {"controls", "intro"},              // the intro takes the look back after the look's creation
+        {"intro", "body animator"},         // the animator plays what movement and intro set
+        {"body animator", "pause menu"},    // the pause menu stops the animator
+    };
+    for (const auto& [first, second] : before) {
+        ASSERT_GE(rowOf(first), 0) << first;
+        ASSERT_GE(rowOf(second), 0) << second;
+        EXPECT_LT(rowOf(first), rowOf(second)) << first << " before " << second;
+    }
+}
+
+TEST(MatchComposer, TheForestIsBuiltByTheComposerAndEveryBuiltStageRuns) {
+    vtest::GameHarness forest;
+    forest.load(content::kForest);
+    auto& scene = forest.engine.scenes().activeScene();
+    for (const char* name : {"Start Options", "Ground", "Match HUD", "Player", "Camera", "Pause Canvas"})
+        EXPECT_NE(scene.find(name), nullptr) << name;
+    // A map with no scenery of its own still gets a whole player.
+    content::MatchRig rig;
+    vtest::GameHarness h(engine::SceneTable{{3, "", [&rig](engine::Scene& s) {
+                                                 content::MapLayout layout;
+                                                 layout.intro = false;
+                                                 rig = content::makeMatch(s, layout);
+                                             }}});
+    h.load(3);
+    std::vector<std::string_view> filled;
+    for (const auto& s : content::matchStages())
+        if (s.build) filled.push_back(s.name);
+    EXPECT_EQ(rig.built, filled);
+    EXPECT_NE(rig.player.movement, nullptr);
+    EXPECT_NE(rig.player.pause.menu, nullptr);
+    EXPECT_EQ(rig.player.intro, nullptr);
+    EXPECT_NE(rig.hudCanvas(), nullptr);
+}
+
+TEST(ForestMap, EverySpotLiesOnTheGroundInsideTheMapAndClearOfTrees) {
+    const auto forest = content::makeForestLayout();
+    const auto map = content::forestMap(forest);
+    std::vector<std::pair<const char*, Vec3>> spots;
+    for (const auto& p : map.movablePages) {
+        spots.emplace_back("page spot a", p.a);
+        spots.emplace_back("page spot b", p.b);
+    }
+    spots.emplace_back("page 02", map.page02);
+    spots.emplace_back("page 05", map.page05);
+    for (const Vec3& b : map.batteries) spots.emplace_back("battery", b);
+    for (const auto& d : map.doors) spots.emplace_back("door", d.position);
+    for (const auto& [what, p] : spots) {
+        SCOPED_TRACE(what);
+        EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), forest.halfSize - 5.0f);
+        // On the ground or on the cabin's floor, never buried or floating.
+        EXPECT_GE(p.y, forest.groundHeight(p.x, p.z) - 0.05f);
+        EXPECT_LE(p.y, forest.groundHeight(p.x, p.z) + 1.5f);
+        for (const auto& t : forest.trees)
+            ASSERT_GT(glm::length(Vec2(t.position.x - p.x, t.position.z - p.z)), t.trunkRadius + 0.3f)
+                << p.x << ", " << p.z;
+    }
+    // The two spots of a page are far apart: a page that moves moves somewhere else.
+    for (const auto& p : map.movablePages) EXPECT_GT(glm::length(p.a - p.b), 4.0f);
+    EXPECT_EQ(map.playerStart.x, forest.playerStart.x);
+    EXPECT_GT(map.playerStart.y, forest.playerStart.y);
+}
+
+// ---- the interface kit ----
+
+struct InsetCase {
+    float left, right, top, bottom;  // safe-area insets in pixels
+};
+class KitButtons : public ::testing::TestWithParam<InsetCase> {};
+
+TEST_P(KitButtons, EveryButtonIsThumbSizedAndInsideTheSafeArea) {
+    const InsetCase c = GetParam();
+    vtest::GameHarness h(content::gameScenes(), 2400, 1080);  // a 20:9 phone held sideways
+    h.platform.safeLeft = c.left;
+    h.platform.safeRight = c.right;
+    h.platform.safeTop = c.top;
+    h.platform.safeBottom = c.bottom;
+    h.load(content::kForest);
+    auto& scene = h.engine.scenes().activeScene();
+    // A screen with one of every pressable kit part, all asked for smaller than a thumb.
+    auto& canvas = content::ui::canvas(scene, "Kit Screen", 20);
+    using content::ui::at;
+    content::ui::textButton(scene, "Small Text", &canvas.object(), at({0, 0}, {200, 100}, {200, 60}), "OK");
+    content::ui::imageButton(scene, "Small Image", &canvas.object(), at({1, 1}, {-80, -80}, {64, 64}), nullptr,
+                             {1, 1, 1, 1});
+    content::ui::toggle(scene, "Small Toggle", &canvas.object(), at({0.5f, 0.5f}, {0, 0}, {40, 40}), true);
+    // After the walk-in the run button shows; the pause menu is opened over everything.
+    ASSERT_TRUE(h.stepUntil([] { return shared::CharacterMovement.canMove; }, 20.0));
+    scene.find("Pause Menu")->setActive(true);
+    h.step(2);
+
+    std::vector<std::string> checked;
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        const engine::Widget* w = o->getComponent<engine::Button>();
+        if (!w) w = o->getComponent<engine::Toggle>();
+        if (!w) continue;
+        SCOPED_TRACE(o->name());
+        const Vec2 units = o->getComponent<engine::RectTransform>()->sizeDelta;
+        EXPECT_GE(std::min(units.x, units.y), content::ui::kMinTouchSize);
+        const engine::PixelRect r = w->screenRect();
+        const float scale = h.platform.safeArea().height / content::ui::kReferenceSize.y;
+        EXPECT_GE(std::min(r.width, r.height), content::ui::kMinTouchSize * scale - 0.5f);
+        const engine::PixelRect safe = h.platform.safeArea();
+        EXPECT_GE(r.x, safe.x - 0.5f);
+        EXPECT_GE(r.y, safe.y - 0.5f);
+        EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f);
+        EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f);
+        checked.push_back(o->name());
+    }
+    for (const char* name : {"Run Button", "Pause Button", "Continue Button", "Main Menu Button", "Small Text",
+                             "Small Image", "Small Toggle"})
+        EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end()) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, KitButtons,
+                         ::testing::Values(InsetCase{0, 0, 0, 0}, InsetCase{132, 132, 0, 63},  // a notch both sides, a home bar
+                                           InsetCase{0, 96, 40, 0}));
+
+TEST(UiKit, StacksPlacePartsGapApartEdgeToEdge) {
+    using content::ui::Stack;
+    Stack down({0.5f, 0.5f}, {0, 100}, 30);
+    EXPECT_EQ(down.next({520, 110}).position, Vec2(0, 100));
+    EXPECT_EQ(down.next({520, 150}).position, Vec2(0, 100 - 55 - 30 - 75));
+    Stack right({0, 1}, {100, -50}, 20, Stack::Direction::Right);
+    EXPECT_EQ(right.next({200, 80}).position, Vec2(100, -50));
+    EXPECT_EQ(right.next({100, 80}).position, Vec2(100 + 100 + 20 + 50, -50));
+    const auto third = right.next({300, 80});
+    EXPECT_EQ(third.position, Vec2(100 + 100 + 20 + 50 + 50 + 20 + 150, -50));
+    EXPECT_EQ(third.anchor, Vec2(0, 1));
+}
+
+}  // namespace
