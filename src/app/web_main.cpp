@@ -25,6 +25,7 @@
 #include "content/render/ProvingScene.hpp"
 #else
 #include "content/Scenes.hpp"
+#include "content/forest/ForestLayout.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
 #include "state/SharedState.hpp"
@@ -159,15 +160,15 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
                ",\"y\":" + jsonNumber(touches[i].position.y) + "}";
     }
     out += "],\"gamepad\":" + std::string(input.gamepadConnected() ? "true" : "false");
-    out += ",\"padAxes\":{\"h\":" + jsonNumber(input.getAxis("Player GPad Horizontal")) +
-           ",\"v\":" + jsonNumber(input.getAxis("Player GPad Vertical")) + "}";
+    out += ",\"padAxes\":{\"h\":" + jsonNumber(input.getAxis(vocab::kMoveXAxis)) +
+           ",\"v\":" + jsonNumber(input.getAxis(vocab::kMoveYAxis)) + "}";
     out += ",\"padButtons\":[";
-    for (int n : {1, 2, 3, 4, 9})
+    for (int n : {vocab::kReloadButton, vocab::kUseButton, vocab::kFlashlightButton, vocab::kRunButton, vocab::kPauseButton})
         if (input.getButton(n)) out += std::string(out.back() == '[' ? "" : ",") + std::to_string(n);
     out += "],\"keys\":{\"w\":" + std::string(input.getKey(engine::Key::W) ? "true" : "false") +
            ",\"f1\":" + (input.getKey(engine::Key::F1) ? "true" : "false") + "}";
 #if !VANTOR_WEB_MINIMAL
-    const engine::SceneObject* player = findTagged(eng, "Player");
+    const engine::SceneObject* player = findTagged(eng, vocab::tags::kPlayer);
     out += ",\"player\":" + (player ? transformJson(player->transform()) : std::string("null"));
     engine::Camera* cam = engine::Camera::main();
     out += ",\"camera\":" + (cam ? transformJson(cam->transform()) : std::string("null"));
@@ -231,6 +232,20 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
     gApp->engine->scenes().loadSceneAsync(buildIndex);
 }
 
+/// The forest's fingerprint as 16 hex digits (empty in a build without the forest), to compare with
+/// the desktop's.
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_forest_fingerprint() {
+    static std::string out;
+    if (!gApp || !gApp->testMode) return "";
+#if !VANTOR_WEB_MINIMAL
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(content::layoutFingerprint(content::makeForestLayout())));
+    out = hex;
+#endif
+    return out.c_str();
+}
+
 }  // extern "C"
 
 int main() {
@@ -280,6 +295,7 @@ int main() {
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
+        Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };
         Module.vantorTestOpenUrl = function(u) { ccall("vantor_test_open_url", null, ["string"], [u]); };
     });
     engine::debugLog("Vantor: running in the browser at " + std::to_string(app.platform.screenWidth()) + "x" +

@@ -151,6 +151,19 @@ test('the canvas shows the scene, not a black or white frame', async () => {
   }
 });
 
+test('the browser grows the same forest as the desktop, tree for tree', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const print = await page.evaluate(() => Module.vantorTestForestFingerprint());
+    if (!print) throw new Skip('this build has no forest');
+    // The value tests/content/ForestLayoutTest.cpp pins for the desktop.
+    check(print === '914049db5dce79f8', `the browser's forest fingerprint is ${print}, the desktop's 914049db5dce79f8`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a loading bar shows while the game downloads and goes once it draws', async () => {
   const context = await browser.newContext(PHONE);
   // Hold the wasm back for a moment, as a phone network would.

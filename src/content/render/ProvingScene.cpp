@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
 namespace {
@@ -96,7 +97,7 @@ void buildProvingScene(engine::Scene& s) {
     auto groundMesh = engine::Mesh::heightmapGround(heights, kGroundCells + 1, kGroundCells + 1, kCellSize);
     auto grass = engine::makeMaterial(Vec4(0.62f, 0.6f, 0.5f, 1), makeGrassTexture(), 0.5f);
     grass->specular = 0.05f;
-    meshObject(s, "Ground", groundMesh, grass, Vec3(0)).setTag("Grass");
+    meshObject(s, "Ground", groundMesh, grass, Vec3(0)).setTag(vocab::surfaceTag(vocab::Surface::Grass));
 
     // Pines: one trunk mesh and one crown mesh shared by every tree, so they draw as two batches.
     auto trunkMesh = engine::Mesh::cylinder(0.22f, 7.0f, 10);
@@ -117,7 +118,7 @@ void buildProvingScene(engine::Scene& s) {
         if (std::sqrt(x * x + (z - 4) * (z - 4)) < 11.0f) continue;
         float scale = 0.75f + 0.6f * unit(rng);
         engine::SceneObject& tree = meshObject(s, "Pine", trunkMesh, bark, Vec3(x, groundHeight(x, z) - 0.2f, z));
-        tree.setTag("Wood");
+        tree.setTag(vocab::surfaceTag(vocab::Surface::Wood));
         tree.transform().setLocalScale(Vec3(scale));
         tree.transform().setLocalEulerAngles(Vec3(0, 360 * unit(rng), 0));
         meshObject(s, "Crown", crownMesh, needles, Vec3(0), &tree);
@@ -153,7 +154,7 @@ void buildProvingScene(engine::Scene& s) {
     for (const Part& p : parts) {
         auto& o = meshObject(s, p.name, box, planks, p.pos, &cabin);
         o.transform().setLocalScale(p.size);
-        o.setTag("Wood");
+        o.setTag(vocab::surfaceTag(vocab::Surface::Wood));
     }
     for (float side : {-1.0f, 1.0f}) {
         auto& roof = meshObject(s, "Roof", box, planks, Vec3(side * 1.6f, 3.7f, 0), &cabin);
@@ -171,7 +172,7 @@ void buildProvingScene(engine::Scene& s) {
     for (Vec4 r : rocks) {
         auto& o = meshObject(s, "Rock", rock, stone, Vec3(r.x, 0.1f, r.z));
         o.transform().setLocalScale(Vec3(r.w * 1.4f, r.w * 0.7f, r.w));
-        o.setTag("Stone");
+        o.setTag(vocab::surfaceTag(vocab::Surface::Stone));
     }
     auto& log = meshObject(s, "Log", trunkMesh, bark, Vec3(-2.5f, 0.25f, 4));
     log.transform().setLocalEulerAngles(Vec3(0, 30, 90));
@@ -198,7 +199,7 @@ void buildProvingScene(engine::Scene& s) {
 
     // The player's eyes and the flashlight in the hand, a little right of and below the eyes.
     auto& player = s.createObject("Player");
-    player.setTag("Player");
+    player.setTag(vocab::tags::kPlayer);
     player.transform().setPosition(Vec3(-1.5f, 0, -3.5f));
     player.transform().setLocalEulerAngles(Vec3(0, 10, 0));
     auto& eyes = s.createObject("Camera", &player);
