@@ -10,9 +10,17 @@ namespace content {
 using engine::Vec2;
 using engine::Vec3;
 
+namespace {
+// The C libraries' float sine and cosine differ in the last bit now and then (glibc's and the
+// browser's musl), and one tree kept or dropped on that bit grows a different forest from there on.
+// The double functions, rounded to float, agree everywhere but on a handful of inputs in billions.
+float sine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+float cosine(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+}  // namespace
+
 float ForestLayout::groundHeight(float x, float z) const {
     // Two slow waves: enough roll to read as land, never a slope the walker cannot take.
-    return 0.35f * std::sin(x * 0.045f + 1.3f) * std::cos(z * 0.038f - 0.4f) + 0.18f * std::sin((x + z) * 0.09f);
+    return 0.35f * sine(x * 0.045f + 1.3f) * cosine(z * 0.038f - 0.4f) + 0.18f * sine((x + z) * 0.09f);
 }
 
 std::vector<float> ForestLayout::heightGrid() const {
@@ -79,7 +87,14 @@ ForestLayout makeForestLayout(std::uint32_t seed) {
     // Trees grow in groups with thinner wood between them, never on the paths or in the clearings.
     const float inner = L.halfSize - 4.0f;
     std::vector<Vec2> groves;
-    for (int i = 0; i < 70; ++i) groves.emplace_back(uni(-inner, inner), uni(-inner, inner));
+    // Every draw is its own statement: the order in which a call's arguments are worked out is the
+    // compiler's choice (GCC goes right to left, Clang left to right), and each order grows another
+    // forest. These keep the order the forest was first grown in.
+    for (int i = 0; i < 70; ++i) {
+        const float z = uni(-inner, inner);
+        const float x = uni(-inner, inner);
+        groves.emplace_back(x, z);
+    }
     auto tryTree = [&](float x, float z, float scale) {
         if (std::abs(x) > L.halfSize - 1.0f || std::abs(z) > L.halfSize - 1.0f) return;
         if (L.isClearing(x, z, 1.2f)) return;
@@ -96,10 +111,15 @@ ForestLayout makeForestLayout(std::uint32_t seed) {
         float spread = uni(6.0f, 12.0f);
         for (int i = 0; i < count; ++i) {
             float a = uni(0.0f, 2 * engine::kPi), r = spread * std::sqrt(uni(0.0f, 1.0f));
-            tryTree(g.x + std::cos(a) * r, g.y + std::sin(a) * r, uni(0.85f, 1.15f));
+            tryTree(g.x + cosine(a) * r, g.y + sine(a) * r, uni(0.85f, 1.15f));
         }
     }
-    for (int i = 0; i < 900; ++i) tryTree(uni(-inner, inner), uni(-inner, inner), uni(0.8f, 1.1f));
+    for (int i = 0; i < 900; ++i) {
+        const float scale = uni(0.8f, 1.1f);
+        const float z = uni(-inner, inner);
+        const float x = uni(-inner, inner);
+        tryTree(x, z, scale);
+    }
     // A dense band of trees all round keeps the eye, and the player, inside.
     for (float s = -L.halfSize + 1.0f; s <= L.halfSize - 1.0f; s += 1.7f)
         for (float d : {1.2f, 3.0f, 4.8f}) {
@@ -113,7 +133,10 @@ ForestLayout makeForestLayout(std::uint32_t seed) {
     for (int i = 0; i < 70; ++i) {
         float x = uni(-inner, inner), z = uni(-inner, inner);
         if (L.isClearing(x, z, 0.5f)) continue;
-        Vec3 size(uni(0.6f, 2.2f), uni(0.4f, 1.3f), uni(0.6f, 2.0f));
+        const float sz = uni(0.6f, 2.0f);
+        const float sy = uni(0.4f, 1.3f);
+        const float sx = uni(0.6f, 2.2f);
+        const Vec3 size(sx, sy, sz);
         L.rocks.push_back({onGround(x, z), size, uni(0.0f, 360.0f)});
     }
     for (int i = 0; i < 40; ++i) {
