@@ -133,8 +133,8 @@ private:
     std::array<bool, kKeys> keyHeld_{};
     std::array<bool, kKeys> keyDown_{};
     std::array<bool, kKeys> keyUp_{};
-    // Game buttons as they stood at the end of the last frame, to tell presses and releases.
     PadMap padMap_;
+    // Game buttons as they stood at the end of the last frame, to tell presses and releases.
     std::array<bool, kGameButtonSlots> buttonWasHeld_{};
     std::array<bool, kGameButtonSlots> buttonHeldNow_{};
     mutable std::set<std::string, std::less<>> warned_;
