@@ -144,6 +144,15 @@ TEST_P(CorruptFile, LoadsWhatIsValidAndDropsTheRestWithOneLogLine) {
     EXPECT_EQ(again.getInt("graphics"), 1);
 }
 
+// A file of exactly the size limit whose last line has no line break: every line of it is whole.
+std::string fileOfExactlyTheLimit() {
+    std::string head = "# vantor settings 1\ngraphics=1\n";
+    const std::string tail = "difficulty=2";
+    while (head.size() + tail.size() < FileSettingsStorage::kMaxFileBytes) head += "#\n";
+    head.resize(FileSettingsStorage::kMaxFileBytes - tail.size() - 1);
+    return head + "\n" + tail;
+}
+
 std::string garbage() {
     std::string g;
     for (int i = 0; i < 4000; ++i) g.push_back(static_cast<char>((i * 131 + 7) % 256));
@@ -156,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"empty", "", {}, {"graphics"}, false},
         CorruptCase{"valid", "# vantor settings 1\ngraphics=1\nmusicVolume=7\n", {{"graphics", 1}, {"musicVolume", 7}}, {}, false},
         CorruptCase{"crlf", "graphics=1\r\ndifficulty=2\r\n", {{"graphics", 1}, {"difficulty", 2}}, {}, false},
+        CorruptCase{"crOnly", "# vantor settings 1\rgraphics=1\rdifficulty=2\r", {{"graphics", 1}, {"difficulty", 2}}, {}, false},
+        CorruptCase{"mixedBreaks", "graphics=1\rdifficulty=2\r\n\n\rfpsLimit=1", {{"graphics", 1}, {"difficulty", 2}, {"fpsLimit", 1}}, {}, false},
+        CorruptCase{"exactlyTheLimit", fileOfExactlyTheLimit(), {{"graphics", 1}, {"difficulty", 2}}, {}, false},
         CorruptCase{"truncatedLastLine", "graphics=1\nmusicVol", {{"graphics", 1}}, {"musicVol"}, true},
         CorruptCase{"truncatedValue", "graphics=1\ndifficulty=", {{"graphics", 1}}, {"difficulty"}, true},
         CorruptCase{"nonNumeric", "graphics=high\nfpsLimit=1x\nusingGamepad=1\n", {{"usingGamepad", 1}}, {"graphics", "fpsLimit"}, true},

@@ -1,10 +1,13 @@
 #include "engine/settings/SettingsStore.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +28,24 @@ std::string errnoText(const char* what) { return std::string(what) + ": " + std:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Storage
+
+bool SettingsStorage::update(const Change& change, std::string& error) {
+    auto text = read(error);
+    if (!error.empty()) return false;
+    return write(change(text), error);
+}
+
+// ---------------------------------------------------------------------------------------------
 // File storage
 
 std::optional<std::string> FileSettingsStorage::read(std::string& error) {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    auto injected = [&](ReadStep s) {
+        int e = failRead ? failRead(s) : 0;
+        if (e != 0) errno = e;
+        return e != 0;
+    };
+    int fd = injected(ReadStep::Open) ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) error = errnoText(path_.c_str());
         return std::nullopt;
@@ -40,34 +57,120 @@ std::optional<std::string> FileSettingsStorage::read(std::string& error) {
         ::close(fd);
         return std::nullopt;
     }
+    // One byte more than the limit tells a file of exactly the limit from a longer one.
     std::string text;
-    text.resize(kMaxFileBytes);
+    text.resize(kMaxFileBytes + 1);
     std::size_t got = 0;
-    while (got < kMaxFileBytes) {
-        ssize_t n = ::read(fd, text.data() + got, kMaxFileBytes - got);
+    while (got < text.size()) {
+        ssize_t n = injected(ReadStep::Read) ? -1 : ::read(fd, text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errnoText(path_.c_str());
-            break;
+            ::close(fd);
+            return std::nullopt;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     text.resize(got);
-    if (got == kMaxFileBytes) {
+    if (got > kMaxFileBytes) {
         // Cut mid-line by the size limit: the tail of that line could read as a different number.
-        std::size_t lastNewline = text.rfind('\n');
-        text.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
+        text.resize(kMaxFileBytes);
+        std::size_t lastBreak = text.find_last_of("\r\n");
+        text.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
     }
     return text;
 }
 
+namespace {
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Held for a whole save; the system drops it when the holder dies, so a crash never leaves it stuck.
+class SaveLock {
+public:
+    SaveLock(const std::string& path, double waitSeconds, std::string& error) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            error = errnoText(path.c_str());
+            return;
+        }
+        // Waits in short naps rather than blocking: a copy that hangs mid-save must not hang this one.
+        double waited = 0;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || waited >= waitSeconds) {
+                error = errno == EWOULDBLOCK ? std::string("another copy of the game is saving its settings")
+                                             : errnoText(path.c_str());
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            ::usleep(2000);
+            waited += 0.002;
+        }
+    }
+    ~SaveLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+}  // namespace
+
+void FileSettingsStorage::removeStaleTemps() {
+    // Only called under the lock: any temporary file left now is from a save that died half way.
+    const std::string folder = folderOf(path_);
+    const std::string prefix = tempPath().substr(path_.find_last_of('/') == std::string::npos ? 0 : path_.find_last_of('/') + 1);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        std::string full = folder + "/" + std::string(name);
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(d);
+}
+
 bool FileSettingsStorage::write(std::string_view text, std::string& error) {
+    return update([&](const std::optional<std::string>&) { return std::string(text); }, error);
+}
+
+bool FileSettingsStorage::update(const Change& change, std::string& error) {
+    SaveLock lock(lockPath(), lockWaitSeconds, error);
+    if (!lock.held()) return false;
+    std::string readError;
+    auto current = read(readError);
+    if (!readError.empty()) {
+        error = "cannot read " + readError + "; the file is left as it is";
+        return false;
+    }
+    removeStaleTemps();
+    return writeLocked(change(current), error);
+}
+
+bool FileSettingsStorage::writeLocked(std::string_view text, std::string& error) {
     auto crash = [&](Step s) { return crashBefore && !crashBefore(s); };
-    const std::string tmp = tempPath();
     if (crash(Step::OpenTemp)) return false;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of this save's own: another writer, or anything left in the way, cannot share it.
+    static std::atomic<unsigned> counter{0};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = tempPath() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = errnoText(tmp.c_str());
         return false;
@@ -83,44 +186,25 @@ bool FileSettingsStorage::write(std::string_view text, std::string& error) {
         }
         return true;
     };
+    auto fail = [&](const std::string& what, bool open) {
+        error = errnoText(what.c_str());
+        if (open) ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
     std::size_t half = text.size() / 2;
-    if (crash(Step::Write)) return false;
-    if (!writeAll(text.substr(0, half))) {
-        error = errnoText(tmp.c_str());
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (crash(Step::Write)) return false;
-    if (!writeAll(text.substr(half))) {
-        error = errnoText(tmp.c_str());
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (crash(Step::Flush)) return false;
-    if (::fsync(fd) != 0) {
-        error = errnoText(tmp.c_str());
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (crash(Step::Close)) return false;
-    if (::close(fd) != 0) {
-        error = errnoText(tmp.c_str());
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (crash(Step::Write)) return ::close(fd), false;
+    if (!writeAll(text.substr(0, half))) return fail(tmp, true);
+    if (crash(Step::Write)) return ::close(fd), false;
+    if (!writeAll(text.substr(half))) return fail(tmp, true);
+    if (crash(Step::Flush)) return ::close(fd), false;
+    if (::fsync(fd) != 0) return fail(tmp, true);
+    if (crash(Step::Close)) return ::close(fd), false;
+    if (::close(fd) != 0) return fail(tmp, false);
     if (crash(Step::Rename)) return false;
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        error = errnoText(path_.c_str());
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(path_, false);
     // Make the rename itself durable: sync the folder that holds the file.
-    std::string dir = path_.substr(0, path_.find_last_of('/') == std::string::npos ? 0 : path_.find_last_of('/'));
-    if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -135,16 +219,29 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage) : storage
 
 void SettingsStore::reload() {
     values_.clear();
-    dirty_ = false;
+    changes_.clear();
+    rewrite_ = false;
+    unreadable_ = false;
+    noteDirty();
     if (!storage_) return;
     std::string error;
     auto text = storage_->read(error);
-    if (!error.empty()) debugLog("Settings: cannot read the store (" + error + "); starting from defaults");
+    if (!error.empty()) {
+        // Starting empty and saving later would write only this run's changes over the player's unlocks.
+        unreadable_ = true;
+        debugLog("Settings: cannot read the store (" + error +
+                 "); starting from defaults, and it is not written over until it can be read");
+        return;
+    }
     if (!text) return;
     ParseResult r = parse(*text);
     values_ = std::move(r.values);
-    if (r.dropped > 0)
-        debugLog("Settings: dropped " + std::to_string(r.dropped) + " invalid line(s) from the store");
+    if (r.dropped > 0) {
+        rewrite_ = true;
+        noteDirty();
+        debugLog("Settings: dropped " + std::to_string(r.dropped) +
+                 " invalid line(s) from the store; it is written clean at the next save");
+    }
 }
 
 bool SettingsStore::validKey(std::string_view key) {
@@ -160,9 +257,12 @@ bool SettingsStore::validKey(std::string_view key) {
 SettingsStore::ParseResult SettingsStore::parse(std::string_view text) {
     ParseResult r;
     while (!text.empty()) {
-        std::size_t nl = text.find('\n');
+        // Lines end in LF, CRLF or a lone CR (an editor of another system).
+        std::size_t nl = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (nl != std::string_view::npos && text[nl] == '\r' && nl + 1 < text.size() && text[nl + 1] == '\n') ++next;
+        text.remove_prefix(next);
         if (line.size() > kMaxLine) {
             ++r.dropped;
             continue;
@@ -215,26 +315,48 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_.insert_or_assign(std::string(key), value);
-    dirty_ = true;
+    changes_.insert_or_assign(std::string(key), value);
+    noteDirty();
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_ = true;
+    changes_.insert_or_assign(std::string(key), std::nullopt);
+    noteDirty();
 }
 
 bool SettingsStore::save() {
     if (!dirty_) return true;
     if (!storage_) return false;
     std::string error;
-    if (!storage_->write(serialize(values_), error)) {
-        debugLog("Settings: save failed (" + (error.empty() ? std::string("interrupted") : error) +
-                 "); changes kept for the next save");
+    std::map<std::string, std::int32_t, std::less<>> merged;
+    // This run's changes go over what is stored now, not over what was read at start: another copy of
+    // the game may have saved since, and a store unreadable at start may have come back.
+    bool ok = storage_->update(
+        [&](const std::optional<std::string>& current) {
+            merged = current ? parse(*current).values : decltype(merged){};
+            for (const auto& [k, v] : changes_) {
+                if (v) merged.insert_or_assign(k, *v);
+                else merged.erase(k);
+            }
+            return serialize(merged);
+        },
+        error);
+    if (!ok) {
+        if (error.empty()) error = "interrupted";
+        if (error != lastSaveError_)
+            debugLog("Settings: save failed (" + error + "); changes kept for the next save");
+        lastSaveError_ = error;
         return false;
     }
-    dirty_ = false;
+    lastSaveError_.clear();
+    values_ = std::move(merged);
+    changes_.clear();
+    rewrite_ = false;
+    unreadable_ = false;
+    noteDirty();
     return true;
 }
 

@@ -18,29 +18,49 @@ public:
     /// @brief Replaces the stored text as a whole: afterwards the old text or the new one is there,
     /// never a mix. False (reason in `error`) when it could not be written.
     virtual bool write(std::string_view text, std::string& error) = 0;
+    /// @brief Reads the stored text and replaces it with `change(text)`, keeping other writers out in
+    /// between where the storage can. When the text cannot be read (anything but "there is none") nothing
+    /// is written: false, with the reason in `error`.
+    using Change = std::function<std::string(const std::optional<std::string>& current)>;
+    virtual bool update(const Change& change, std::string& error);
 };
 
 /// @brief Keeps the settings in one small file, saved through a temporary file and a rename.
+///
+/// Every save holds a lock (the file's name + ".lock") for its whole read, merge and rename, and writes a
+/// temporary file of its own, so two copies of the game saving at once never tear the file.
 class FileSettingsStorage : public SettingsStorage {
 public:
     /// @brief The steps of a save, in order; a test can stop a save at any of them.
     enum class Step { OpenTemp, Write, Flush, Close, Rename };
+    /// @brief The steps of a read, where a test can make the system fail.
+    enum class ReadStep { Open, Read };
     explicit FileSettingsStorage(std::string path) : path_(std::move(path)) {}
 
     std::optional<std::string> read(std::string& error) override;
     bool write(std::string_view text, std::string& error) override;
+    bool update(const Change& change, std::string& error) override;
 
     /// @brief Test hook: called before each step; returning false stops the save there, as a crash would
-    /// (nothing is cleaned up). Write is split in two halves, so a stop there leaves half a temp file.
+    /// (nothing is cleaned up but the lock, which the system drops with a dead process). Write is split in
+    /// two halves, so a stop there leaves half a temp file.
     std::function<bool(Step)> crashBefore;
+    /// @brief Test hook: an errno value makes that read step fail as the system would (0: no fault).
+    std::function<int(ReadStep)> failRead;
+    /// @brief How long a save waits for another copy's save to finish before giving up (kept pending).
+    double lockWaitSeconds = 2.0;
 
     const std::string& path() const { return path_; }
+    /// @brief What every temporary file's name starts with; each save adds its own unique ending.
     std::string tempPath() const { return path_ + ".tmp"; }
+    std::string lockPath() const { return path_ + ".lock"; }
 
     /// @brief Largest file that is read; anything beyond is ignored (a valid file is a few hundred bytes).
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 private:
+    bool writeLocked(std::string_view text, std::string& error);
+    void removeStaleTemps();
     std::string path_;
 };
 
@@ -63,7 +83,10 @@ private:
 /// @brief The per-device store of integers under string keys.
 ///
 /// Writes stay pending until save(). A file that is corrupt, truncated or hostile loads what is valid
-/// and drops the rest with one debug-log line.
+/// and drops the rest with one debug-log line; the next save writes it clean. A store that cannot be read
+/// (anything but "there is none") is never written over: changes stay in memory and pending.
+/// A save merges the pending changes into what is stored at that moment, so a second copy of the game
+/// keeps the first one's unlocks.
 class SettingsStore {
 public:
     explicit SettingsStore(std::unique_ptr<SettingsStorage> storage);
@@ -77,6 +100,8 @@ public:
     /// pending and the next save tries again).
     bool save();
     bool hasPendingChanges() const { return dirty_; }
+    /// @brief The last read failed for a reason other than "there is none": saves leave the store alone.
+    bool unreadable() const { return unreadable_; }
 
     /// @brief Re-reads the storage, dropping pending changes (tests; a second process).
     void reload();
@@ -93,9 +118,16 @@ public:
     static std::string serialize(const std::map<std::string, std::int32_t, std::less<>>& values);
 
 private:
+    void noteDirty() { dirty_ = rewrite_ || !changes_.empty(); }
+
     std::unique_ptr<SettingsStorage> storage_;
     std::map<std::string, std::int32_t, std::less<>> values_;
+    /// What this run changed since the last save: a value, or nullopt for a deleted key.
+    std::map<std::string, std::optional<std::int32_t>, std::less<>> changes_;
+    bool rewrite_ = false;     // the stored text had lines that were dropped: write it clean
+    bool unreadable_ = false;
     bool dirty_ = false;
+    std::string lastSaveError_;  // a failure is logged once, not at every try
 };
 
 }  // namespace engine
