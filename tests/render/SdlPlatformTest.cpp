@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "engine/platform/Keys.hpp"
@@ -203,6 +205,81 @@ TEST(SdlPlatform, SettingsLiveInThePerUserFolder) {
     setenv("HOME", oldHome.c_str(), 1);
     if (!oldXdg.empty()) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
     EXPECT_TRUE(std::filesystem::exists(home.path() / ".local/share/Vantor Studio/Vantor/settings.txt"));
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SdlPlatform, WindowLessDriversAreRefusedUnlessAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* asked;
+        bool refused;
+    };
+    for (Case c : {Case{"offscreen", nullptr, true}, Case{"dummy", nullptr, true}, Case{"offscreen", "", true},
+                   Case{"offscreen", "offscreen", false}, Case{"dummy", "dummy", false}, Case{"x11", nullptr, false},
+                   Case{"wayland", nullptr, false}, Case{nullptr, nullptr, true}})
+        EXPECT_EQ(engine::SdlPlatform::refusesVideoDriver(c.driver, c.asked), c.refused)
+            << (c.driver ? c.driver : "null") << " asked " << (c.asked ? c.asked : "null");
+}
+
+TEST(SdlPlatform, NoDisplayAtAllFailsAtStartInsteadOfRunningUnseen) {
+    ScopedEnv env;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.set(name, nullptr);
+    engine::SdlPlatform p;
+    engine::SdlPlatform::Options o;
+    o.hidden = true;
+    EXPECT_FALSE(p.open(o));
+    EXPECT_NE(p.error().find("no display"), std::string::npos) << p.error();
+    EXPECT_FALSE(p.hasDisplay());
+}
+
+TEST(SdlPlatform, ARelativeDataHomeIsIgnored) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string want;
+    };
+    for (const Case& c : {Case{"/data", "/home/p", "/data"}, Case{"data", "/home/p", "/home/p/.local/share"},
+                          Case{"./x", "/home/p", "/home/p/.local/share"}, Case{nullptr, "/home/p", "/home/p/.local/share"},
+                          Case{"", "/home/p", "/home/p/.local/share"}, Case{"data", nullptr, ""}, Case{"data", "rel", ""}})
+        EXPECT_EQ(engine::SdlPlatform::dataHome(c.xdg, c.home), c.want) << (c.xdg ? c.xdg : "null");
+
+    // End to end: from another folder, the settings still land in the home folder and nowhere else.
+    vtest::TempDir home, cwd;
+    ScopedEnv env;
+    env.set("HOME", home.path().c_str());
+    env.set("XDG_DATA_HOME", "relative-data");
+    auto oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    {
+        engine::SdlPlatform p;
+        engine::SettingsStore store(p.openSettingsStorage());
+        store.setInt("desertUnlocked", 1);
+        EXPECT_TRUE(store.save());
+    }
+    std::filesystem::current_path(oldCwd);
+    EXPECT_TRUE(std::filesystem::exists(home.path() / ".local/share/Vantor Studio/Vantor/settings.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
 TEST(SdlPlatform, NoDisplayIsAClearErrorNotACrash) {

@@ -1,9 +1,14 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Keys.hpp"
@@ -44,7 +49,82 @@ float axisValue(int axis, Sint16 raw) {
     return v;
 }
 
+// Xlib's default error handler ends the process (code 1) before SDL can report anything, and a GL
+// driver that is missing or refuses the context raises exactly such errors. While a window and context
+// are made, errors are collected instead. Xlib is reached through the copy SDL itself loaded.
+struct XErrorFields {  // the head of Xlib's XErrorEvent
+    int type;
+    void* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+using XErrorHandlerFn = int (*)(void*, XErrorFields*);
+using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+using XSyncFn = int (*)(void*, int);
+
+std::string gXError;
+int collectXError(void*, XErrorFields* e) {
+    if (gXError.empty())
+        gXError = "X error " + std::to_string(e->error_code) + " on request " + std::to_string(e->request_code) + "." +
+                  std::to_string(e->minor_code);
+    return 0;
+}
+
+class XErrorTrap {
+public:
+    XErrorTrap() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return;
+        lib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!lib_) return;
+        auto set = reinterpret_cast<XSetErrorHandlerFn>(dlsym(lib_, "XSetErrorHandler"));
+        sync_ = reinterpret_cast<XSyncFn>(dlsym(lib_, "XSync"));
+        if (!set) return;
+        gXError.clear();
+        set_ = set;
+        previous_ = set_(collectXError);
+    }
+    ~XErrorTrap() {
+        if (set_) set_(previous_);
+        if (lib_) dlclose(lib_);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    /// @brief The first X error since the trap was set, after making the server answer everything sent.
+    std::string error(SDL_Window* window) {
+        if (!set_) return {};
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (sync_ && window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+            sync_(info.info.x11.display, 0);
+        return gXError;
+    }
+
+private:
+    void* lib_ = nullptr;
+    XSetErrorHandlerFn set_ = nullptr;
+    XSyncFn sync_ = nullptr;
+    XErrorHandlerFn previous_ = nullptr;
+};
+
 }  // namespace
+
+bool SdlPlatform::refusesVideoDriver(const char* driver, const char* asked) {
+    if (!driver) return true;
+    if (asked && *asked) return false;
+    // SDL falls back to these when there is no display: the game would run unseen at full speed.
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+std::string SdlPlatform::dataHome(const char* xdgDataHome, const char* home) {
+    // The base-directory convention: a relative XDG_DATA_HOME is invalid and ignored.
+    if (xdgDataHome && xdgDataHome[0] == '/') return xdgDataHome;
+    if (home && home[0] == '/') return std::string(home) + "/.local/share";
+    return {};
+}
 
 SdlPlatform::SdlPlatform() = default;
 
@@ -66,6 +146,15 @@ bool SdlPlatform::open(const Options& o) {
         return false;
     }
     sdlStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (refusesVideoDriver(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        error_ = std::string("no display: SDL found only its \"") + (driver ? driver : "none") +
+                 "\" video driver. Run on a desktop, or set SDL_VIDEODRIVER=offscreen for a window-less GL context.";
+        debugLog(error_);
+        SDL_Quit();
+        sdlStarted_ = false;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         debugLog(std::string("SdlPlatform: no game controllers (") + SDL_GetError() + ")");
 
@@ -89,6 +178,7 @@ bool SdlPlatform::open(const Options& o) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.samples);
+        XErrorTrap trap;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    flags);
         if (!window_) {
@@ -96,8 +186,11 @@ bool SdlPlatform::open(const Options& o) {
             continue;
         }
         context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        error_ = std::string("no ") + r.name + " context (" + SDL_GetError() + ")";
+        std::string xError = trap.error(window_);
+        if (context_ && xError.empty()) break;
+        error_ = std::string("no ") + r.name + " context (" + (xError.empty() ? SDL_GetError() : xError.c_str()) + ")";
+        if (context_) SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -281,6 +374,22 @@ void SdlPlatform::openUrl(std::string_view url) {
 }
 
 std::unique_ptr<SettingsStorage> SdlPlatform::openSettingsStorage() {
+#if defined(__linux__)
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && xdg[0] != '/') {
+        // SDL would take the relative value as it is and put the settings under the current folder.
+        std::string base = dataHome(xdg, std::getenv("HOME"));
+        if (base.empty()) {
+            debugLog("SdlPlatform: no folder for settings (XDG_DATA_HOME is relative and HOME is not set); they last until exit");
+            return std::make_unique<MemorySettingsStorage>();
+        }
+        debugLog("SdlPlatform: XDG_DATA_HOME is relative, so it is ignored; settings go under " + base);
+        std::string dir = base + "/Vantor Studio/Vantor";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        return std::make_unique<FileSettingsStorage>(dir + "/settings.txt");
+    }
+#endif
     char* dir = SDL_GetPrefPath("Vantor Studio", "Vantor");
     if (!dir) {
         debugLog(std::string("SdlPlatform: no folder for settings (") + SDL_GetError() + "); they last until exit");

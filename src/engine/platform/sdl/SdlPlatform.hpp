@@ -14,8 +14,9 @@ namespace engine {
 /// @brief The desktop backend: an SDL2 window with an OpenGL ES 3.0 context, SDL input and SDL's folders.
 ///
 /// Works with SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen) for a real GL context with no
-/// display. Without any display open() fails with a clear message and the object stays usable as a
-/// window-less platform.
+/// display. Without any display (SDL falling back to a window-less driver nobody asked for), or with a
+/// GL driver that fails, open() fails with a clear message and the object stays usable as a window-less
+/// platform.
 class SdlPlatform : public Platform {
 public:
     struct Options {
@@ -60,6 +61,10 @@ public:
     void translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
     /// @brief Accepts "http://" and "https://" addresses (case-insensitive scheme) with something after.
     static bool isWebAddress(std::string_view url);
+    /// @brief True for SDL's window-less drivers ("offscreen", "dummy") unless they were asked for (SDL_VIDEODRIVER).
+    static bool refusesVideoDriver(const char* driver, const char* asked);
+    /// @brief The folder for per-user data: XDG_DATA_HOME when absolute, else HOME/.local/share; empty for none.
+    static std::string dataHome(const char* xdgDataHome, const char* home);
     /// @brief "pt-BR" from SDL's language and country, "pt" without a country, empty for none.
     static std::string localeTag(const char* language, const char* country);
 
