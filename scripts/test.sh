@@ -18,7 +18,9 @@ run_preset() {
 
 run_preset release
 if [[ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ]]; then
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_preset asan
+  # System libraries' own leaks at exit (D-Bus, the software GL driver) are suppressed, nothing of ours.
+  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan-suppressions.txt" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_preset asan
 fi
 
 if [[ "${VANTOR_SKIP_WEB:-0}" != 1 ]]; then

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The sanitizer build of the desktop game, started and quit normally (SIGTERM becomes SDL's quit event),
+# must exit with code 0: no leak report with the system libraries' leaks suppressed.
+#   desktop_quit.sh <game> <suppressions>          the game must quit cleanly
+#   desktop_quit.sh --must-leak <program> <supp>    a program that leaks must still fail
+set -u
+mustLeak=0
+if [[ $1 == --must-leak ]]; then mustLeak=1; shift; fi
+program=$1
+export LSAN_OPTIONS="suppressions=$2${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+if ((mustLeak)); then
+  "$program" >"$out" 2>&1
+  rc=$?
+  cat "$out"
+  grep -q 'LeakSanitizer: detected memory leaks' "$out" && [[ $rc -ne 0 ]] && { echo "ok: the leak fails"; exit 0; }
+  echo "a leak of ours passed (exit code $rc)"; exit 1
+fi
+
+# The GL driver unloads itself before the leak check, which leaves its frames nameless; keeping it
+# loaded lets the suppressions name it.
+driver=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libgallium-*.so 2>/dev/null | head -n1)
+if [[ -n $driver ]]; then
+  export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
+  export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+fi
+run='"$0" >"$1" 2>&1 & pid=$!; sleep 6; kill -TERM $pid; wait $pid'
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a bash -c "$run" "$program" "$out"
+else
+  SDL_VIDEODRIVER=offscreen bash -c "$run" "$program" "$out"
+fi
+rc=$?
+grep -v -e '^ALSA lib' -e '^AL lib' "$out"
+[[ $rc -eq 0 ]] || { echo "the game exited with code $rc after a normal quit"; exit 1; }
+echo "ok"
