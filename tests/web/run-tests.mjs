@@ -412,6 +412,53 @@ test('a setting written in one page load is there after a reload, in one storage
   }
 });
 
+const EARNED = '# vantor settings 1\ndesertUnlocked=1\nremoveADS=1\nsensitivity=20\n';
+
+test('local storage that throws on read is never written over', async () => {
+  const seedAndBreak = (earned) => {
+    const real = { get: Storage.prototype.getItem, set: Storage.prototype.setItem };
+    window.__realGet = (k) => real.get.call(localStorage, k);
+    real.set.call(localStorage, 'vantor.settings', earned);
+    Storage.prototype.getItem = function (k) {
+      if (k === 'vantor.settings') throw new DOMException('denied', 'SecurityError');
+      return real.get.call(this, k);
+    };
+  };
+  const { context, page } = await openGame({ initScript: `(${seedAndBreak})(${JSON.stringify(EARNED)})` });
+  try {
+    await waitFirstFrame(page);
+    const saved = await page.evaluate(() => Module.vantorTestSetSetting('sensitivity', 5));
+    check(saved === false, 'a save over a store that could not be read reported success');
+    const stored = await page.evaluate(() => window.__realGet('vantor.settings'));
+    check(stored.includes('desertUnlocked=1') && stored.includes('removeADS=1') && stored.includes('sensitivity=20'),
+          `the unlocks were written over: ${JSON.stringify(stored)}`);
+    const held = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
+    check(held === 5, `the change is not kept for this run (${held})`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('two tabs saving keep each other\'s unlocks', async () => {
+  const first = await openGame();
+  const second = await openGame({ context: first.context });
+  try {
+    await waitFirstFrame(first.page);
+    await waitFirstFrame(second.page);
+    check(await first.page.evaluate(() => Module.vantorTestSetSetting('desertUnlocked', 1)), 'the first tab could not save');
+    // The second tab saves once the first tab's save has reached the shared storage.
+    await waitFor(second.page, () => (localStorage.getItem('vantor.settings') || '').includes('desertUnlocked=1'),
+                  null, 'the first save in the second tab');
+    check(await second.page.evaluate(() => Module.vantorTestSetSetting('sensitivity', 5)), 'the second tab could not save');
+    const text = await second.page.evaluate(() => localStorage.getItem('vantor.settings'));
+    check(text.includes('desertUnlocked=1') && text.includes('sensitivity=5'), `stored ${JSON.stringify(text)}`);
+    check(await second.page.evaluate(() => Module.vantorTestGetSetting('desertUnlocked')) === 1,
+          'the second tab does not see the first tab\'s unlock after its save');
+  } finally {
+    await first.context.close();
+  }
+});
+
 test('web addresses open in a new tab without an opener; other schemes are refused', async () => {
   const { context, page } = await openGame({
     initScript: () => {
