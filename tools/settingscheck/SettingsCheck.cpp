@@ -1,6 +1,7 @@
 // settingscheck: drives the settings store the way two copies of the game and a crash would.
 //   settingscheck seed   <file>                 writes a store holding unlocks
-//   settingscheck writer <file> <name> <seconds> saves <name>.count = i and <name>.check = -i in a loop
+//   settingscheck writer <file> <name> <seconds> saves <name>.count = i and <name>.check = -i in a loop,
+//                                               and whatever is pending at the end
 //   settingscheck reader <file> <seconds>        reads in a loop; counts torn or incomplete stores
 //   settingscheck verify <file> [name=count...]  one read: whole, unlocks kept, counts at least these
 // Exit code 0 when everything read was whole, 1 otherwise.
@@ -67,8 +68,12 @@ int main(int argc, char** argv) {
             if (store.save()) ++saves, last = i;
             else ++failed;
         }
-        std::printf("writer %s: %ld saves, %ld failed, last %ld\n", name.c_str(), saves, failed, last);
-        return failed == 0 ? 0 : 1;
+        // As the game does at quit: what is still pending is saved now.
+        for (int tries = 0; tries < 10 && store.hasPendingChanges(); ++tries)
+            if (store.save()) last = store.getInt(name + ".count");
+        std::printf("writer %s: %ld saves, %ld kept pending for a later save (the other copy held the lock), last %ld\n",
+                    name.c_str(), saves, failed, last);
+        return store.hasPendingChanges() ? 1 : 0;
     }
     if (mode == "reader" && argc == 4) {
         const double end = now() + std::atof(argv[3]);

@@ -95,6 +95,8 @@ class SaveLock {
 public:
     SaveLock(const std::string& path, double waitSeconds, std::string& error) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A lock file someone made read-only still locks: flock needs no write access.
+        if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
             error = errnoText(path.c_str());
             return;
@@ -110,8 +112,8 @@ public:
                 fd_ = -1;
                 return;
             }
-            ::usleep(2000);
-            waited += 0.002;
+            ::usleep(500);
+            waited += 0.0005;
         }
     }
     ~SaveLock() {
