@@ -26,6 +26,8 @@ if [[ -n $driver ]]; then
   export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
   export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 fi
+# One software-GL thread: the rest of the suite runs beside this test.
+export LP_NUM_THREADS=1
 run='"$0" >"$1" 2>&1 & pid=$!; sleep 6; kill -TERM $pid; wait $pid'
 if command -v xvfb-run >/dev/null; then
   xvfb-run -a bash -c "$run" "$program" "$out"
