@@ -3,7 +3,6 @@
 
 namespace content {
 
-void buildMainMenu(engine::Scene& scene) { scene.createObject("Main Menu Root"); }
 void buildWinScreen(engine::Scene& scene) { scene.createObject("Win Screen Root"); }
 void buildDesert(engine::Scene& scene) { scene.createObject("Desert Root"); }
 void buildFarming(engine::Scene& scene) { scene.createObject("Farming Root"); }

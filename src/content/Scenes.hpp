@@ -14,8 +14,8 @@ using vocab::kMainMenu;
 using vocab::kMainMenuName;
 using vocab::kUnused;
 using vocab::kWinScreen;
-/// Where the application starts: the forest, until the main menu is built.
-inline constexpr int kStartScene = kForest;
+/// Where the application starts, on every platform: the main menu.
+inline constexpr int kStartScene = kMainMenu;
 
 /// The build table: every scene the game can load, with its builder.
 engine::SceneTable gameScenes();

@@ -16,6 +16,10 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/render/Renderer.hpp"
 #include "state/PadMap.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "frontend/MainMenu.hpp"
+#include "frontend/MapsMenu.hpp"
+#include "frontend/NoticePanel.hpp"
 
 namespace {
 
@@ -29,6 +33,8 @@ struct Args {
     int fps = 60;
     double ad = 0;  // seconds the advertisement has been up at the capture; 0 = none
     bool banner = false;
+    std::string panel;      // menu: main, options, maps, confirm, loading, store, notice
+    int language = -1;      // menu: 0 English, 1 Portuguese, 2 Spanish (stored as the player's choice)
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -46,9 +52,33 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--fps") a.fps = std::max(1, std::atoi(v));
         else if (k == "--ad") a.ad = std::atof(v);
         else if (k == "--banner") a.banner = std::atoi(v) != 0;
+        else if (k == "--panel") a.panel = v;
+        else if (k == "--language") a.language = std::atoi(v);
         else return false;
         ++i;
     }
+    return true;
+}
+
+// Presses the menu's own buttons to reach a panel, as a player would.
+bool openMenuPanel(engine::Engine& eng, const std::string& panel) {
+    auto* main = eng.scenes().findObjectOfType<game::MainMenu>();
+    auto* maps = eng.scenes().findObjectOfType<game::MapsMenu>();
+    auto* notice = eng.scenes().findObjectOfType<game::NoticePanel>();
+    if (!main || !maps || !notice) return false;
+    if (panel == "main") return true;
+    if (panel == "options") main->OptionsButton();
+    else if (panel == "maps") main->StartGameButton();
+    else if (panel == "confirm") {
+        main->StartGameButton();
+        maps->ForestMapButton();
+    } else if (panel == "loading") {
+        // The loading panel as YES shows it, held there: the map's load is not asked for.
+        main->StartGameButton();
+        if (auto* p = maps->startGamePanel) p->setActive(true);
+    } else if (panel == "store") main->StoreButton();
+    else if (panel == "notice") notice->ShowNotice();
+    else return false;
     return true;
 }
 
@@ -59,7 +89,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
-                     "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1]\n");
+                     "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
+                     "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2]\n");
         return 64;
     }
     // No display needed: SDL's offscreen driver gives a real GL context.
@@ -96,11 +127,16 @@ int main(int argc, char** argv) {
     engine::Renderer& renderer = systems.renderer;
     renderer.setQualityLevel(args.quality);
     if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
+    if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
     auto adFrame = args.ad > 0 ? std::max(0L, frames - static_cast<long>(args.ad * args.fps + 0.5)) : -1L;
     for (long i = 0; i <= frames; ++i) {
+        if (i == 1 && !args.panel.empty() && !openMenuPanel(eng, args.panel)) {
+            std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
+            return 64;
+        }
         if (i == frames) renderer.captureNextFrame();
         if (i == 1 && args.banner) {
             systems.adNetwork.setBannerPosition(engine::BannerPosition::TopCenter);

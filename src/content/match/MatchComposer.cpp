@@ -2,6 +2,7 @@
 
 #include "content/prefabs/Advertising.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
+#include "localization/GameLanguage.hpp"
 
 namespace content {
 
@@ -31,6 +32,14 @@ void addWalkIn(engine::Scene&, MatchRig& m) { addIntro(m.player, m.layout->intro
 void addAnimator(engine::Scene&, MatchRig& m) { addBodyAnimator(m.player); }
 void addAim(engine::Scene&, MatchRig& m) { addAimAndPadMode(m.player); }
 void addPause(engine::Scene& s, MatchRig& m) { m.player.pause = makePauseMenu(s, m.player.animator); }
+void addLanguage(engine::Scene& s, MatchRig& m) {
+    auto& language = s.createObject("Match Language").addComponent<game::GameLanguage>();
+    language.collectPagesHint = m.player.hud.collectPagesHint;
+    language.sensitivityCaption = m.player.pause.sensitivityCaption;
+    language.drawDistanceCaption = m.player.pause.drawDistanceCaption;
+    language.continueButton = m.player.pause.continueCaption;
+    language.pauseMainMenuButton = m.player.pause.mainMenuCaption;
+}
 
 }  // namespace
 
@@ -70,6 +79,8 @@ std::span<const MatchStage> matchStages() {
         {"aim and pad mode", addAim},
         // Above the HUD; stops the body animator when paused, so it comes after it.
         {"pause menu", addPause},
+        // Once every screen with words is built: writes them in the menu's language at its creation.
+        {"language", addLanguage},
         // Last: hides what is out of sight once everything has moved.
         {"culling", {}},
     };

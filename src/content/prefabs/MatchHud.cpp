@@ -3,6 +3,7 @@
 #include "content/prefabs/UiSprites.hpp"
 #include "content/ui/UiKit.hpp"
 #include "engine/platform/Keys.hpp"
+#include "localization/TextTable.hpp"
 
 namespace content {
 
@@ -56,7 +57,8 @@ MatchHud makeMatchHud(engine::Scene& scene) {
     auto& band = ui::panel(scene, "Start Panel", &canvasObject, ui::centred({0, -300}, bandSize), Vec4(0, 0, 0, 0.45f));
     band.raycastTarget = false;
     auto& panel = band.object();
-    ui::label(scene, "Collect Pages Hint", &panel, ui::centred({0, 0}, bandSize), "COLLECT SIX PAGES TO WIN THE GAME", 54);
+    hud.collectPagesHint = &ui::label(scene, "Collect Pages Hint", &panel, ui::centred({0, 0}, bandSize),
+                                      std::string(loc::text(loc::TextId::CollectPagesHint)), 54);
     hud.startPanel = &panel;
 
     hud.introHidden = {&stick, &run, &cross.object()};

@@ -20,6 +20,7 @@ struct MatchHud {
     engine::RectTransform* crosshair = nullptr;
     engine::Image* crosshairImage = nullptr;
     engine::SceneObject* startPanel = nullptr;
+    engine::Text* collectPagesHint = nullptr;  ///< for the language to write
     /// Shown and hidden together by the intro.
     std::vector<engine::SceneObject*> introHidden;
     /// What gamepad mode switches off: the touch controls.

@@ -1,6 +1,7 @@
 #include "content/prefabs/PauseMenu.hpp"
 
 #include "content/ui/UiKit.hpp"
+#include "localization/TextTable.hpp"
 #include "match/GameMenu.hpp"
 
 namespace content {
@@ -26,12 +27,21 @@ PauseMenu makePauseMenu(engine::Scene& scene, engine::Animator* characterAnimato
 
     auto& shade = ui::fullPanel(scene, "Pause Menu", &canvasObject, ui::colors::kShade);  // takes every touch while open
     auto& panel = shade.object();
-    auto sens = ui::captionedSlider(scene, "Sensitivity", &panel, {0, 230}, {"SENSITIVITY", 1, 30, 12});
-    auto draw = ui::captionedSlider(scene, "Draw Distance", &panel, {0, 40}, {"DRAW DISTANCE", 20, 150, 90});
+    using loc::TextId;
+    auto sens = ui::captionedSlider(scene, "Sensitivity", &panel, {0, 230},
+                                    {std::string(loc::text(TextId::Sensitivity)), 1, 30, 12});
+    auto draw = ui::captionedSlider(scene, "Draw Distance", &panel, {0, 40},
+                                    {std::string(loc::text(TextId::DrawDistance)), 20, 150, 90});
+    pm.sensitivityCaption = sens.caption;
+    pm.drawDistanceCaption = draw.caption;
     ui::Stack buttons({0.5f, 0.5f}, {0, -130}, 30);
     const Vec2 buttonSize{520, 110};
-    auto& cont = ui::textButton(scene, "Continue Button", &panel, buttons.next(buttonSize), "CONTINUE");
-    auto& menuButton = ui::textButton(scene, "Main Menu Button", &panel, buttons.next(buttonSize), "MAIN MENU");
+    auto& cont =
+        ui::textButton(scene, "Continue Button", &panel, buttons.next(buttonSize), std::string(loc::text(TextId::Continue)));
+    auto& menuButton = ui::textButton(scene, "Main Menu Button", &panel, buttons.next(buttonSize),
+                                      std::string(loc::text(TextId::PauseMainMenu)));
+    pm.continueCaption = cont.object().getComponentInChildren<engine::Text>();
+    pm.mainMenuCaption = menuButton.object().getComponentInChildren<engine::Text>();
     pm.panel = &panel;
 
     auto& menu = canvasObject.addComponent<game::GameMenu>();

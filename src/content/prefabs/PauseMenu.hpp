@@ -2,6 +2,7 @@
 // The pause button and the pause menu: sensitivity and draw distance, continue and main menu.
 #include "engine/core/Animator.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/ui/Image.hpp"
 
 namespace game {
 class GameMenu;
@@ -13,6 +14,11 @@ struct PauseMenu {
     engine::SceneObject* pauseButton = nullptr;
     engine::SceneObject* panel = nullptr;
     game::GameMenu* menu = nullptr;
+    // The labels it made, for the language to write.
+    engine::Text* sensitivityCaption = nullptr;
+    engine::Text* drawDistanceCaption = nullptr;
+    engine::Text* continueCaption = nullptr;
+    engine::Text* mainMenuCaption = nullptr;
 };
 
 /// Builds both on their own canvas, above the match interface.

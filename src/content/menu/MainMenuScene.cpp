@@ -1,0 +1,333 @@
+// The main menu: a moonlit clearing behind the title and the menu's panels, laid out for a phone held
+// sideways (1920 x 1080 canvas units that scale with the screen's height; wider screens get more room
+// at the sides).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.hpp"
+#include "content/menu/MenuBackdrop.hpp"
+#include "content/menu/MenuKit.hpp"
+#include "content/menu/SkinPreviews.hpp"
+#include "content/prefabs/UiSprites.hpp"
+#include "content/sounds/SoundBank.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "frontend/ForestMenu.hpp"
+#include "frontend/MainMenu.hpp"
+#include "frontend/MapsMenu.hpp"
+#include "frontend/MenuSkinSelect.hpp"
+#include "frontend/NoticePanel.hpp"
+#include "localization/LanguageManager.hpp"
+
+#ifndef VANTOR_URL_RATE_GAME
+#error "the three outside pages are settings of the build"
+#endif
+
+namespace content {
+
+using namespace content::menu;
+using loc::TextId;
+
+namespace {
+
+// Build state shared by the panel makers below.
+struct Menu {
+    engine::Scene& scene;
+    engine::SceneObject* root = nullptr;
+    game::MainMenu* main = nullptr;
+    game::MapsMenu* maps = nullptr;
+    game::MenuSkinSelect* skins = nullptr;
+    game::LanguageManager* language = nullptr;
+    game::NoticePanel* notice = nullptr;
+    std::vector<game::LanguageManager::Label> labels;
+
+    engine::Text& text(engine::Text& t, TextId id) {
+        labels.push_back({id, &t});
+        return t;
+    }
+    TextButton button(const char* name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, TextId id,
+                      float fontSize, std::function<void()> onClick) {
+        auto b = textButton(scene, name, parent, anchor, pos, size, loc::text(id), fontSize, std::move(onClick));
+        text(*b.caption, id);
+        return b;
+    }
+};
+
+constexpr Vec2 kCentre{0.5f, 0.5f}, kLeft{0, 0.5f}, kTop{0.5f, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0},
+    kTopRight{1, 1}, kTopLeft{0, 1};
+// Every control is at least this tall: a thumb is about 9 mm, some 110 units on a 6-inch phone.
+constexpr float kButtonHeight = 112;
+
+engine::SceneObject& mainPanel(Menu& m) {
+    auto& p = panel(m.scene, "Main Panel", m.root);
+    auto& title = label(m.scene, "Title", &p, kTopLeft, {470, -150}, {800, 200}, "VANTOR", 150);
+    title.color = Vec4(0.78f, 0.74f, 0.72f, 1);
+    constexpr float x = 330, w = 520;
+    m.button("Start Game Button", &p, kLeft, {x, 150}, {w, kButtonHeight}, TextId::StartGame, 50, [b = m.main] { b->StartGameButton(); });
+    m.button("Options Button", &p, kLeft, {x, 18}, {w, kButtonHeight}, TextId::Options, 50, [b = m.main] { b->OptionsButton(); });
+    auto store = textButton(m.scene, "Store Button", &p, kLeft, {x, -114}, {w, kButtonHeight}, loc::text(TextId::StoreTitle),
+                            50, [b = m.main] { b->StoreButton(); });
+    m.text(*store.caption, TextId::StoreTitle);
+    // Nothing stands behind these two yet: they say so instead of doing nothing.
+    m.button("Multiplayer Button", &p, kLeft, {x, -246}, {w, kButtonHeight}, TextId::Multiplayer, 50, [b = m.notice] { b->ShowNotice(); });
+    auto quit = m.button("Quit Button", &p, kLeft, {x, -378}, {w, kButtonHeight}, TextId::Quit, 50, [b = m.main] { b->QuitButton(); });
+#ifdef __EMSCRIPTEN__
+    // A web page cannot close its own tab: a quit button there would do nothing at all.
+    quit.object->setActive(false);
+#else
+    (void)quit;
+#endif
+
+    m.button("Rate Game Button", &p, kTopRight, {-320, -110}, {520, kButtonHeight}, TextId::RateGame, 44,
+             [b = m.main] { b->RateGameButton(); });
+    auto removeAds = m.button("Remove Ads Button", &p, kTopRight, {-320, -240}, {520, kButtonHeight}, TextId::RemoveAds, 44,
+                              [b = m.notice] { b->ShowNotice(); });
+    m.main->removeAdsButton = removeAds.object;
+
+    auto follow = m.button("Follow New Game Button", &p, kBottomRight, {-560, 110}, {700, kButtonHeight},
+                           TextId::FollowNewGame, 36, [b = m.main] { b->OpenGravemoor(); });
+    follow.image->color = Vec4(0.26f, 0.09f, 0.11f, 0.92f);
+    // The video channel: a round red button with a white play mark.
+    auto& channel = rect(m.scene, "Video Channel Button", &p, kBottomRight, {-100, 110}, {124, 124});
+    auto& disc = channel.addComponent<engine::Image>();
+    disc.sprite = sprites::disc();
+    disc.color = Vec4(0.75f, 0.1f, 0.12f, 1);
+    auto& channelButton = channel.addComponent<engine::Button>();
+    channelButton.targetImage = &disc;
+    channelButton.onClick.push_back([b = m.main] { b->OpenYoutube(); });
+    auto& play = rect(m.scene, "Play Mark", &channel, kCentre, {6, 0}, {46, 46});
+    auto& mark = play.addComponent<engine::Text>();
+    mark.text = "\u25B6";
+    mark.fontSize = 48;
+    return p;
+}
+
+engine::SceneObject& optionsPanel(Menu& m) {
+    auto& p = panel(m.scene, "Options Panel", m.root, Vec4(0, 0, 0, 0.35f));
+    auto& c = card(m.scene, "Options Card", &p, kCentre, {0, 0}, {1640, 1040});
+    m.text(label(m.scene, "Options Title", &c, kTop, {0, -62}, {900, 90}, loc::text(TextId::OptionsTitle), 64), TextId::OptionsTitle);
+
+    constexpr float captionX = -520, sliderX = 120, sliderW = 760;
+    auto caption = [&](const char* name, float y, TextId id) {
+        m.text(label(m.scene, name, &c, kCentre, {captionX, y}, {520, 70}, loc::text(id), 42, engine::TextAlign::Left), id);
+    };
+    // A slider over three whole positions, with the name of each position under it.
+    struct ThreeWay {
+        engine::Slider* slider;
+        std::array<engine::Text*, 3> ticks;
+    };
+    auto threeWay = [&](const char* name, float y, float start, std::array<TextId, 3> ticks) {
+        ThreeWay out{&slider(m.scene, name, &c, kCentre, {sliderX, y + 12}, sliderW, 0, 2, start), {}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            float tx = sliderX - sliderW * 0.5f + sliderW * 0.5f * static_cast<float>(i);
+            auto& t = label(m.scene, "Position", &c, kCentre, {tx, y - 40}, {260, 44}, loc::text(ticks[i]), 30);
+            t.color = Vec4(0.7f, 0.68f, 0.66f, 1);
+            out.ticks[i] = &t;
+        }
+        return out;
+    };
+    auto translated = [&](ThreeWay w, std::array<TextId, 3> ticks) {
+        for (std::size_t i = 0; i < 3; ++i) m.text(*w.ticks[i], ticks[i]);
+        return w.slider;
+    };
+    caption("Graphics Caption", 330, TextId::Graphics);
+    constexpr std::array<TextId, 3> levels{TextId::GraphicsLow, TextId::GraphicsMedium, TextId::GraphicsHigh};
+    m.main->graphicsSlider = translated(threeWay("Graphics Slider", 330, 2, levels), levels);
+    caption("Anti-aliasing Caption", 200, TextId::AntiAliasing);
+    auto aliasing = threeWay("Anti-aliasing Slider", 200, 2, {TextId::AntiAliasingOff, TextId::AntiAliasingOff, TextId::AntiAliasingOff});
+    m.main->aliasingSlider = aliasing.slider;
+    m.text(*aliasing.ticks[0], TextId::AntiAliasingOff);
+    // The positions past "off" are sample counts, the same in every language.
+    aliasing.ticks[1]->text = "2X";
+    aliasing.ticks[2]->text = "8X";
+    caption("Volume Caption", 70, TextId::Volume);
+    m.main->musicSlider = &slider(m.scene, "Music Slider", &c, kCentre, {sliderX, 70}, sliderW, 0, 10, 4);
+    m.main->musicVolumeLabel = &label(m.scene, "Music Volume Value", &c, kCentre, {sliderX + sliderW * 0.5f + 90, 70}, {110, 60}, "4", 44);
+    caption("Difficulty Caption", -60, TextId::Difficulty);
+    constexpr std::array<TextId, 3> difficulties{TextId::DifficultyEasy, TextId::DifficultyNormal, TextId::DifficultyHard};
+    m.main->difficultySlider = translated(threeWay("Difficulty Slider", -60, 1, difficulties), difficulties);
+
+    // Two toggles side by side, each with its caption to the right of the box.
+    m.main->fpsLimitToggle = &toggle(m.scene, "FPS Limit Toggle", &c, kCentre, {captionX - 220, -190});
+    m.text(label(m.scene, "FPS Limit Caption", &c, kCentre, {captionX + 100, -190}, {520, 70}, loc::text(TextId::FpsLimit), 40,
+                 engine::TextAlign::Left), TextId::FpsLimit);
+    m.main->gamepadToggle = &toggle(m.scene, "Gamepad Toggle", &c, kCentre, {160, -190});
+    m.text(label(m.scene, "Gamepad Caption", &c, kCentre, {480, -190}, {500, 70}, loc::text(TextId::Gamepad), 40,
+                 engine::TextAlign::Left), TextId::Gamepad);
+
+    caption("Language Caption", -318, TextId::LanguageCaption);
+    const char* names[3] = {"ENGLISH", "PORTUGUÊS", "ESPAÑOL"};
+    engine::Text* languageLabels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto b = textButton(m.scene, names[i], &c, kCentre, {-150 + 330.0f * static_cast<float>(i), -318}, {310, 100}, names[i], 38,
+                            [b = m.language, i] {
+                                if (i == 0) b->SelectEnglish();
+                                if (i == 1) b->SelectPortuguese();
+                                if (i == 2) b->SelectSpanish();
+                            });
+        languageLabels[i] = b.caption;
+    }
+    m.language->englishLabel = languageLabels[0];
+    m.language->portugueseLabel = languageLabels[1];
+    m.language->spanishLabel = languageLabels[2];
+
+    m.button("Options Back Button", &c, kTop, {0, -960}, {420, kButtonHeight}, TextId::OptionsBack, 48, [b = m.main] { b->BackButton(); });
+    return p;
+}
+
+void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*& confirmOut, engine::SceneObject*& loadingOut) {
+    auto& p = panel(m.scene, "Map Panel", m.root, Vec4(0, 0, 0, 0.35f));
+    mapPanelOut = &p;
+    // Three map cards and a fourth, still closed, with the "soon" label.
+    const struct {
+        const char* name;
+        TextId id;
+        Vec4 tint;
+        void (game::MapsMenu::*press)();
+    } maps[] = {
+        {"Forest Map Button", TextId::ForestMap, {0.12f, 0.2f, 0.14f, 0.95f}, &game::MapsMenu::ForestMapButton},
+        {"Desert Map Button", TextId::DesertMap, {0.32f, 0.26f, 0.16f, 0.95f}, &game::MapsMenu::DesertMapButton},
+        {"Farming Map Button", TextId::FarmingMap, {0.26f, 0.2f, 0.12f, 0.95f}, &game::MapsMenu::FarmingMapButton},
+    };
+    constexpr float cardW = 400, cardH = 300, gap = 30, y = 90;
+    const float x0 = -1.5f * (cardW + gap);
+    for (int i = 0; i < 3; ++i) {
+        auto press = maps[i].press;
+        auto b = m.button(maps[i].name, &p, kCentre, {x0 + static_cast<float>(i) * (cardW + gap), y}, {cardW, cardH}, maps[i].id,
+                          44, [b = m.maps, press] { (b->*press)(); });
+        b.image->color = maps[i].tint;
+    }
+    auto& soon = card(m.scene, "Soon Card", &p, kCentre, {x0 + 3 * (cardW + gap), y}, {cardW, cardH}, Vec4(0.1f, 0.1f, 0.11f, 0.8f));
+    auto& soonLabel = m.text(label(m.scene, "Soon Label", &soon, kCentre, {0, 0}, {cardW - 20, 120}, loc::text(TextId::Soon), 56), TextId::Soon);
+    soonLabel.color = Vec4(0.6f, 0.58f, 0.56f, 1);
+    m.button("Map Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::MapBack, 48, [b = m.maps] { b->BackButton(); });
+
+    // The confirm card over the map panel's cards (its own object, so it stays when the map panel hides).
+    auto& confirm = panel(m.scene, "Confirm Map", m.root, Vec4(0, 0, 0, 0.55f));
+    confirmOut = &confirm;
+    auto& cc = card(m.scene, "Confirm Card", &confirm, kCentre, {0, 0}, {1000, 460});
+    auto& title = label(m.scene, "Confirm Title", &cc, kTop, {0, -110}, {940, 140}, "START", 54);
+    m.language->confirmTitle = &title;
+    m.button("No Button", &cc, kCentre, {-230, -110}, {380, kButtonHeight}, TextId::No, 50, [b = m.maps] { b->NoButton(); });
+    auto yes = m.button("Yes Button", &cc, kCentre, {230, -110}, {380, kButtonHeight}, TextId::Yes, 50, [b = m.maps] { b->YesButton(); });
+    yes.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
+
+    // Loading: the goal of the match, the notice and a bar that follows the map's load.
+    auto& loading = panel(m.scene, "Loading Panel", m.root, Vec4(0.0f, 0.0f, 0.01f, 0.97f));
+    loadingOut = &loading;
+    m.text(label(m.scene, "Collect Pages Hint", &loading, kCentre, {0, 120}, {1500, 160}, loc::text(TextId::CollectPagesHint), 56),
+           TextId::CollectPagesHint);
+    m.text(label(m.scene, "Loading Label", &loading, kCentre, {0, -60}, {800, 80}, loc::text(TextId::Loading), 44), TextId::Loading);
+    auto& bar = slider(m.scene, "Loading Bar", &loading, kCentre, {0, -160}, 900, 0, 1, 0);
+    bar.wholeNumbers = false;
+    bar.interactable = false;
+    bar.raycastTarget = false;
+    bar.handleWidth = 0;
+    bar.setValue(0);
+    m.maps->loadingBar = &bar;
+    loading.setActive(false);
+}
+
+engine::SceneObject& storePanel(Menu& m) {
+    auto& p = panel(m.scene, "Store Panel", m.root, Vec4(0, 0, 0, 0.35f));
+    m.text(label(m.scene, "Store Title", &p, kTop, {0, -90}, {900, 100}, loc::text(TextId::StoreTitle), 70), TextId::StoreTitle);
+    const struct {
+        const char* name;
+        TextId caption;
+        void (game::MenuSkinSelect::*press)();
+    } skins[] = {
+        {"Default Skin Button", TextId::SkinDefault, &game::MenuSkinSelect::SelectDefault},
+        {"Pumpkin Skin Button", TextId::SkinPumpkin, &game::MenuSkinSelect::SelectPumpkin},
+        {"Wraith Skin Button", TextId::SkinWraith, &game::MenuSkinSelect::SelectEnderman},
+    };
+    constexpr float cardW = 420, cardH = 640, gap = 50;
+    for (int i = 0; i < 3; ++i) {
+        float x = (static_cast<float>(i) - 1) * (cardW + gap);
+        auto& c = rect(m.scene, skins[i].name, &p, kCentre, {x, 30}, {cardW, cardH});
+        auto& img = c.addComponent<engine::Image>();
+        img.sprite = sprites::roundedPanel();
+        img.color = Vec4(1);
+        auto& button = c.addComponent<engine::Button>();
+        button.targetImage = &img;
+        auto press = skins[i].press;
+        button.onClick.push_back([b = m.skins, press] { (b->*press)(); });
+        m.skins->skinsButtons[static_cast<std::size_t>(i)] = &img;
+        // The card's face: a dark inset with the preview, so the white card reads as its frame.
+        auto& face = card(m.scene, "Face", &c, kCentre, {0, 40}, {cardW - 28, cardH - 110}, Vec4(0.05f, 0.05f, 0.07f, 1));
+        face.getComponent<engine::Image>()->raycastTarget = false;
+        auto& preview = rect(m.scene, "Preview", &face, kCentre, {0, 0}, {300, 480});
+        auto& pimg = preview.addComponent<engine::Image>();
+        pimg.sprite = skinPreview(i);
+        pimg.raycastTarget = false;
+        auto& cap = m.text(label(m.scene, "Caption", &c, kBottomLeft, {cardW * 0.5f, 46}, {cardW - 20, 70}, loc::text(skins[i].caption), 42),
+                           skins[i].caption);
+        cap.color = Vec4(0.08f, 0.07f, 0.08f, 1);
+    }
+    m.button("Store Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::StoreBack, 48, [b = m.main] { b->BackButton(); });
+    return p;
+}
+
+engine::SceneObject& noticePanel(Menu& m) {
+    // Covers the screen: one tap anywhere closes it.
+    auto& p = panel(m.scene, "Notice Panel", m.root, Vec4(0, 0, 0, 0.6f));
+    auto& close = p.addComponent<engine::Button>();
+    close.onClick.push_back([b = m.notice] { b->CloseNoticeButton(); });
+    auto& c = card(m.scene, "Notice Card", &p, kCentre, {0, 0}, {980, 340});
+    c.getComponent<engine::Image>()->raycastTarget = false;
+    m.text(label(m.scene, "Notice Text", &c, kCentre, {0, 40}, {920, 120}, loc::text(TextId::NotAvailable), 56), TextId::NotAvailable);
+    auto& hint = m.text(label(m.scene, "Notice Hint", &c, kCentre, {0, -90}, {920, 60}, loc::text(TextId::TapToClose), 34), TextId::TapToClose);
+    hint.color = Vec4(0.65f, 0.63f, 0.6f, 1);
+    return p;
+}
+
+}  // namespace
+
+void buildMainMenu(engine::Scene& scene) {
+    menu::Backdrop backdrop = makeBackdrop(scene);
+
+    auto& canvasObject = scene.createObject("Menu Canvas");
+    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+    canvas.referenceResolution = {1920, 1080};
+    canvas.matchWidthOrHeight = 1.0f;
+
+    auto& music = canvasObject.addComponent<engine::AudioSource>();
+    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}};
+    m.root = &canvasObject;
+
+    // The behaviours first, on the canvas, so the panel makers can bind their buttons to them. Creation
+    // order: options and panels, then the language (its first texts), the skins, the notice, the maps.
+    auto& logic = scene.createObject("Menu Logic");
+    m.main = &logic.addComponent<game::MainMenu>();
+    m.language = &logic.addComponent<game::LanguageManager>();
+    m.skins = &logic.addComponent<game::MenuSkinSelect>();
+    m.notice = &logic.addComponent<game::NoticePanel>();
+    m.maps = &logic.addComponent<game::MapsMenu>();
+    auto& forest = logic.addComponent<game::ForestMenu>();
+    forest.trees = backdrop.treeGroups;
+    forest.grass = backdrop.grass;
+
+    m.main->musicsSource = &music;
+    m.main->musicClips = SoundBank::shared().menuMusic();
+    m.main->rateGameUrl = VANTOR_URL_RATE_GAME;
+    m.main->gravemoorUrl = VANTOR_URL_GRAVEMOOR;
+    m.main->youtubeUrl = VANTOR_URL_VIDEO_CHANNEL;
+
+    auto& main = mainPanel(m);
+    auto& options = optionsPanel(m);
+    engine::SceneObject *maps = nullptr, *confirm = nullptr, *loading = nullptr;
+    mapPanels(m, maps, confirm, loading);
+    auto& store = storePanel(m);
+    auto& notice = noticePanel(m);
+
+    m.main->menus = {&main, &options, maps, &store};
+    m.maps->musicSource = &music;
+    m.maps->menus = {&main, maps};
+    m.maps->confirmMap = confirm;
+    m.maps->startGamePanel = loading;
+    m.notice->panel = &notice;
+    m.language->labels = std::move(m.labels);
+}
+
+}  // namespace content

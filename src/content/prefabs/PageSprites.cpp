@@ -1,0 +1,54 @@
+#include "content/prefabs/PageSprites.hpp"
+
+#include <array>
+#include <memory>
+
+#include "content/render/PagePictures.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/Renderer.hpp"
+#include "localization/PagesTranslate.hpp"
+#include "localization/TextTable.hpp"
+
+namespace content {
+
+namespace {
+
+const engine::Font* pageFont() {
+    static std::unique_ptr<engine::Font> font = [] {
+        auto f = std::make_unique<engine::Font>();
+#ifdef __EMSCRIPTEN__
+        const std::string dir = "/assets";
+#else
+        const std::string dir = engine::Renderer::defaultAssetDirectory();
+#endif
+        std::string error;
+        if (!f->load(dir + "/fonts/DejaVuSans.ttf", error))
+            engine::debugLog("Pages: " + error + "; the pages show their drawings only");
+        return f;
+    }();
+    return font->loaded() ? font.get() : nullptr;
+}
+
+}  // namespace
+
+engine::BitmapPtr pagePicture(int language, int index) {
+    static std::array<std::array<engine::BitmapPtr, 6>, loc::kLanguageCount> cache;
+    if (!loc::isLanguage(language) || index < 0 || index >= 6) return nullptr;
+    auto& slot = cache[static_cast<std::size_t>(language)][static_cast<std::size_t>(index)];
+    if (!slot) {
+        auto id = static_cast<loc::TextId>(static_cast<int>(loc::TextId::Page1) + index);
+        slot = makePagePicture(index, loc::text(id, language), pageFont());
+    }
+    return slot;
+}
+
+void givePagePictures(game::PagesTranslate& translate, int language) {
+    std::array<engine::BitmapPtr, game::PagesTranslate::kPages>* lists[] = {&translate.ENGSprites, &translate.PTSprites,
+                                                                          &translate.ESSprites};
+    if (!loc::isLanguage(language)) return;
+    for (int i = 0; i < game::PagesTranslate::kPages; ++i)
+        (*lists[language])[static_cast<std::size_t>(i)] = pagePicture(language, i);
+}
+
+}  // namespace content

@@ -1,0 +1,168 @@
+#include "frontend/MainMenu.hpp"
+
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+namespace {
+
+std::int32_t wholePart(float v) { return static_cast<std::int32_t>(std::trunc(v)); }
+std::int32_t wholePart(const engine::Slider* s) { return s ? wholePart(s->value()) : 0; }
+
+void setQualityLevel(int level) {
+    if (auto* r = engine::Engine::current().renderer) r->setQualityLevel(level);
+}
+
+}  // namespace
+
+bool isOutsidePage(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+void MainMenu::create() {
+    auto& store = engine::Engine::current().settings();
+    show(kMainPanel, true);
+    show(kOptionsPanel, false);
+    show(kMapPanel, false);
+    show(kStorePanel, false);
+
+    if (store.hasKey(keys::graphics.name)) {
+        if (graphicsSlider) graphicsSlider->setValue(static_cast<float>(store.getInt(keys::graphics.name)));
+        setQualityLevel(wholePart(graphicsSlider));
+    } else {
+        if (graphicsSlider) graphicsSlider->setValue(2);
+        setQualityLevel(2);
+    }
+
+    const bool limited = keys::readFlag(store, keys::fpsLimit);
+    if (fpsLimitToggle) fpsLimitToggle->setIsOn(limited);
+    applyFrameRate(limited);
+
+    // Never read back: the anti-aliasing chosen lasts until the quality level is next set.
+    store.deleteKey(keys::aliasing.name);
+
+    const bool gamepad = keys::readFlag(store, keys::usingGamepad);
+    if (gamepadToggle) gamepadToggle->setIsOn(gamepad);
+    shared::MainMenu.isUsingGamepad = gamepad;
+
+    if (musicSlider) musicSlider->setValue(static_cast<float>(keys::readOr(store, keys::musicVolume)));
+    if (difficultySlider) difficultySlider->setValue(static_cast<float>(keys::readOr(store, keys::difficulty)));
+}
+
+void MainMenu::update() {
+    auto& store = engine::Engine::current().settings();
+    if (aliasingSlider) {
+        const float v = aliasingSlider->value();
+        for (int i = 0; i < 3; ++i)
+            if (v == static_cast<float>(i)) shared::MainMenu.currentAliasing = kAliasingSamples[i];
+    }
+    const float music = musicSlider ? musicSlider->value() : 0.0f;
+    if (!shared::MapsMenu.startMap && musicsSource) musicsSource->setVolume(music / 10.0f);
+    if (musicVolumeLabel) musicVolumeLabel->text = std::to_string(wholePart(music));
+    if (music > 0 && musicsSource && !musicsSource->isPlaying() && !shared::MapsMenu.startMap && !musicClips.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, musicClips.size() - 1);
+        musicsSource->clip = musicClips[pick(random_)];
+        musicsSource->play();
+    }
+    if (removeAdsButton) removeAdsButton->setActive(keys::readOr(store, keys::removeADS) != 1);
+    if (difficultySlider) shared::MainMenu.currentDifficulty = wholePart(difficultySlider);
+}
+
+void MainMenu::StartGameButton() { startSequence(StartGameButtonTime()); }
+void MainMenu::OptionsButton() { startSequence(OptionsButtonTime()); }
+void MainMenu::StoreButton() { startSequence(StoreButtonTime()); }
+void MainMenu::RateGameButton() { startSequence(RateGameButtonTime()); }
+void MainMenu::QuitButton() { engine::Engine::current().platform().quit(); }
+void MainMenu::OpenYoutube() { open(youtubeUrl); }
+void MainMenu::OpenGravemoor() { open(gravemoorUrl); }
+
+void MainMenu::BackButton() {
+    startSequence(BackButtonTime());
+    auto& eng = engine::Engine::current();
+    auto& store = eng.settings();
+    const std::int32_t graphics = wholePart(graphicsSlider);
+    setQualityLevel(graphics);
+    shared::MainMenu.currentGraphics = graphics;
+    // After the quality level, which brings its own anti-aliasing with it.
+    if (eng.renderer) eng.renderer->setAntiAliasing(shared::MainMenu.currentAliasing);
+    store.setInt(keys::currentLanguage.name, shared::LanguageManager.currentLanguage);
+    store.setInt(keys::graphics.name, graphics);
+    store.setInt(keys::aliasing.name, wholePart(aliasingSlider));
+    store.setInt(keys::musicVolume.name, wholePart(musicSlider));
+    store.setInt(keys::difficulty.name, shared::MainMenu.currentDifficulty);
+    const bool limited = fpsLimitToggle && fpsLimitToggle->isOn();
+    store.setInt(keys::fpsLimit.name, limited ? 1 : 0);
+    applyFrameRate(limited);
+    const bool gamepad = gamepadToggle && gamepadToggle->isOn();
+    store.setInt(keys::usingGamepad.name, gamepad ? 1 : 0);
+    shared::MainMenu.isUsingGamepad = gamepad;
+    store.save();
+}
+
+engine::Sequence MainMenu::StartGameButtonTime() {
+    co_await engine::wait(0.1);
+    show(kMainPanel, false);
+    show(kMapPanel, true);
+}
+
+engine::Sequence MainMenu::OptionsButtonTime() {
+    co_await engine::wait(0.1);
+    show(kMainPanel, false);
+    show(kOptionsPanel, true);
+}
+
+engine::Sequence MainMenu::StoreButtonTime() {
+    co_await engine::wait(0.1);
+    show(kMainPanel, false);
+    show(kOptionsPanel, false);
+    show(kStorePanel, true);
+}
+
+engine::Sequence MainMenu::BackButtonTime() {
+    co_await engine::wait(0.1);
+    show(kMainPanel, true);
+    show(kOptionsPanel, false);
+    show(kStorePanel, false);
+}
+
+engine::Sequence MainMenu::RateGameButtonTime() {
+    co_await engine::wait(0.1);
+    open(rateGameUrl);
+}
+
+void MainMenu::show(int panel, bool on) {
+    if (auto* p = menus[static_cast<std::size_t>(panel)]) p->setActive(on);
+}
+
+void MainMenu::applyFrameRate(bool limited) {
+    auto& eng = engine::Engine::current();
+    if (eng.renderer) eng.renderer->setVSync(false);
+    eng.targetFrameRate = limited ? 30 : 60;
+}
+
+void MainMenu::open(const std::string& url) {
+    // The addresses come from the build, but a page opener must never be handed anything but a web page.
+    if (!isOutsidePage(url)) {
+        engine::debugLog("MainMenu: not an http or https address, not opened: \"" + url + "\"");
+        return;
+    }
+    engine::Engine::current().platform().openUrl(url);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Slider.hpp"
+
+namespace game {
+
+class MonetizationManager;
+
+/// The map panel: a map button asks for confirmation, YES asks for an interstitial and loads the map
+/// once no advertisement is on screen, while the menu music fades out.
+class MapsMenu : public engine::Behaviour {
+public:
+    engine::AudioSource* musicSource = nullptr;         // scene: the main menu's music source
+    std::array<engine::SceneObject*, 2> menus{};        // scene: main panel, map panel
+    engine::SceneObject* confirmMap = nullptr;          // scene
+    engine::SceneObject* startGamePanel = nullptr;      // scene: the loading panel
+    MonetizationManager* monetizationManager = nullptr; // looked up at creation
+    /// Follows the map scene's load (0 waiting, 1 done); optional.
+    engine::Slider* loadingBar = nullptr;               // scene
+
+    /// Volume per second the music loses once a map is confirmed.
+    static constexpr float kFadePerSecond = 0.5f;
+
+    void create() override;
+    void update() override;
+
+    void ForestMapButton();
+    void DesertMapButton();
+    void FarmingMapButton();
+    void NoButton();
+    void YesButton();
+    void BackButton();
+
+    engine::Sequence ShowConfirmMapTime();
+    engine::Sequence NoButtonTime();
+    engine::Sequence BackButtonTime();
+    engine::Sequence LoadMapTime();
+};
+
+}  // namespace game

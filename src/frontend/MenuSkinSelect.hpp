@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Image.hpp"
+
+namespace game {
+
+/// The store panel's skin choice: the three skin buttons write the choice at the press, and the chosen
+/// one is drawn translucent.
+class MenuSkinSelect : public engine::Behaviour {
+public:
+    std::array<engine::Image*, 3> skinsButtons{};  // scene: default, pumpkin, wraith
+
+    static constexpr engine::Color32 kChosen{255, 255, 255, 140};
+    static constexpr engine::Color32 kOther{255, 255, 255, 255};
+
+    void create() override;
+    void update() override;
+
+    void SelectDefault();
+    void SelectPumpkin();
+    void SelectEnderman();
+
+private:
+    void select(int skin);
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "localization/GameLanguage.hpp"
+
+#include <utility>
+
+#include "localization/TextTable.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+void GameLanguage::create() {
+    const int language = shared::LanguageManager.currentLanguage;
+    if (!loc::isLanguage(language)) return;  // the scene's own texts stay
+    using enum loc::TextId;
+    const std::pair<engine::Text*, loc::TextId> rows[] = {
+        {collectPagesHint, CollectPagesHint},   {allPagesNotice, AllPagesCollected},
+        {loadingLabel, Loading},                {sensitivityCaption, Sensitivity},
+        {drawDistanceCaption, DrawDistance},    {pauseMainMenuButton, PauseMainMenu},
+        {continueButton, Continue},             {reviveTitle, YouAreDead},
+        {reviveMainMenuButton, ReviveMainMenu}, {reviveButton, Revive},
+    };
+    for (auto [label, id] : rows)
+        if (label) label->text = std::string(loc::text(id, language));
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "localization/LanguageManager.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+void LanguageManager::create() {
+    auto& eng = engine::Engine::current();
+    if (eng.settings().hasKey(keys::currentLanguage.name)) {
+        // The texts follow in the first frame.
+        shared::LanguageManager.currentLanguage = eng.settings().getInt(keys::currentLanguage.name);
+        return;
+    }
+    // Not stored here: the options' Back stores it, so until then every start asks the device again.
+    shared::LanguageManager.mainLanguage = eng.platform().deviceLanguage();
+    switch (loc::languageOfDevice(shared::LanguageManager.mainLanguage)) {
+        case loc::kPortuguese: SelectPortuguese(); break;
+        case loc::kSpanish: SelectSpanish(); break;
+        default: SelectEnglish(); break;
+    }
+}
+
+void LanguageManager::update() {
+    switch (shared::LanguageManager.currentLanguage) {
+        case loc::kEnglish: SelectEnglish(); break;
+        case loc::kPortuguese: SelectPortuguese(); break;
+        case loc::kSpanish: SelectSpanish(); break;
+        default: break;  // an unknown index leaves the scene's texts as they are
+    }
+}
+
+void LanguageManager::SelectEnglish() { select(loc::kEnglish); }
+void LanguageManager::SelectPortuguese() { select(loc::kPortuguese); }
+void LanguageManager::SelectSpanish() { select(loc::kSpanish); }
+
+void LanguageManager::select(int language) {
+    shared::LanguageManager.currentLanguage = language;
+    const engine::Color32 white{255, 255, 255, 255};
+    engine::Text* buttons[] = {englishLabel, portugueseLabel, spanishLabel};
+    for (int i = 0; i < loc::kLanguageCount; ++i)
+        if (buttons[i]) buttons[i]->setColor(i == language ? kChosenColor : white);
+    for (const Label& l : labels)
+        if (l.text) l.text->text = std::string(loc::text(l.id, language));
+    if (!confirmTitle) return;
+    const engine::Text* map = nullptr;
+    switch (shared::MapsMenu.mapNumber) {
+        case 3: map = labelOf(loc::TextId::ForestMap); break;
+        case 4: map = labelOf(loc::TextId::DesertMap); break;
+        case 5: map = labelOf(loc::TextId::FarmingMap); break;
+        default: break;  // no map chosen yet: the title keeps its scene text
+    }
+    if (map) confirmTitle->text = std::string(loc::text(loc::TextId::ConfirmPrefix, language)) + map->text;
+}
+
+const engine::Text* LanguageManager::labelOf(loc::TextId id) const {
+    for (const Label& l : labels)
+        if (l.id == id && l.text) return l.text;
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "localization/TextTable.hpp"
+
+#include <cctype>
+
+namespace loc {
+
+namespace {
+
+using enum TextId;
+
+// Texts as the players of each language read them; accents are part of the text.
+constexpr TextRow kRows[] = {
+    {StartGame, {"START GAME", "INICIAR JOGO", "EMPEZAR JUEGO"}},
+    {Multiplayer, {"MULTIPLAYER", "MULTIJOGADOR", "MULTIJUGADOR"}},
+    {Options, {"OPTIONS", "OPÇÕES", "OPCIONES"}},
+    {Quit, {"QUIT", "SAIR", "SALIR"}},
+    {RateGame, {"RATE THE GAME", "AVALIE O JOGO", "EVALÚA EL JUEGO"}},
+    {RemoveAds, {"REMOVE ADS", "REMOVER ANÚNCIOS", "QUITAR ANUNCIOS"}},
+    {FollowNewGame, {"FOLLOW MY NEW HORROR GAME", "SIGA MEU NOVO JOGO DE TERROR", "SIGUE MI NUEVO JUEGO DE TERROR"}},
+    {OptionsTitle, {"OPTIONS", "OPÇÕES", "OPCIONES"}},
+    {OptionsBack, {"BACK", "VOLTAR", "VOLVER"}},
+    {Graphics, {"GRAPHICS", "GRÁFICOS", "GRAFICOS"}},
+    {GraphicsLow, {"LOW", "BAIXO", "BAJO"}},
+    {GraphicsMedium, {"MEDIUM", "MÉDIO", "MEDIO"}},
+    {GraphicsHigh, {"HIGH", "ALTO", "ALTO"}},
+    {Volume, {"VOLUME", "VOLUME", "VOLUMEN"}},
+    {Difficulty, {"DIFFICULTY", "DIFICULDADE", "DIFICULTAD"}},
+    {DifficultyEasy, {"EASY", "FÁCIL", "FÁCIL"}},
+    {DifficultyNormal, {"NORMAL", "NORMAL", "NORMAL"}},
+    {DifficultyHard, {"HARD", "DIFÍCIL", "DIFÍCIL"}},
+    {FpsLimit, {"FPS LIMIT - 30", "LIMITE FPS - 30", "LÍMITE FPS - 30"}},
+    {Gamepad, {"GAMEPAD", "CONTROLE", "CONTROL"}},
+    {LanguageCaption, {"LANGUAGE", "IDIOMA", "IDIOMA"}},
+    {ForestMap, {"FOREST MAP", "MAPA FLORESTA", "MAPA BOSQUE"}},
+    {DesertMap, {"DESERT MAP", "MAPA DESERTO", "MAPA DESIERTO"}},
+    {FarmingMap, {"FARMING MAP", "MAPA FAZENDA", "MAPA GRANJA"}},
+    {Soon, {"SOON", "BREVE", "BREVE"}},
+    {No, {"NO", "NÃO", "NO"}},
+    {Yes, {"YES", "SIM", "SI"}},
+    {MapBack, {"BACK", "VOLTAR", "VOLVER"}},
+    {CollectPagesHint,
+     {"COLLECT SIX PAGES TO WIN THE GAME", "RECOLHA SEIS PÁGINAS PARA GANHAR O JOGO",
+      "RECOGER SEIS PÁGINAS PARA GANAR EL JUEGO"}},
+    {Loading, {"LOADING...", "CARREGANDO...", "CARGANDO..."}},
+    // One trailing blank: the map's name follows.
+    {ConfirmPrefix, {"START ", "INICIAR ", "EMPEZAR "}},
+    {StoreTitle, {"STORE", "LOJA", "TIENDA"}},
+    {StoreBack, {"BACK", "VOLTAR", "VOLVER"}},
+    {SkinDefault, {"DEFAULT", "PADRÃO", "ESTÁNDAR"}},
+    {SkinPumpkin, {"PUMPKIN", "ABÓBORA", "CALABAZA"}},
+    // The third skin: a tall ash-grey wraith of our own.
+    {SkinWraith, {"WRAITH", "ESPECTRO", "ESPECTRO"}},
+    {NotAvailable, {"NOT AVAILABLE YET", "AINDA NÃO DISPONÍVEL", "AÚN NO DISPONIBLE"}},
+    {TapToClose, {"TAP TO CLOSE", "TOQUE PARA FECHAR", "TOCA PARA CERRAR"}},
+    {AntiAliasing, {"ANTI-ALIASING", "SUAVIZAÇÃO", "SUAVIZADO"}},
+    {AntiAliasingOff, {"OFF", "DESLIGADO", "APAGADO"}},
+    {AllPagesCollected,
+     {"ALL PAGES COLLECTED, RUN TO FINISH", "TODAS AS PÁGINAS COLETADAS, CORRA PARA FINALIZAR",
+      "TODAS LAS PÁGINAS RECOGIDAS, CORRE PARA FINALIZAR"}},
+    {Sensitivity, {"SENSITIVITY", "SENSIBILIDADE", "SENSIBILIDAD"}},
+    {DrawDistance, {"DRAW DISTANCE", "DISTÂNCIA DE VISÃO", "DISTANCIA DE VISIÓN"}},
+    {PauseMainMenu, {"MAIN MENU", "MENU PRINCIPAL", "MENÚ PRINCIPAL"}},
+    {Continue, {"CONTINUE", "CONTINUAR", "SEGUIR"}},
+    {YouAreDead, {"YOU ARE DEAD", "VOCÊ MORREU", "MORISTE"}},
+    {ReviveMainMenu, {"MAIN MENU", "MENU PRINCIPAL", "MENÚ PRINCIPAL"}},
+    {Revive, {"REVIVE", "REVIVER", "REANIMAR"}},
+    // The lines scrawled on the six pages.
+    {Page1, {"THE TREES KEEP COUNT", "AS ÁRVORES CONTAM", "LOS ÁRBOLES CUENTAN"}},
+    {Page2, {"IT STANDS WHERE THE LIGHT ENDS", "ELE FICA ONDE A LUZ ACABA", "ESTÁ DONDE TERMINA LA LUZ"}},
+    {Page3, {"ITS EYE NEVER CLOSES", "SEU OLHO NUNCA FECHA", "SU OJO NUNCA SE CIERRA"}},
+    {Page4, {"SIX NIGHTS LOST HERE", "SEIS NOITES PERDIDO AQUI", "SEIS NOCHES PERDIDO AQUÍ"}},
+    {Page5, {"THE PATH MOVES AT NIGHT", "A TRILHA MUDA À NOITE", "EL SENDERO CAMBIA DE NOCHE"}},
+    {Page6, {"DO NOT STOP WALKING", "NÃO PARE DE ANDAR", "NO DEJES DE CAMINAR"}},
+};
+
+constexpr bool inIdOrder() {
+    int i = 0;
+    for (const auto& row : kRows)
+        if (static_cast<int>(row.id) != i++) return false;
+    return i == static_cast<int>(Count);
+}
+static_assert(inIdOrder(), "one row per text id, in id order");
+
+}  // namespace
+
+std::span<const TextRow> textTable() { return kRows; }
+
+std::string_view text(TextId id, int language) {
+    const auto& row = kRows[static_cast<int>(id)];
+    return row.text[static_cast<std::size_t>(isLanguage(language) ? language : kEnglish)];
+}
+
+Language languageOfDevice(std::string_view tag) {
+    // Only the primary subtag counts: "pt-BR" and "pt_PT" are both Portuguese.
+    std::string_view primary = tag.substr(0, tag.find_first_of("-_."));
+    auto is = [&](std::string_view code) {
+        if (primary.size() != code.size()) return false;
+        for (std::size_t i = 0; i < code.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(primary[i])) != code[i]) return false;
+        return true;
+    };
+    if (is("pt")) return kPortuguese;
+    if (is("es")) return kSpanish;
+    return kEnglish;
+}
+
+}  // namespace loc

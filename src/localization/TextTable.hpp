@@ -1,0 +1,48 @@
+#pragma once
+// Every text the player reads, one row per text with its English, Portuguese and Spanish.
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace loc {
+
+/// Language indices, as every localized screen reads them.
+enum Language : int { kEnglish = 0, kPortuguese = 1, kSpanish = 2 };
+inline constexpr int kLanguageCount = 3;
+/// Readers write texts for 0, 1 and 2 and leave them alone for any other index.
+constexpr bool isLanguage(int index) { return index >= 0 && index < kLanguageCount; }
+
+enum class TextId : int {
+    // Main panel.
+    StartGame, Multiplayer, Options, Quit, RateGame, RemoveAds, FollowNewGame,
+    // Options panel.
+    OptionsTitle, OptionsBack, Graphics, GraphicsLow, GraphicsMedium, GraphicsHigh, Volume, Difficulty,
+    DifficultyEasy, DifficultyNormal, DifficultyHard, FpsLimit, Gamepad, LanguageCaption,
+    // Map, confirm and loading panels.
+    ForestMap, DesertMap, FarmingMap, Soon, No, Yes, MapBack, CollectPagesHint, Loading, ConfirmPrefix,
+    // Store panel.
+    StoreTitle, StoreBack, SkinDefault, SkinPumpkin, SkinWraith,
+    // The notice behind buttons that lead nowhere yet.
+    NotAvailable, TapToClose,
+    // Anti-aliasing caption and its positions (not in the original menu wording, ours).
+    AntiAliasing, AntiAliasingOff,
+    // The match.
+    AllPagesCollected, Sensitivity, DrawDistance, PauseMainMenu, Continue, YouAreDead, ReviveMainMenu, Revive,
+    // The six pages' lines.
+    Page1, Page2, Page3, Page4, Page5, Page6,
+    Count
+};
+
+struct TextRow {
+    TextId id;
+    std::array<std::string_view, kLanguageCount> text;  ///< English, Portuguese, Spanish
+};
+
+/// The table, in TextId order.
+std::span<const TextRow> textTable();
+/// The text of `id` in `language` (0..2; any other index gives English, for scene defaults only).
+std::string_view text(TextId id, int language = kEnglish);
+/// The language of a device language tag ("pt-BR" → Portuguese, "es" → Spanish, anything else English).
+Language languageOfDevice(std::string_view tag);
+
+}  // namespace loc

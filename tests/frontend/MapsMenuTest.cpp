@@ -1,0 +1,153 @@
+#include "engine/audio/AudioSource.hpp"
+#include "frontend/ForestMenu.hpp"
+#include "frontend/MenuFixture.hpp"
+#include "state/SharedState.hpp"
+
+namespace {
+
+using vtest::MenuTest;
+
+class MapsTest : public MenuTest {
+protected:
+    // The player's way to the confirm card: START GAME, then a map.
+    void chooseForest() {
+        open();
+        main().StartGameButton();
+        h.stepSeconds(0.11);
+        maps().ForestMapButton();
+        h.stepSeconds(0.11);
+    }
+};
+
+TEST_F(MapsTest, YesWithNoAdvertisementLoadsATenthOfASecondAfterTheNextFrame) {
+    chooseForest();
+    ASSERT_TRUE(shown("Confirm Map"));
+    maps().YesButton();
+    EXPECT_TRUE(shared::MapsMenu.startMap);
+    h.step();  // the first run of the loading sequence: the loading panel replaces the map panel
+    EXPECT_TRUE(shown("Loading Panel"));
+    EXPECT_FALSE(shown("Map Panel"));
+    h.stepSeconds(0.09);
+    EXPECT_EQ(sceneIndex(), content::kMainMenu);
+    h.stepSeconds(0.03);
+    EXPECT_EQ(sceneIndex(), content::kForest);
+}
+
+TEST_F(MapsTest, AnAdvertisementOnScreenHoldsTheLoadingPanelUntilItCloses) {
+    chooseForest();
+    shared::MonetizationManager.interstitialIsShowing = true;
+    maps().YesButton();
+    h.stepSeconds(3.0);
+    EXPECT_EQ(sceneIndex(), content::kMainMenu);
+    EXPECT_TRUE(shown("Loading Panel"));
+    shared::MonetizationManager.interstitialIsShowing = false;
+    h.stepSeconds(0.05);
+    EXPECT_EQ(sceneIndex(), content::kMainMenu);
+    h.stepSeconds(0.1);
+    EXPECT_EQ(sceneIndex(), content::kForest);
+}
+
+struct Fade {
+    float slider;
+    double silentAfter;
+};
+class MusicFade : public MapsTest, public ::testing::WithParamInterface<Fade> {};
+
+TEST_P(MusicFade, LosesHalfTheVolumeEachSecondOnceAMapIsConfirmed) {
+    store().setInt("musicVolume", static_cast<int>(GetParam().slider));
+    chooseForest();
+    auto* music = main().musicsSource;
+    ASSERT_FLOAT_EQ(music->volume(), GetParam().slider / 10.0f);
+    shared::MonetizationManager.interstitialIsShowing = true;  // keeps the menu up while it fades
+    maps().YesButton();
+    h.stepSeconds(GetParam().silentAfter - 0.05);
+    EXPECT_GT(music->volume(), 0.0f);
+    EXPECT_TRUE(music->isPlaying());
+    h.stepSeconds(0.06);
+    EXPECT_EQ(music->volume(), 0.0f);
+    EXPECT_TRUE(music->isPlaying());  // faded, not stopped
+}
+INSTANTIATE_TEST_SUITE_P(FromVolume, MusicFade, ::testing::Values(Fade{4, 0.8}, Fade{10, 2.0}));
+
+TEST_F(MapsTest, ASecondMapPressOnlyChangesTheTitleAndYesStartsTheLastOne) {
+    chooseForest();
+    h.step();
+    EXPECT_EQ(language().confirmTitle->text, "START FOREST MAP");
+    maps().DesertMapButton();
+    h.step();
+    EXPECT_EQ(shared::MapsMenu.mapNumber, 4);
+    EXPECT_TRUE(shown("Confirm Map"));
+    EXPECT_EQ(language().confirmTitle->text, "START DESERT MAP");
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(shown("Confirm Map"));
+    maps().YesButton();
+    h.stepSeconds(0.2);
+    EXPECT_EQ(sceneIndex(), content::kDesert);
+}
+
+TEST_F(MapsTest, NoClosesTheCardAndBackReturnsWithoutSavingOrForgettingTheMap) {
+    chooseForest();
+    maps().NoButton();
+    h.stepSeconds(0.05);
+    EXPECT_TRUE(shown("Confirm Map"));
+    h.stepSeconds(0.06);
+    EXPECT_FALSE(shown("Confirm Map"));
+    maps().BackButton();
+    h.stepSeconds(0.11);
+    EXPECT_TRUE(shown("Main Panel"));
+    EXPECT_FALSE(shown("Map Panel"));
+    EXPECT_EQ(shared::MapsMenu.mapNumber, 3);
+    EXPECT_FALSE(store().hasPendingChanges());
+}
+
+TEST_F(MapsTest, ComingBackToTheMenuClearsTheConfirmedMap) {
+    chooseForest();
+    maps().YesButton();
+    h.stepSeconds(0.2);
+    ASSERT_EQ(sceneIndex(), content::kForest);
+    open();
+    EXPECT_FALSE(shared::MapsMenu.startMap);
+    EXPECT_FALSE(shown("Confirm Map"));
+    EXPECT_EQ(shared::MapsMenu.mapNumber, 3);
+}
+
+// ForestMenu on a small scene of its own: three tree groups and the grass.
+struct Detail {
+    int graphics;
+    bool shown[4];  // trees 0, 1, 2, grass
+};
+class SceneryDetail : public ::testing::TestWithParam<Detail> {};
+
+TEST_P(SceneryDetail, ThinsTreesAndGrassByTheGraphicsLevel) {
+    std::array<engine::SceneObject*, 4> parts{};
+    engine::SceneTable table{{0, "Detail", [&parts](engine::Scene& s) {
+                                  for (auto& p : parts) p = &s.createObject("Part");
+                                  auto& f = s.createObject("Detail").addComponent<game::ForestMenu>();
+                                  f.trees = {parts[0], parts[1], parts[2]};
+                                  f.grass = parts[3];
+                              }}};
+    vtest::GameHarness h(table);
+    shared::MainMenu.currentGraphics = GetParam().graphics;
+    h.load(0);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(parts[i]->activeSelf(), GetParam().shown[i]) << "part " << i;
+}
+INSTANTIATE_TEST_SUITE_P(Levels, SceneryDetail,
+                         ::testing::Values(Detail{0, {true, false, false, false}}, Detail{1, {true, true, false, false}},
+                                           Detail{2, {true, true, true, true}}, Detail{3, {true, true, true, true}},
+                                           Detail{-1, {true, true, true, true}}));
+
+TEST_F(MenuTest, TheMenuSceneryFollowsThePublishedLevelAtItsCreation) {
+    store().setInt("graphics", 2);  // restored to the renderer, but not published before Back
+    open();
+    EXPECT_TRUE(shown("Trees Near"));
+    EXPECT_FALSE(shown("Trees Middle"));
+    EXPECT_FALSE(shown("Grass"));
+    main().BackButton();
+    h.step();
+    EXPECT_FALSE(shown("Grass"));  // only at the next creation
+    open();
+    EXPECT_TRUE(shown("Trees Far"));
+    EXPECT_TRUE(shown("Grass"));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// The main menu on the headless game, with small stand-in map scenes so a confirmed map loads in a
+// frame instead of building a whole forest.
+#include <gtest/gtest.h>
+
+#include "content/Scenes.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "frontend/MainMenu.hpp"
+#include "frontend/MapsMenu.hpp"
+#include "frontend/MenuSkinSelect.hpp"
+#include "frontend/NoticePanel.hpp"
+#include "harness/GameHarness.hpp"
+#include "localization/LanguageManager.hpp"
+
+namespace vtest {
+
+inline engine::SceneTable menuAndStandInMaps() {
+    auto stand = [](const char* name) { return [name](engine::Scene& s) { s.createObject(name); }; };
+    return engine::SceneTable{
+        {content::kMainMenu, content::kMainMenuName, content::buildMainMenu},
+        {content::kForest, "", stand("Forest Stand-in")},
+        {content::kDesert, "", stand("Desert Stand-in")},
+        {content::kFarming, "", stand("Farming Stand-in")},
+    };
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() : h(menuAndStandInMaps()) {}
+
+    /// Loads the menu: its creation runs with whatever the store holds now.
+    void open() { h.load(content::kMainMenu); }
+
+    engine::SettingsStore& store() { return h.engine.settings(); }
+    game::MainMenu& main() { return *h.engine.scenes().findObjectOfType<game::MainMenu>(true); }
+    game::MapsMenu& maps() { return *h.engine.scenes().findObjectOfType<game::MapsMenu>(true); }
+    game::MenuSkinSelect& skins() { return *h.engine.scenes().findObjectOfType<game::MenuSkinSelect>(true); }
+    game::LanguageManager& language() { return *h.engine.scenes().findObjectOfType<game::LanguageManager>(true); }
+    game::NoticePanel& notice() { return *h.engine.scenes().findObjectOfType<game::NoticePanel>(true); }
+    engine::SceneObject& object(const char* name) {
+        auto* o = h.engine.scenes().activeScene().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    bool shown(const char* name) { return object(name).activeInHierarchy(); }
+    int sceneIndex() { return h.engine.scenes().activeScene().buildIndex(); }
+
+    GameHarness h;
+};
+
+}  // namespace vtest

@@ -1,0 +1,73 @@
+#include "engine/render/Material.hpp"
+#include "frontend/MenuFixture.hpp"
+#include "frontend/SkinSelected.hpp"
+#include "state/SharedState.hpp"
+
+namespace {
+
+using vtest::MenuTest;
+
+engine::Color32 colorOf(const engine::Image* img) { return img->color32(); }
+
+TEST_F(MenuTest, AnEmptyStoreChoosesTheDefaultSkinAndDrawsItsButtonTranslucent) {
+    open();
+    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 0);
+    EXPECT_EQ(colorOf(skins().skinsButtons[0]), game::MenuSkinSelect::kChosen);
+    EXPECT_EQ(colorOf(skins().skinsButtons[1]), game::MenuSkinSelect::kOther);
+    EXPECT_EQ(colorOf(skins().skinsButtons[2]), game::MenuSkinSelect::kOther);
+}
+
+TEST_F(MenuTest, ASkinPressIsWrittenAtOnceAndSavedWithTheNextSave) {
+    open();
+    skins().SelectPumpkin();
+    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 1);
+    EXPECT_EQ(store().getInt("skinSelected"), 1);
+    h.step();
+    EXPECT_EQ(colorOf(skins().skinsButtons[1]), game::MenuSkinSelect::kChosen);
+    EXPECT_EQ(colorOf(skins().skinsButtons[0]), game::MenuSkinSelect::kOther);
+    EXPECT_TRUE(store().hasPendingChanges());  // no save of its own
+
+    skins().SelectEnderman();
+    main().BackButton();  // the options' Back saves the store
+    store().reload();
+    EXPECT_EQ(store().getInt("skinSelected"), 2);
+    open();
+    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 2);
+}
+
+TEST_F(MenuTest, AnUnknownChosenSkinChangesNoButtonColour) {
+    open();
+    for (auto* img : skins().skinsButtons) img->setColor(engine::Color32{10, 20, 30, 40});
+    shared::MenuSkinSelect.currentSkin = 5;
+    h.step();
+    for (auto* img : skins().skinsButtons) EXPECT_EQ(colorOf(img), (engine::Color32{10, 20, 30, 40}));
+}
+
+struct Stored {
+    int value;  // -1: no key
+    int texture;
+};
+class VantorSkin : public ::testing::TestWithParam<Stored> {};
+
+TEST_P(VantorSkin, TheMaterialFollowsTheStoreEveryFrame) {
+    auto material = engine::makeMaterial(engine::Vec4(1));
+    std::array<engine::BitmapPtr, 3> textures{std::make_shared<engine::Bitmap>(1, 1), std::make_shared<engine::Bitmap>(1, 1),
+                                              std::make_shared<engine::Bitmap>(1, 1)};
+    engine::SceneTable table{{0, "Match", [&](engine::Scene& s) {
+                                  auto& skin = s.createObject("Vantor").addComponent<game::SkinSelected>();
+                                  skin.vantorMaterial = material;
+                                  skin.skinsTextures = textures;
+                              }}};
+    vtest::GameHarness h(table);
+    if (GetParam().value >= 0) h.engine.settings().setInt("skinSelected", GetParam().value);
+    h.load(0);
+    EXPECT_EQ(material->texture, textures[static_cast<std::size_t>(GetParam().texture)]);
+    h.engine.settings().setInt("skinSelected", 1);
+    h.step();
+    EXPECT_EQ(material->texture, textures[1]);
+}
+// 7 cannot come from the game (only the skin buttons write the key); a hand-edited store gets the default.
+INSTANTIATE_TEST_SUITE_P(Stored, VantorSkin,
+                         ::testing::Values(Stored{-1, 0}, Stored{0, 0}, Stored{1, 1}, Stored{2, 2}, Stored{7, 0}));
+
+}  // namespace
