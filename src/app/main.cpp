@@ -1,6 +1,8 @@
 // The desktop app: opens the SDL window, boots the engine with every subsystem and the game's scene
 // table, and runs the frame loop.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "content/Scenes.hpp"
@@ -10,12 +12,23 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "state/PadMap.hpp"
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+}  // namespace
+
 int main() {
+    const auto start = Clock::now();
+    // VANTOR_START_TIMING=1: report how long the start takes, up to the first menu frame, then quit.
+    const bool timing = std::getenv("VANTOR_START_TIMING") != nullptr;
     engine::SdlPlatform platform;
     if (!platform.open({})) {
         std::fprintf(stderr, "Vantor cannot start: %s\n", platform.error().c_str());
         return 2;
     }
+    const double windowMs = msSince(start);
     engine::SceneTable table = content::gameScenes();
     table.add({-1, content::kProvingSceneName, content::buildProvingScene});
     engine::Engine eng(platform, table);
@@ -28,8 +41,15 @@ int main() {
     // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
     systems.input.mouseAsFinger = true;
     systems.input.setPadMap(vocab::padMap());
+    const double systemsMs = msSince(start);
 
     eng.scenes().loadSceneAsync(content::kStartScene);
+    if (timing) {
+        eng.frame();  // the start scene is built, created and drawn in this frame
+        std::printf("start: window %.1f ms, engine and renderer %.1f ms, first frame of \"%s\" %.1f ms\n", windowMs,
+                    systemsMs, eng.scenes().activeScene().name().c_str(), msSince(start));
+        return 0;
+    }
     eng.run();
     return 0;
 }

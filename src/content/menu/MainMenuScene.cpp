@@ -207,7 +207,7 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     // The confirm card over the map panel's cards (its own object, so it stays when the map panel hides).
     auto& confirm = panel(m.scene, "Confirm Map", m.root, Vec4(0, 0, 0, 0.55f));
     confirmOut = &confirm;
-    auto& cc = card(m.scene, "Confirm Card", &confirm, kCentre, {0, 0}, {1000, 460});
+    auto& cc = card(m.scene, "Confirm Card", &confirm, kCentre, {0, 0}, {1000, 460}, Vec4(0.05f, 0.05f, 0.06f, 0.98f));
     auto& title = label(m.scene, "Confirm Title", &cc, kTop, {0, -110}, {940, 140}, "START", 54);
     m.language->confirmTitle = &title;
     m.button("No Button", &cc, kCentre, {-230, -110}, {380, kButtonHeight}, TextId::No, 50, [b = m.maps] { b->NoButton(); });
@@ -274,7 +274,7 @@ engine::SceneObject& noticePanel(Menu& m) {
     auto& p = panel(m.scene, "Notice Panel", m.root, Vec4(0, 0, 0, 0.6f));
     auto& close = p.addComponent<engine::Button>();
     close.onClick.push_back([b = m.notice] { b->CloseNoticeButton(); });
-    auto& c = card(m.scene, "Notice Card", &p, kCentre, {0, 0}, {980, 340});
+    auto& c = card(m.scene, "Notice Card", &p, kCentre, {0, 0}, {980, 340}, Vec4(0.05f, 0.05f, 0.06f, 0.98f));
     c.getComponent<engine::Image>()->raycastTarget = false;
     m.text(label(m.scene, "Notice Text", &c, kCentre, {0, 40}, {920, 120}, loc::text(TextId::NotAvailable), 56), TextId::NotAvailable);
     auto& hint = m.text(label(m.scene, "Notice Hint", &c, kCentre, {0, -90}, {920, 60}, loc::text(TextId::TapToClose), 34), TextId::TapToClose);

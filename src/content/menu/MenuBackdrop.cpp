@@ -82,27 +82,28 @@ Backdrop makeBackdrop(engine::Scene& s) {
         int count;
         float nearZ, farZ, halfWidth;
     } groups[3] = {{"Trees Near", 10, 5, 14, 16}, {"Trees Middle", 22, 14, 28, 30}, {"Trees Far", 60, 26, 55, 60}};
+    auto addPine = [&](engine::SceneObject& group, float x, float z) {
+        float h = rng.range(7.0f, 12.0f), r = rng.range(0.16f, 0.28f);
+        auto& tree = s.createObject("Pine", &group);
+        tree.transform().setPosition({x, -0.1f, z});
+        tree.transform().setRotation(engine::angleAxis(rng.range(0, 360), {0, 1, 0}));
+        auto& t = s.createObject("Trunk", &tree);
+        t.addComponent<engine::MeshRenderer>(trunk, bark);
+        t.transform().setLocalScale({r, h * 0.75f, r});
+        auto& c = s.createObject("Crown", &tree);
+        c.addComponent<engine::MeshRenderer>(crown, needles);
+        c.transform().setLocalScale({h * 0.5f, h, h * 0.5f});
+    };
     for (int g = 0; g < 3; ++g) {
         auto& group = s.createObject(groups[g].name);
         b.treeGroups[static_cast<std::size_t>(g)] = &group;
         for (int i = 0; i < groups[g].count; ++i) {
             float z = rng.range(groups[g].nearZ, groups[g].farZ);
-            float x = rng.range(-groups[g].halfWidth, groups[g].halfWidth);
-            // Keep a lane open ahead: the clearing, and the far figure between the trunks.
-            if (std::abs(x) < 3.5f + z * 0.12f) x += x < 0 ? -5.0f : 5.0f;
-            float h = rng.range(7.0f, 12.0f), r = rng.range(0.16f, 0.28f);
-            auto& tree = s.createObject("Pine", &group);
-            tree.transform().setPosition({x, -0.1f, z});
-            tree.transform().setRotation(engine::angleAxis(rng.range(0, 360), {0, 1, 0}));
-            auto& t = s.createObject("Trunk", &tree);
-            t.addComponent<engine::MeshRenderer>(trunk, bark);
-            t.transform().setLocalScale({r, h * 0.75f, r});
-            auto& c = s.createObject("Crown", &tree);
-            c.addComponent<engine::MeshRenderer>(crown, needles);
-            c.transform().setLocalScale({h * 0.5f, h, h * 0.5f});
+            float x = rng.range(3.5f + z * 0.15f, groups[g].halfWidth);
+            // Alternate sides, keeping a lane open ahead: the clearing, and the far figure between trunks.
+            addPine(group, i % 2 ? x : -x, z);
         }
     }
-
     // Grass: tufts of thin blades over the clearing, the first thing a low level drops.
     auto blades = std::make_shared<engine::Mesh>();
     for (int k = 0; k < 5; ++k) {

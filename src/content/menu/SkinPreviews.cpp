@@ -52,10 +52,12 @@ engine::BitmapPtr paint(int skin) {
             std::array<Layer, 4> layers{};
             std::size_t n = 0;
             switch (skin) {
-                case 0:  // black suit, pale smooth head without a face
-                    layers[n++] = {body(p), Vec3(0.04f, 0.04f, 0.05f)};
-                    layers[n++] = {capsule(p, {100, 108}, {100, 150}, 4), Vec3(0.5f, 0.08f, 0.1f)};  // tie
-                    layers[n++] = {ellipse(p, {100, 58}, {17, 23}), Vec3(0.86f, 0.85f, 0.82f)};
+                case 0:  // gaunt and charcoal-skinned, a long bone-pale skull with two deep black sockets
+                    layers[n++] = {body(p), Vec3(0.09f, 0.085f, 0.09f)};
+                    layers[n++] = {std::min(ellipse(p, {100, 50}, {15, 29}), ellipse(p, {100, 74}, {9, 10})),
+                                   Vec3(0.78f, 0.75f, 0.68f)};
+                    layers[n++] = {std::min(ellipse(p, {93, 48}, {4.5f, 7.5f}), ellipse(p, {107, 48}, {4.5f, 7.5f})),
+                                   Vec3(0.0f, 0.0f, 0.0f)};
                     break;
                 case 1: {  // a carved pumpkin for a head, the eyes and grin lit from inside
                     layers[n++] = {body(p), Vec3(0.06f, 0.05f, 0.04f)};
