@@ -13,6 +13,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "content/Scenes.hpp"
+#include "content/prefabs/PageSprites.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/render/Renderer.hpp"
 #include "state/PadMap.hpp"
@@ -35,6 +36,7 @@ struct Args {
     bool banner = false;
     std::string panel;      // menu: main, options, maps, confirm, loading, store, notice
     int language = -1;      // menu: 0 English, 1 Portuguese, 2 Spanish (stored as the player's choice)
+    int page = -1;          // with --language: writes that page picture (0..5) instead of a scene
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -54,6 +56,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--banner") a.banner = std::atoi(v) != 0;
         else if (k == "--panel") a.panel = v;
         else if (k == "--language") a.language = std::atoi(v);
+        else if (k == "--page") a.page = std::atoi(v);
         else return false;
         ++i;
     }
@@ -90,8 +93,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
-                     "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2]\n");
+                     "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n");
         return 64;
+    }
+    if (args.page >= 0) {
+        // A page picture as drawn for the match, straight to a file.
+        auto page = content::pagePicture(args.language < 0 ? 0 : args.language, args.page);
+        if (!page || !stbi_write_png(args.out.c_str(), page->width, page->height, 4, page->rgba.data(), page->width * 4)) {
+            std::fprintf(stderr, "vantor_screenshot: no page %d in language %d\n", args.page, args.language);
+            return 4;
+        }
+        return 0;
     }
     // No display needed: SDL's offscreen driver gives a real GL context.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
