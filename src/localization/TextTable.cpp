@@ -52,6 +52,7 @@ constexpr TextRow kRows[] = {
     {SkinWraith, {"WRAITH", "ESPECTRO", "ESPECTRO"}},
     {NotAvailable, {"NOT AVAILABLE YET", "AINDA NÃO DISPONÍVEL", "AÚN NO DISPONIBLE"}},
     {TapToClose, {"TAP TO CLOSE", "TOQUE PARA FECHAR", "TOCA PARA CERRAR"}},
+    {UnlockWithAd, {"\u25B6 UNLOCK", "\u25B6 DESBLOQUEAR", "\u25B6 DESBLOQUEAR"}},
     {AntiAliasing, {"ANTI-ALIASING", "SUAVIZAÇÃO", "SUAVIZADO"}},
     {AntiAliasingOff, {"OFF", "DESLIGADO", "APAGADO"}},
     {AllPagesCollected,

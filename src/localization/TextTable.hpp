@@ -24,6 +24,8 @@ enum class TextId : int {
     StoreTitle, StoreBack, SkinDefault, SkinPumpkin, SkinWraith,
     // The notice behind buttons that lead nowhere yet.
     NotAvailable, TapToClose,
+    // The unlock buttons of the locked maps and skins: one advertisement each.
+    UnlockWithAd,
     // Anti-aliasing caption and its positions (not in the original menu wording, ours).
     AntiAliasing, AntiAliasingOff,
     // The match.

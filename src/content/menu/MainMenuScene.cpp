@@ -21,6 +21,16 @@
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
 
+// The unlocks of the locked maps and skins come with the advertising code.
+#if __has_include("ads/UnlockDesert.hpp")
+#include "ads/UnlockDesert.hpp"
+#include "ads/UnlockEndermanSkin.hpp"
+#include "ads/UnlockFarming.hpp"
+#include "ads/UnlockPumpkinSkin.hpp"
+#include "content/prefabs/Advertising.hpp"
+#define VANTOR_MENU_UNLOCKS 1
+#endif
+
 #ifndef VANTOR_URL_RATE_GAME
 #error "the three outside pages are settings of the build"
 #endif
@@ -42,6 +52,10 @@ struct Menu {
     game::LanguageManager* language = nullptr;
     game::NoticePanel* notice = nullptr;
     std::vector<game::LanguageManager::Label> labels;
+    // What the unlocks guard and the buttons that unlock them: desert, farming, pumpkin, wraith.
+    std::array<engine::Button*, 4> guarded{};
+    std::array<engine::Button*, 4> unlockButtons{};
+    std::array<engine::SceneObject*, 2> skinCaptions{};
 
     engine::Text& text(engine::Text& t, TextId id) {
         labels.push_back({id, &t});
@@ -195,9 +209,16 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     const float x0 = -1.5f * (cardW + gap);
     for (int i = 0; i < 3; ++i) {
         auto press = maps[i].press;
-        auto b = m.button(maps[i].name, &p, kCentre, {x0 + static_cast<float>(i) * (cardW + gap), y}, {cardW, cardH}, maps[i].id,
-                          44, [b = m.maps, press] { (b->*press)(); });
+        const float x = x0 + static_cast<float>(i) * (cardW + gap);
+        auto b = m.button(maps[i].name, &p, kCentre, {x, y}, {cardW, cardH}, maps[i].id, 44,
+                          [b = m.maps, press] { (b->*press)(); });
         b.image->color = maps[i].tint;
+        if (i == 0) continue;  // the forest is always open
+        auto unlock = m.button(i == 1 ? "Desert Unlock Button" : "Farming Unlock Button", &p, kCentre,
+                               {x, y - cardH * 0.5f - 90}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
+        unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
+        m.guarded[static_cast<std::size_t>(i - 1)] = b.button;
+        m.unlockButtons[static_cast<std::size_t>(i - 1)] = unlock.button;
     }
     auto& soon = card(m.scene, "Soon Card", &p, kCentre, {x0 + 3 * (cardW + gap), y}, {cardW, cardH}, Vec4(0.1f, 0.1f, 0.11f, 0.8f));
     auto& soonLabel = m.text(label(m.scene, "Soon Label", &soon, kCentre, {0, 0}, {cardW - 20, 120}, loc::text(TextId::Soon), 56), TextId::Soon);
@@ -264,6 +285,14 @@ engine::SceneObject& storePanel(Menu& m) {
         auto& cap = m.text(label(m.scene, "Caption", &c, kBottomLeft, {cardW * 0.5f, 46}, {cardW - 20, 70}, loc::text(skins[i].caption), 42),
                            skins[i].caption);
         cap.color = Vec4(0.08f, 0.07f, 0.08f, 1);
+        if (i == 0) continue;  // the default skin is always there
+        // A locked skin shows its unlock button where its caption will be.
+        auto unlock = m.button(i == 1 ? "Pumpkin Unlock Button" : "Wraith Unlock Button", &c, kBottomLeft,
+                               {cardW * 0.5f, 46}, {cardW - 30, 84}, TextId::UnlockWithAd, 36, {});
+        unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 1);
+        m.guarded[static_cast<std::size_t>(i + 1)] = &button;
+        m.unlockButtons[static_cast<std::size_t>(i + 1)] = unlock.button;
+        m.skinCaptions[static_cast<std::size_t>(i - 1)] = &cap.object();
     }
     m.button("Store Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::StoreBack, 48, [b = m.main] { b->BackButton(); });
     return p;
@@ -282,6 +311,33 @@ engine::SceneObject& noticePanel(Menu& m) {
     return p;
 }
 
+// The locked maps and skins, each unlocked for good by one advertisement watched to the end.
+void addUnlocks(engine::Scene& scene, Menu& m) {
+#ifdef VANTOR_MENU_UNLOCKS
+    auto& holder = scene.createObject("Unlocks");
+    auto& desert = holder.addComponent<game::UnlockDesert>();
+    desert.desertMapButton = m.guarded[0];
+    desert.desertADSButton = m.unlockButtons[0];
+    auto& farming = holder.addComponent<game::UnlockFarming>();
+    farming.farmingMapButton = m.guarded[1];
+    farming.farmingADSButton = m.unlockButtons[1];
+    auto& pumpkin = holder.addComponent<game::UnlockPumpkinSkin>();
+    pumpkin.pumpkinButton = m.guarded[2];
+    pumpkin.adsButton = m.unlockButtons[2];
+    pumpkin.pumpkinText = m.skinCaptions[0];
+    auto& wraith = holder.addComponent<game::UnlockEndermanSkin>();
+    wraith.endermanButton = m.guarded[3];
+    wraith.adsButton = m.unlockButtons[3];
+    wraith.endermanText = m.skinCaptions[1];
+    game::RewardedUnlock* unlocks[] = {&desert, &farming, &pumpkin, &wraith};
+    for (std::size_t i = 0; i < 4; ++i) m.unlockButtons[i]->onClick.push_back([u = unlocks[i]] { u->ADSButton(); });
+#else
+    (void)scene;
+    // Without the advertising code nothing can unlock them, so nothing is locked.
+    for (auto* b : m.unlockButtons) b->object().setActive(false);
+#endif
+}
+
 }  // namespace
 
 void buildMainMenu(engine::Scene& scene) {
@@ -293,11 +349,14 @@ void buildMainMenu(engine::Scene& scene) {
     canvas.matchWidthOrHeight = 1.0f;
 
     auto& music = canvasObject.addComponent<engine::AudioSource>();
-    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}};
+    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}};
     m.root = &canvasObject;
 
     // The behaviours first, on the canvas, so the panel makers can bind their buttons to them. Creation
     // order: options and panels, then the language (its first texts), the skins, the notice, the maps.
+#ifdef VANTOR_MENU_UNLOCKS
+    content::makeAdvertising(scene);
+#endif
     auto& logic = scene.createObject("Menu Logic");
     m.main = &logic.addComponent<game::MainMenu>();
     m.language = &logic.addComponent<game::LanguageManager>();
@@ -328,6 +387,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.maps->startGamePanel = loading;
     m.notice->panel = &notice;
     m.language->labels = std::move(m.labels);
+    addUnlocks(scene, m);
 }
 
 }  // namespace content

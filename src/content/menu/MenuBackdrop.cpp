@@ -81,7 +81,7 @@ Backdrop makeBackdrop(engine::Scene& s) {
         const char* name;
         int count;
         float nearZ, farZ, halfWidth;
-    } groups[3] = {{"Trees Near", 10, 5, 14, 16}, {"Trees Middle", 22, 14, 28, 30}, {"Trees Far", 60, 26, 55, 60}};
+    } groups[3] = {{"Trees Near", 10, 6, 14, 9}, {"Trees Middle", 22, 14, 28, 18}, {"Trees Far", 60, 26, 55, 40}};
     auto addPine = [&](engine::SceneObject& group, float x, float z) {
         float h = rng.range(7.0f, 12.0f), r = rng.range(0.16f, 0.28f);
         auto& tree = s.createObject("Pine", &group);
@@ -99,7 +99,7 @@ Backdrop makeBackdrop(engine::Scene& s) {
         b.treeGroups[static_cast<std::size_t>(g)] = &group;
         for (int i = 0; i < groups[g].count; ++i) {
             float z = rng.range(groups[g].nearZ, groups[g].farZ);
-            float x = rng.range(3.5f + z * 0.15f, groups[g].halfWidth);
+            float x = rng.range(2.5f + z * 0.1f, groups[g].halfWidth + z * 0.2f);
             // Alternate sides, keeping a lane open ahead: the clearing, and the far figure between trunks.
             addPine(group, i % 2 ? x : -x, z);
         }
