@@ -123,20 +123,21 @@ engine::SceneObject& optionsPanel(Menu& m) {
     auto& c = card(m.scene, "Options Card", &p, kCentre, {0, 0}, {1640, 1040});
     m.text(label(m.scene, "Options Title", &c, kTop, {0, -62}, {900, 90}, loc::text(TextId::OptionsTitle), 64), TextId::OptionsTitle);
 
-    constexpr float captionX = -520, sliderX = 120, sliderW = 760;
-    auto caption = [&](const char* name, float y, TextId id) {
-        m.text(label(m.scene, name, &c, kCentre, {captionX, y}, {520, 70}, loc::text(id), 42, engine::TextAlign::Left), id);
+    // Two columns: the four sliders on the left, the switches, the languages and Back on the right.
+    constexpr float leftX = -400, sliderW = 640, captionW = 640;
+    auto caption = [&](const char* name, float rowY, TextId id) {
+        m.text(label(m.scene, name, &c, kCentre, {leftX, rowY + 72}, {captionW, 60}, loc::text(id), 40, engine::TextAlign::Left), id);
     };
     // A slider over three whole positions, with the name of each position under it.
     struct ThreeWay {
         engine::Slider* slider;
         std::array<engine::Text*, 3> ticks;
     };
-    auto threeWay = [&](const char* name, float y, float start, std::array<TextId, 3> ticks) {
-        ThreeWay out{&slider(m.scene, name, &c, kCentre, {sliderX, y + 12}, sliderW, 0, 2, start), {}};
+    auto threeWay = [&](const char* name, float rowY, float start, std::array<TextId, 3> ticks) {
+        ThreeWay out{&slider(m.scene, name, &c, kCentre, {leftX, rowY}, sliderW, 0, 2, start), {}};
         for (std::size_t i = 0; i < 3; ++i) {
-            float tx = sliderX - sliderW * 0.5f + sliderW * 0.5f * static_cast<float>(i);
-            auto& t = label(m.scene, "Position", &c, kCentre, {tx, y - 40}, {260, 44}, loc::text(ticks[i]), 30);
+            float tx = leftX - sliderW * 0.5f + sliderW * 0.5f * static_cast<float>(i);
+            auto& t = label(m.scene, "Position", &c, kCentre, {tx, rowY - 74}, {230, 40}, loc::text(ticks[i]), 28);
             t.color = Vec4(0.7f, 0.68f, 0.66f, 1);
             out.ticks[i] = &t;
         }
@@ -146,37 +147,41 @@ engine::SceneObject& optionsPanel(Menu& m) {
         for (std::size_t i = 0; i < 3; ++i) m.text(*w.ticks[i], ticks[i]);
         return w.slider;
     };
-    caption("Graphics Caption", 330, TextId::Graphics);
+    constexpr float rows[4] = {290, 80, -130, -340};
+    caption("Graphics Caption", rows[0], TextId::Graphics);
     constexpr std::array<TextId, 3> levels{TextId::GraphicsLow, TextId::GraphicsMedium, TextId::GraphicsHigh};
-    m.main->graphicsSlider = translated(threeWay("Graphics Slider", 330, 2, levels), levels);
-    caption("Anti-aliasing Caption", 200, TextId::AntiAliasing);
-    auto aliasing = threeWay("Anti-aliasing Slider", 200, 2, {TextId::AntiAliasingOff, TextId::AntiAliasingOff, TextId::AntiAliasingOff});
+    m.main->graphicsSlider = translated(threeWay("Graphics Slider", rows[0], 2, levels), levels);
+    caption("Anti-aliasing Caption", rows[1], TextId::AntiAliasing);
+    auto aliasing = threeWay("Anti-aliasing Slider", rows[1], 2, {TextId::AntiAliasingOff, TextId::AntiAliasingOff, TextId::AntiAliasingOff});
     m.main->aliasingSlider = aliasing.slider;
     m.text(*aliasing.ticks[0], TextId::AntiAliasingOff);
     // The positions past "off" are sample counts, the same in every language.
     aliasing.ticks[1]->text = "2X";
     aliasing.ticks[2]->text = "8X";
-    caption("Volume Caption", 70, TextId::Volume);
-    m.main->musicSlider = &slider(m.scene, "Music Slider", &c, kCentre, {sliderX, 70}, sliderW, 0, 10, 4);
-    m.main->musicVolumeLabel = &label(m.scene, "Music Volume Value", &c, kCentre, {sliderX + sliderW * 0.5f + 90, 70}, {110, 60}, "4", 44);
-    caption("Difficulty Caption", -60, TextId::Difficulty);
+    caption("Volume Caption", rows[2], TextId::Volume);
+    m.main->musicSlider = &slider(m.scene, "Music Slider", &c, kCentre, {leftX, rows[2]}, sliderW, 0, 10, 4);
+    m.main->musicVolumeLabel = &label(m.scene, "Music Volume Value", &c, kCentre, {leftX + sliderW * 0.5f - 40, rows[2] + 72},
+                                      {100, 60}, "4", 44, engine::TextAlign::Right);
+    caption("Difficulty Caption", rows[3], TextId::Difficulty);
     constexpr std::array<TextId, 3> difficulties{TextId::DifficultyEasy, TextId::DifficultyNormal, TextId::DifficultyHard};
-    m.main->difficultySlider = translated(threeWay("Difficulty Slider", -60, 1, difficulties), difficulties);
+    m.main->difficultySlider = translated(threeWay("Difficulty Slider", rows[3], 1, difficulties), difficulties);
 
-    // Two toggles side by side, each with its caption to the right of the box.
-    m.main->fpsLimitToggle = &toggle(m.scene, "FPS Limit Toggle", &c, kCentre, {captionX - 220, -190});
-    m.text(label(m.scene, "FPS Limit Caption", &c, kCentre, {captionX + 100, -190}, {520, 70}, loc::text(TextId::FpsLimit), 40,
+    // Each switch with its caption to the right of the box.
+    constexpr float rightX = 150;
+    m.main->fpsLimitToggle = &toggle(m.scene, "FPS Limit Toggle", &c, kCentre, {rightX + 10, 300});
+    m.text(label(m.scene, "FPS Limit Caption", &c, kCentre, {rightX + 370, 300}, {560, 70}, loc::text(TextId::FpsLimit), 40,
                  engine::TextAlign::Left), TextId::FpsLimit);
-    m.main->gamepadToggle = &toggle(m.scene, "Gamepad Toggle", &c, kCentre, {160, -190});
-    m.text(label(m.scene, "Gamepad Caption", &c, kCentre, {480, -190}, {500, 70}, loc::text(TextId::Gamepad), 40,
+    m.main->gamepadToggle = &toggle(m.scene, "Gamepad Toggle", &c, kCentre, {rightX + 10, 170});
+    m.text(label(m.scene, "Gamepad Caption", &c, kCentre, {rightX + 370, 170}, {560, 70}, loc::text(TextId::Gamepad), 40,
                  engine::TextAlign::Left), TextId::Gamepad);
 
-    caption("Language Caption", -318, TextId::LanguageCaption);
+    m.text(label(m.scene, "Language Caption", &c, kCentre, {rightX + 230, 60}, {560, 60}, loc::text(TextId::LanguageCaption), 40,
+                 engine::TextAlign::Left), TextId::LanguageCaption);
     const char* names[3] = {"ENGLISH", "PORTUGUÊS", "ESPAÑOL"};
     engine::Text* languageLabels[3] = {};
     for (int i = 0; i < 3; ++i) {
-        auto b = textButton(m.scene, names[i], &c, kCentre, {-150 + 330.0f * static_cast<float>(i), -318}, {310, 100}, names[i], 38,
-                            [b = m.language, i] {
+        auto b = textButton(m.scene, names[i], &c, kCentre, {rightX + 290, -50 - 125.0f * static_cast<float>(i)}, {580, kButtonHeight},
+                            names[i], 40, [b = m.language, i] {
                                 if (i == 0) b->SelectEnglish();
                                 if (i == 1) b->SelectPortuguese();
                                 if (i == 2) b->SelectSpanish();
@@ -187,7 +192,8 @@ engine::SceneObject& optionsPanel(Menu& m) {
     m.language->portugueseLabel = languageLabels[1];
     m.language->spanishLabel = languageLabels[2];
 
-    m.button("Options Back Button", &c, kTop, {0, -960}, {420, kButtonHeight}, TextId::OptionsBack, 48, [b = m.main] { b->BackButton(); });
+    m.button("Options Back Button", &c, kCentre, {rightX + 290, -440}, {580, kButtonHeight}, TextId::OptionsBack, 48,
+             [b = m.main] { b->BackButton(); });
     return p;
 }
 

@@ -55,7 +55,7 @@ TextButton textButton(engine::Scene& s, std::string name, engine::SceneObject* p
 
 engine::Slider& slider(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, float width,
                        float lo, float hi, float start) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, {width, 34});
+    auto& o = rect(s, std::move(name), parent, anchor, pos, {width, 40});
     auto& sl = o.addComponent<engine::Slider>();
     sl.minValue = lo;
     sl.maxValue = hi;
@@ -63,15 +63,15 @@ engine::Slider& slider(engine::Scene& s, std::string name, engine::SceneObject* 
     sl.setValue(start);
     sl.handleSprite = sprites::disc();
     // A thumb-sized handle: the bar is thin, the handle is what the finger takes.
-    sl.handleWidth = 64;
-    sl.handleHeight = 1.9f;
+    sl.handleWidth = 112;
+    sl.handleHeight = 2.8f;
     sl.backgroundColor = Vec4(0.2f, 0.2f, 0.22f, 0.9f);
     sl.fillColor = Vec4(0.5f, 0.31f, 0.36f, 1);
     return sl;
 }
 
 engine::Toggle& toggle(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, {76, 76});
+    auto& o = rect(s, std::move(name), parent, anchor, pos, {112, 112});
     auto& t = o.addComponent<engine::Toggle>();
     t.boxColor = Vec4(0.85f, 0.84f, 0.8f, 1);
     t.markColor = Vec4(0.5f, 0.31f, 0.36f, 1);

@@ -1,0 +1,124 @@
+// The menu laid out on real phone shapes, in every language: every control inside the safe area, big
+// enough for a thumb, clear of its neighbours, and every text on one line inside its box.
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "frontend/MenuFixture.hpp"
+
+namespace {
+
+struct Screen {
+    const char* name;
+    int width, height;
+    float notch;  // left inset of the safe area, pixels
+};
+struct Layout {
+    Screen screen;
+    int language;
+};
+
+std::string layoutName(const ::testing::TestParamInfo<Layout>& row) {
+    return std::string(row.param.screen.name) + "_language" + std::to_string(row.param.language);
+}
+
+bool inside(const engine::PixelRect& r, const engine::PixelRect& area) {
+    const float e = 0.5f;
+    return r.x >= area.x - e && r.y >= area.y - e && r.x + r.width <= area.x + area.width + e &&
+           r.y + r.height <= area.y + area.height + e;
+}
+bool overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
+    return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
+}
+engine::PixelRect unite(const engine::PixelRect& a, const engine::PixelRect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+bool under(const engine::SceneObject* o, const engine::SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+class MenuLayout : public vtest::MenuTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
+    const Screen& screen = GetParam().screen;
+    h.platform.width = screen.width;
+    h.platform.height = screen.height;
+    h.platform.safeLeft = screen.notch;
+    store().setInt("currentLanguage", GetParam().language);
+    open();
+    h.step();
+    const engine::PixelRect safe = h.platform.safeArea();
+    // About 7 mm on a phone some 65 mm tall held sideways: the smallest target a thumb hits reliably.
+    const float thumb = 0.1f * static_cast<float>(screen.height) - 1.0f;
+
+    struct State {
+        const char* panel;
+        std::function<void()> reach;
+    };
+    const State states[] = {
+        {"Main Panel", [] {}},
+        {"Options Panel", [&] { main().OptionsButton(); }},
+        {"Map Panel", [&] { main().StartGameButton(); }},
+        {"Confirm Map", [&] {
+             main().StartGameButton();
+             maps().DesertMapButton();
+         }},
+        {"Store Panel", [&] { main().StoreButton(); }},
+        {"Notice Panel", [&] { notice().ShowNotice(); }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.panel);
+        open();
+        state.reach();
+        h.stepSeconds(0.2);
+        engine::SceneObject& root = object(state.panel);
+        ASSERT_TRUE(root.activeInHierarchy());
+        struct Control {
+            std::string name;
+            engine::PixelRect rect;
+        };
+        std::vector<Control> controls;
+        for (const auto& o : h.engine.scenes().activeScene().objects()) {
+            if (!o->activeInHierarchy() || !under(o.get(), &root)) continue;
+            engine::PixelRect r{};
+            if (auto* b = o->getComponent<engine::Button>()) r = b->screenRect();
+            else if (auto* s = o->getComponent<engine::Slider>()) r = unite(s->screenRect(), s->handleRect());
+            else if (auto* t = o->getComponent<engine::Toggle>()) r = t->screenRect();
+            else continue;
+            controls.push_back({o->name(), r});
+        }
+        ASSERT_FALSE(controls.empty());
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& c = controls[i];
+            EXPECT_TRUE(inside(c.rect, safe)) << c.name << " leaves the safe area";
+            EXPECT_GE(std::min(c.rect.width, c.rect.height), thumb) << c.name << " is too small for a thumb";
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(overlap(c.rect, controls[j].rect)) << c.name << " overlaps " << controls[j].name;
+        }
+        for (const auto& o : h.engine.scenes().activeScene().objects()) {
+            auto* t = o->getComponent<engine::Text>();
+            if (!t || !o->activeInHierarchy() || !under(o.get(), &root) || t->text.empty()) continue;
+            const auto layout = engine::layoutOf(*o);
+            const float px = t->fontSize * layout.pixelsPerUnit().y;
+            EXPECT_LE(h.systems.renderer.measureText(t->text, px), layout.rect.width + 0.5f)
+                << "\"" << t->text << "\" does not fit on one line in " << o->name();
+            EXPECT_TRUE(inside(layout.rect, safe)) << "\"" << t->text << "\" leaves the safe area";
+        }
+    }
+}
+
+const Screen kScreens[] = {{"Wide16x9", 1920, 1080, 0}, {"Tall20x9Notch", 2400, 1080, 96}, {"Small16x9", 1280, 720, 0}};
+INSTANTIATE_TEST_SUITE_P(Phones, MenuLayout,
+                         ::testing::Values(Layout{kScreens[0], 0}, Layout{kScreens[0], 1}, Layout{kScreens[0], 2},
+                                           Layout{kScreens[1], 0}, Layout{kScreens[1], 1}, Layout{kScreens[1], 2},
+                                           Layout{kScreens[2], 1}),
+                         layoutName);
+
+}  // namespace
