@@ -1,6 +1,7 @@
 // The desktop app: opens the SDL window, boots the engine with every subsystem and the game's scene
 // table, and runs the frame loop.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// Processor time of the whole process: on a busy machine a truer figure of the work than the clock.
+double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 }  // namespace
 
@@ -46,8 +49,8 @@ int main() {
     eng.scenes().loadSceneAsync(content::kStartScene);
     if (timing) {
         eng.frame();  // the start scene is built, created and drawn in this frame
-        std::printf("start: window %.1f ms, engine and renderer %.1f ms, first frame of \"%s\" %.1f ms\n", windowMs,
-                    systemsMs, eng.scenes().activeScene().name().c_str(), msSince(start));
+        std::printf("start: window %.1f ms, engine and renderer %.1f ms, first frame of \"%s\" %.1f ms (processor %.1f ms)\n",
+                    windowMs, systemsMs, eng.scenes().activeScene().name().c_str(), msSince(start), cpuMs());
         return 0;
     }
     eng.run();

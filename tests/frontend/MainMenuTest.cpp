@@ -12,7 +12,7 @@ using vtest::MenuTest;
 
 TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
     open();
-    h.step();
+    h.step(2);  // the music is made after the first frame, and starts in the frame after
     auto& m = main();
     EXPECT_EQ(m.graphicsSlider->value(), 2.0f);
     EXPECT_EQ(h.systems.renderer.qualityLevel(), 2);

@@ -42,6 +42,20 @@ using loc::TextId;
 
 namespace {
 
+// The menu's music is a minute and more of synthesis: made once the first frame is on screen, so the
+// menu appears without waiting for it. The main menu starts a track in the frame after.
+class MenuMusicLoader : public engine::Behaviour {
+public:
+    game::MainMenu* menu = nullptr;
+    void create() override { startSequence(load()); }
+
+private:
+    engine::Sequence load() {
+        co_await engine::nextFrame();
+        if (menu) menu->musicClips = SoundBank::shared().menuMusic();
+    }
+};
+
 // Build state shared by the panel makers below.
 struct Menu {
     engine::Scene& scene;
@@ -374,7 +388,7 @@ void buildMainMenu(engine::Scene& scene) {
     forest.grass = backdrop.grass;
 
     m.main->musicsSource = &music;
-    m.main->musicClips = SoundBank::shared().menuMusic();
+    logic.addComponent<MenuMusicLoader>().menu = m.main;
     m.main->rateGameUrl = VANTOR_URL_RATE_GAME;
     m.main->gravemoorUrl = VANTOR_URL_GRAVEMOOR;
     m.main->youtubeUrl = VANTOR_URL_VIDEO_CHANNEL;
