@@ -1,3 +1,4 @@
+#include <ostream>
 #include <cmath>
 
 #include "engine/audio/AudioSource.hpp"
@@ -37,6 +38,7 @@ TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
 struct StoredFlag {
     int value;
     bool on;
+    friend std::ostream& operator<<(std::ostream& o, const StoredFlag& f) { return o << "stored " << f.value; }
 };
 class StoredFlags : public MenuTest, public ::testing::WithParamInterface<StoredFlag> {};
 
@@ -85,6 +87,7 @@ TEST_F(MenuTest, DifficultyFollowsItsSliderEveryFrameButIsStoredOnlyAtBack) {
 struct Aliasing {
     float position;
     int samples;
+    friend std::ostream& operator<<(std::ostream& o, const Aliasing& a) { return o << "position " << a.position; }
 };
 class AntiAliasingAtBack : public MenuTest, public ::testing::WithParamInterface<Aliasing> {};
 
@@ -162,6 +165,7 @@ TEST_F(MenuTest, MusicAtZeroPlaysOnSilentlyAndStartsNoNewTrack) {
 struct RemoveAds {
     int stored;  // -1: no key
     bool shown;
+    friend std::ostream& operator<<(std::ostream& o, const RemoveAds& r) { return o << "removeADS " << r.stored; }
 };
 class RemoveAdsButton : public MenuTest, public ::testing::WithParamInterface<RemoveAds> {};
 
@@ -180,6 +184,7 @@ struct Switch {
     void (game::MainMenu::*press)();
     int from;  // panel shown before the press
     int to;
+    friend std::ostream& operator<<(std::ostream& o, const Switch& s) { return o << s.name; }
 };
 class PanelSwitch : public MenuTest, public ::testing::WithParamInterface<Switch> {};
 

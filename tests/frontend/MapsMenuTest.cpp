@@ -1,3 +1,4 @@
+#include <ostream>
 #include "engine/audio/AudioSource.hpp"
 #include "frontend/ForestMenu.hpp"
 #include "frontend/MenuFixture.hpp"
@@ -50,6 +51,7 @@ TEST_F(MapsTest, AnAdvertisementOnScreenHoldsTheLoadingPanelUntilItCloses) {
 struct Fade {
     float slider;
     double silentAfter;
+    friend std::ostream& operator<<(std::ostream& o, const Fade& f) { return o << "slider " << f.slider; }
 };
 class MusicFade : public MapsTest, public ::testing::WithParamInterface<Fade> {};
 
@@ -115,6 +117,7 @@ TEST_F(MapsTest, ComingBackToTheMenuClearsTheConfirmedMap) {
 struct Detail {
     int graphics;
     bool shown[4];  // trees 0, 1, 2, grass
+    friend std::ostream& operator<<(std::ostream& o, const Detail& d) { return o << "graphics " << d.graphics; }
 };
 class SceneryDetail : public ::testing::TestWithParam<Detail> {};
 

@@ -1,5 +1,6 @@
 // The menu laid out on real phone shapes, in every language: every control inside the safe area, big
 // enough for a thumb, clear of its neighbours, and every text on one line inside its box.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct Screen {
 struct Layout {
     Screen screen;
     int language;
+    friend std::ostream& operator<<(std::ostream& o, const Layout& l) {
+        return o << l.screen.name << " language " << l.language;
+    }
 };
 
 std::string layoutName(const ::testing::TestParamInfo<Layout>& row) {

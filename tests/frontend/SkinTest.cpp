@@ -1,3 +1,4 @@
+#include <ostream>
 #include "engine/render/Material.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "frontend/SkinSelected.hpp"
@@ -46,6 +47,7 @@ TEST_F(MenuTest, AnUnknownChosenSkinChangesNoButtonColour) {
 struct Stored {
     int value;  // -1: no key
     int texture;
+    friend std::ostream& operator<<(std::ostream& o, const Stored& s) { return o << "skinSelected " << s.value; }
 };
 class VantorSkin : public ::testing::TestWithParam<Stored> {};
 

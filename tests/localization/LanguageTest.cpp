@@ -1,3 +1,4 @@
+#include <ostream>
 #include "content/prefabs/MatchHud.hpp"
 #include "content/prefabs/PageSprites.hpp"
 #include "content/prefabs/PauseMenu.hpp"
@@ -36,6 +37,7 @@ protected:
 struct Device {
     const char* tag;
     int language;
+    friend std::ostream& operator<<(std::ostream& o, const Device& d) { return o << "device \"" << d.tag << "\""; }
 };
 class DeviceLanguage : public Languages, public ::testing::WithParamInterface<Device> {};
 
@@ -75,6 +77,7 @@ struct Title {
     int language;
     int map;
     const char* text;
+    friend std::ostream& operator<<(std::ostream& o, const Title& t) { return o << t.text; }
 };
 class ConfirmTitle : public Languages, public ::testing::WithParamInterface<Title> {};
 
