@@ -1,8 +1,8 @@
 #include "content/match/MatchComposer.hpp"
 
 #include "content/prefabs/Advertising.hpp"
+#include "content/prefabs/MatchLanguage.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
-#include "localization/GameLanguage.hpp"
 
 namespace content {
 
@@ -32,14 +32,7 @@ void addWalkIn(engine::Scene&, MatchRig& m) { addIntro(m.player, m.layout->intro
 void addAnimator(engine::Scene&, MatchRig& m) { addBodyAnimator(m.player); }
 void addAim(engine::Scene&, MatchRig& m) { addAimAndPadMode(m.player); }
 void addPause(engine::Scene& s, MatchRig& m) { m.player.pause = makePauseMenu(s, m.player.animator); }
-void addLanguage(engine::Scene& s, MatchRig& m) {
-    auto& language = s.createObject("Match Language").addComponent<game::GameLanguage>();
-    language.collectPagesHint = m.player.hud.collectPagesHint;
-    language.sensitivityCaption = m.player.pause.sensitivityCaption;
-    language.drawDistanceCaption = m.player.pause.drawDistanceCaption;
-    language.continueButton = m.player.pause.continueCaption;
-    language.pauseMainMenuButton = m.player.pause.mainMenuCaption;
-}
+void addLanguage(engine::Scene& s, MatchRig& m) { addMatchLanguage(s, m.player.hud, m.player.pause); }
 
 }  // namespace
 
