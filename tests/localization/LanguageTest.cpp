@@ -1,5 +1,6 @@
 #include <ostream>
 #include "content/prefabs/MatchHud.hpp"
+#include "content/prefabs/MatchLanguage.hpp"
 #include "content/prefabs/PageSprites.hpp"
 #include "content/prefabs/PauseMenu.hpp"
 #include "content/render/PagePictures.hpp"
@@ -128,12 +129,7 @@ TEST_P(MatchLanguage, TextsAndPagePicturesFollowTheMenuChoice) {
                                       translate.pages[i] = m.pages[i];
                                   }
                                   content::givePagePictures(translate, shared::LanguageManager.currentLanguage);
-                                  auto& words = s.createObject("Words").addComponent<game::GameLanguage>();
-                                  words.collectPagesHint = m.hud.collectPagesHint;
-                                  words.continueButton = m.pause.continueCaption;
-                                  words.pauseMainMenuButton = m.pause.mainMenuCaption;
-                                  words.sensitivityCaption = m.pause.sensitivityCaption;
-                                  words.drawDistanceCaption = m.pause.drawDistanceCaption;
+                                  content::addMatchLanguage(s, m.hud, m.pause);
                               }}};
     vtest::GameHarness h(table);
     shared::LanguageManager.currentLanguage = lang;
