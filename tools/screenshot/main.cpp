@@ -77,7 +77,7 @@ bool openMenuPanel(engine::Engine& eng, const std::string& panel) {
         maps->ForestMapButton();
     } else if (panel == "loading") {
         // The loading panel as YES shows it, held there: the map's load is not asked for.
-        main->StartGameButton();
+        if (auto* p = maps->menus[0]) p->setActive(false);
         if (auto* p = maps->startGamePanel) p->setActive(true);
     } else if (panel == "store") main->StoreButton();
     else if (panel == "notice") notice->ShowNotice();
