@@ -41,6 +41,15 @@ engine::MeshPtr pineCrown() {
     return crown;
 }
 
+// Plain surfaces get a white texture too: then every surface of the clearing draws with one shader, and
+// the first menu frame compiles one lit variant instead of two (tens of milliseconds on a slow GPU).
+engine::BitmapPtr white() {
+    static auto b = std::make_shared<engine::Bitmap>(4, 4);
+    return b;
+}
+
+engine::MaterialPtr plain(Vec4 color) { return engine::makeMaterial(color, white()); }
+
 }  // namespace
 
 Backdrop makeBackdrop(engine::Scene& s) {
@@ -60,7 +69,7 @@ Backdrop makeBackdrop(engine::Scene& s) {
     light.color = Vec3(0.6f, 0.68f, 0.9f);
     light.intensity = 0.9f;
 
-    auto moonGlow = engine::makeMaterial({0.1f, 0.1f, 0.1f, 1});
+    auto moonGlow = plain({0.1f, 0.1f, 0.1f, 1});
     moonGlow->emission = Vec3(2.2f, 2.25f, 2.1f);
     moonGlow->castsShadow = false;
     auto& moon = s.createObject("Moon");
@@ -113,7 +122,7 @@ Backdrop makeBackdrop(engine::Scene& s) {
                                                              0.06f * std::sin(glm::radians(a)))),
                                    glm::radians(10.0f), Vec3(std::cos(glm::radians(a)), 0, std::sin(glm::radians(a)))));
     }
-    auto bladeMat = engine::makeMaterial({0.28f, 0.4f, 0.24f, 1});
+    auto bladeMat = plain({0.28f, 0.4f, 0.24f, 1});
     bladeMat->castsShadow = false;
     auto& grass = s.createObject("Grass");
     b.grass = &grass;
@@ -125,8 +134,8 @@ Backdrop makeBackdrop(engine::Scene& s) {
     }
 
     // Far off between the trunks, barely there: the Vantor, watching the menu.
-    auto shadow = engine::makeMaterial({0.015f, 0.015f, 0.02f, 1});
-    auto pale = engine::makeMaterial({0.5f, 0.5f, 0.48f, 1});
+    auto shadow = plain({0.015f, 0.015f, 0.02f, 1});
+    auto pale = plain({0.5f, 0.5f, 0.48f, 1});
     auto& figure = s.createObject("Distant Figure");
     figure.transform().setPosition({-1.6f, 0, 24});
     auto& torso = s.createObject("Body", &figure);
