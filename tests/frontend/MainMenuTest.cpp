@@ -246,8 +246,13 @@ TEST_F(MenuTest, ButtonsWithNothingBehindThemOpenANoticeThatOneTapCloses) {
     for (const char* button : {"Remove Ads Button", "Multiplayer Button"}) {
         object(button).getComponent<engine::Button>()->click();
         EXPECT_TRUE(shown("Notice Panel")) << button;
-        object("Notice Panel").getComponent<engine::Button>()->click();
+        // A tap on the card itself closes it too: nothing on the notice keeps the finger.
+        h.touchDown(1, 640, 360);
+        h.step();
+        h.touchUp(1, 640, 360);
+        h.step();
         EXPECT_FALSE(shown("Notice Panel")) << button;
+        EXPECT_TRUE(shown("Main Panel"));
     }
 }
 
