@@ -15,7 +15,8 @@ namespace {
 struct Screen {
     const char* name;
     int width, height;
-    float notch;  // left inset of the safe area, pixels
+    float notch;   // left inset of the safe area, pixels
+    float bottom;  // bottom inset (the home bar), pixels
 };
 struct Layout {
     Screen screen;
@@ -55,6 +56,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     h.platform.width = screen.width;
     h.platform.height = screen.height;
     h.platform.safeLeft = screen.notch;
+    h.platform.safeBottom = screen.bottom;
     store().setInt("currentLanguage", GetParam().language);
     open();
     h.step();
@@ -118,7 +120,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     }
 }
 
-const Screen kScreens[] = {{"Wide16x9", 1920, 1080, 0}, {"Tall20x9Notch", 2400, 1080, 96}, {"Small16x9", 1280, 720, 0}};
+const Screen kScreens[] = {{"Wide16x9", 1920, 1080, 0, 0}, {"Tall20x9Notch", 2400, 1080, 96, 40}, {"Small16x9", 1280, 720, 0, 0}};
 INSTANTIATE_TEST_SUITE_P(Phones, MenuLayout,
                          ::testing::Values(Layout{kScreens[0], 0}, Layout{kScreens[0], 1}, Layout{kScreens[0], 2},
                                            Layout{kScreens[1], 0}, Layout{kScreens[1], 1}, Layout{kScreens[1], 2},
