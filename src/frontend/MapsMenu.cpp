@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
+#include "ads/MonetizationManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "state/SharedState.hpp"
 
-#if __has_include("ads/MonetizationManager.hpp")
-#include "ads/MonetizationManager.hpp"
-#define VANTOR_HAS_ADS 1
-#endif
 
 namespace game {
 
 void MapsMenu::create() {
-#ifdef VANTOR_HAS_ADS
     monetizationManager = findMonetizationManager();
-#endif
     if (confirmMap) confirmMap->setActive(false);
     shared::MapsMenu.startMap = false;
 }
@@ -46,9 +41,7 @@ void MapsMenu::NoButton() { startSequence(NoButtonTime()); }
 
 void MapsMenu::YesButton() {
     shared::MapsMenu.startMap = true;
-#ifdef VANTOR_HAS_ADS
     if (monetizationManager) monetizationManager->ShowInterstitial();
-#endif
 }
 
 void MapsMenu::BackButton() { startSequence(BackButtonTime()); }

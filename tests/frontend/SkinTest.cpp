@@ -1,5 +1,6 @@
 #include <ostream>
 #include "engine/render/Material.hpp"
+#include "engine/ui/Button.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "frontend/SkinSelected.hpp"
 #include "state/SharedState.hpp"
@@ -71,5 +72,54 @@ TEST_P(VantorSkin, TheMaterialFollowsTheStoreEveryFrame) {
 // 7 cannot come from the game (only the skin buttons write the key); a hand-edited store gets the default.
 INSTANTIATE_TEST_SUITE_P(Stored, VantorSkin,
                          ::testing::Values(Stored{-1, 0}, Stored{0, 0}, Stored{1, 1}, Stored{2, 2}, Stored{7, 0}));
+
+}  // namespace
+
+namespace {
+
+class LockedItems : public vtest::MenuTest {
+protected:
+    // A finger on the middle of an object's rectangle, as a player taps it.
+    void tap(const char* name) {
+        auto r = object(name).getComponent<engine::Button>()->screenRect();
+        h.touchDown(7, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        h.step();
+        h.touchUp(7, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        h.stepSeconds(0.15);
+    }
+};
+
+TEST_F(LockedItems, ALockedSkinCannotBePressedAndAnUnlockedOneCan) {
+    open();
+    main().StoreButton();
+    h.stepSeconds(0.15);
+    EXPECT_TRUE(shown("Pumpkin Unlock Button"));
+    tap("Pumpkin Skin Button");
+    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 0);
+    EXPECT_FALSE(store().hasKey("skinSelected"));
+
+    store().setInt("pumpkinSkin", 1);  // as the watched advertisement leaves it
+    open();
+    main().StoreButton();
+    h.stepSeconds(0.15);
+    EXPECT_FALSE(shown("Pumpkin Unlock Button"));
+    tap("Pumpkin Skin Button");
+    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 1);
+    EXPECT_EQ(store().getInt("skinSelected"), 1);
+    tap("Wraith Skin Button");  // still locked
+    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 1);
+}
+
+TEST_F(LockedItems, ALockedMapOpensNoConfirmCardAndTheForestAlwaysDoes) {
+    open();
+    main().StartGameButton();
+    h.stepSeconds(0.15);
+    tap("Desert Map Button");
+    EXPECT_FALSE(shown("Confirm Map"));
+    EXPECT_EQ(shared::MapsMenu.mapNumber, 0);
+    tap("Forest Map Button");
+    EXPECT_TRUE(shown("Confirm Map"));
+    EXPECT_EQ(shared::MapsMenu.mapNumber, 3);
+}
 
 }  // namespace

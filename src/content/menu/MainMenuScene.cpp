@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "ads/UnlockDesert.hpp"
+#include "ads/UnlockEndermanSkin.hpp"
+#include "ads/UnlockFarming.hpp"
+#include "ads/UnlockPumpkinSkin.hpp"
 #include "content/Scenes.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
 #include "content/menu/SkinPreviews.hpp"
+#include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/UiSprites.hpp"
 #include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -21,15 +26,6 @@
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
 
-// The unlocks of the locked maps and skins come with the advertising code.
-#if __has_include("ads/UnlockDesert.hpp")
-#include "ads/UnlockDesert.hpp"
-#include "ads/UnlockEndermanSkin.hpp"
-#include "ads/UnlockFarming.hpp"
-#include "ads/UnlockPumpkinSkin.hpp"
-#include "content/prefabs/Advertising.hpp"
-#define VANTOR_MENU_UNLOCKS 1
-#endif
 
 #ifndef VANTOR_URL_RATE_GAME
 #error "the three outside pages are settings of the build"
@@ -283,10 +279,10 @@ engine::SceneObject& storePanel(Menu& m) {
         {"Pumpkin Skin Button", TextId::SkinPumpkin, &game::MenuSkinSelect::SelectPumpkin},
         {"Wraith Skin Button", TextId::SkinWraith, &game::MenuSkinSelect::SelectEnderman},
     };
-    constexpr float cardW = 420, cardH = 640, gap = 50;
+    constexpr float cardW = 420, cardH = 600, gap = 50, cardY = 60;
     for (int i = 0; i < 3; ++i) {
         float x = (static_cast<float>(i) - 1) * (cardW + gap);
-        auto& c = rect(m.scene, skins[i].name, &p, kCentre, {x, 30}, {cardW, cardH});
+        auto& c = rect(m.scene, skins[i].name, &p, kCentre, {x, cardY}, {cardW, cardH});
         auto& img = c.addComponent<engine::Image>();
         img.sprite = sprites::roundedPanel();
         img.color = Vec4(1);
@@ -298,7 +294,7 @@ engine::SceneObject& storePanel(Menu& m) {
         // The card's face: a dark inset with the preview, so the white card reads as its frame.
         auto& face = card(m.scene, "Face", &c, kCentre, {0, 40}, {cardW - 28, cardH - 110}, Vec4(0.05f, 0.05f, 0.07f, 1));
         face.getComponent<engine::Image>()->raycastTarget = false;
-        auto& preview = rect(m.scene, "Preview", &face, kCentre, {0, 0}, {300, 480});
+        auto& preview = rect(m.scene, "Preview", &face, kCentre, {0, 0}, {280, 448});
         auto& pimg = preview.addComponent<engine::Image>();
         pimg.sprite = skinPreview(i);
         pimg.raycastTarget = false;
@@ -306,9 +302,9 @@ engine::SceneObject& storePanel(Menu& m) {
                            skins[i].caption);
         cap.color = Vec4(0.08f, 0.07f, 0.08f, 1);
         if (i == 0) continue;  // the default skin is always there
-        // A locked skin shows its unlock button where its caption will be.
-        auto unlock = m.button(i == 1 ? "Pumpkin Unlock Button" : "Wraith Unlock Button", &c, kBottomLeft,
-                               {cardW * 0.5f, 46}, {cardW - 30, 84}, TextId::UnlockWithAd, 36, {});
+        // A locked skin shows its unlock button under its card, and its caption once unlocked.
+        auto unlock = m.button(i == 1 ? "Pumpkin Unlock Button" : "Wraith Unlock Button", &p, kCentre,
+                               {x, cardY - cardH * 0.5f - 76}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
         unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 1);
         m.guarded[static_cast<std::size_t>(i + 1)] = &button;
         m.unlockButtons[static_cast<std::size_t>(i + 1)] = unlock.button;
@@ -333,7 +329,6 @@ engine::SceneObject& noticePanel(Menu& m) {
 
 // The locked maps and skins, each unlocked for good by one advertisement watched to the end.
 void addUnlocks(engine::Scene& scene, Menu& m) {
-#ifdef VANTOR_MENU_UNLOCKS
     auto& holder = scene.createObject("Unlocks");
     auto& desert = holder.addComponent<game::UnlockDesert>();
     desert.desertMapButton = m.guarded[0];
@@ -351,11 +346,6 @@ void addUnlocks(engine::Scene& scene, Menu& m) {
     wraith.endermanText = m.skinCaptions[1];
     game::RewardedUnlock* unlocks[] = {&desert, &farming, &pumpkin, &wraith};
     for (std::size_t i = 0; i < 4; ++i) m.unlockButtons[i]->onClick.push_back([u = unlocks[i]] { u->ADSButton(); });
-#else
-    (void)scene;
-    // Without the advertising code nothing can unlock them, so nothing is locked.
-    for (auto* b : m.unlockButtons) b->object().setActive(false);
-#endif
 }
 
 }  // namespace
@@ -374,9 +364,8 @@ void buildMainMenu(engine::Scene& scene) {
 
     // The behaviours first, on the canvas, so the panel makers can bind their buttons to them. Creation
     // order: options and panels, then the language (its first texts), the skins, the notice, the maps.
-#ifdef VANTOR_MENU_UNLOCKS
+    // The advertising manager first: the map panel looks it up at its creation.
     content::makeAdvertising(scene);
-#endif
     auto& logic = scene.createObject("Menu Logic");
     m.main = &logic.addComponent<game::MainMenu>();
     m.language = &logic.addComponent<game::LanguageManager>();
