@@ -13,14 +13,17 @@ namespace vtest {
 
 class GlScene {
 public:
-    /// @brief Opens a window of w x h; ok() false (and a reason) when there is no GL.
-    GlScene(int w, int h, engine::SceneBuilder build) {
+    /// @brief Opens a window of w x h (with or without alpha, multisampled or not); ok() false (and a
+    /// reason) when there is no GL.
+    GlScene(int w, int h, engine::SceneBuilder build, bool windowAlpha = true, int windowSamples = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::SdlPlatform::Options o;
         o.width = w;
         o.height = h;
         o.hidden = true;
         o.vsync = false;
+        o.alpha = windowAlpha;
+        o.samples = windowSamples;
         if (!platform.open(o)) {
             reason = platform.error();
             return;

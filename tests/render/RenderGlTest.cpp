@@ -12,6 +12,7 @@
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSettings.hpp"
@@ -252,6 +253,64 @@ TEST(RenderGl, MultisamplingBlendsAnEdgeAndCanChangeAtRunTime) {
     EXPECT_GT(smooth, 60);
     g.renderer.setAntiAliasing(0);
     EXPECT_LE(blendedEdgePixels(g.shoot()), 4) << "switching back off must drop the multisampled buffer";
+}
+
+// Each level with each sample count reaches the window, whatever the window's format: a browser page
+// has no alpha channel, and GLES (WebGL2 too) resolves multisampled pixels only into the same format.
+class WorldReachesTheWindow : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
+
+TEST_P(WorldReachesTheWindow, WithEveryLevelSampleCountAndWindowFormat) {
+    auto [level, samples, windowAlpha] = GetParam();
+    vtest::GlScene g(120, 90, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        glowingBox(s, "Box", Vec3(0), Vec3(2));
+    }, windowAlpha);
+    VANTOR_REQUIRE_GL(g);
+    g.renderer.setQualityLevel(level);
+    g.renderer.setAntiAliasing(samples);
+    g.shoot();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const engine::Bitmap& b = g.shoot();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(vtest::meanLuma(b, 60, 45, 4), 200) << "the lit box is missing from the middle";
+    EXPECT_LT(vtest::meanLuma(b, 4, 4, 3), 20) << "the black world's corner is not black";
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderGl, WorldReachesTheWindow,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 2, 8), ::testing::Bool()));
+
+TEST(RenderGl, AWindowNoCopyReachesStillShowsTheWorldAndSaysSoOnce) {
+    // GLES copies nothing into a multisampled window: the renderer's own buffers cannot reach it at any
+    // sample count, so the world has to be drawn into the window itself.
+    std::vector<std::string> lines;
+    engine::setLogSink([](std::string_view l, void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(l); },
+                       &lines);
+    vtest::GlScene g(120, 90, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        glowingBox(s, "Box", Vec3(0), Vec3(2));
+    }, true, 4);
+    GLint windowSamples = 0;
+    if (g.ok()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &windowSamples);
+    }
+    for (int level : {2, 1, 0}) {
+        if (windowSamples == 0) break;
+        g.renderer.setQualityLevel(level);
+        g.shoot();
+        const engine::Bitmap& b = g.shoot();
+        EXPECT_GT(vtest::meanLuma(b, 60, 45, 4), 200) << "level " << level << ": the world is black";
+        EXPECT_LT(vtest::meanLuma(b, 4, 4, 3), 20);
+    }
+    engine::setLogSink(nullptr, nullptr);
+    VANTOR_REQUIRE_GL(g);
+    if (windowSamples == 0) GTEST_SKIP() << "this driver gives no multisampled window";
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("Renderer:", 0) != 0; });
+    ASSERT_EQ(lines.size(), 1u) << "one line when the renderer falls back";
+    EXPECT_NE(lines[0].find("straight into the window"), std::string::npos) << lines[0];
 }
 
 TEST(RenderGl, QualityLevelSetsItsOwnAntiAliasing) {

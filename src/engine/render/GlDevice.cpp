@@ -210,7 +210,9 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
     GLint depthBits = 0, windowSamples = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     glGetIntegerv(GL_SAMPLES, &windowSamples);
-    windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16 && windowSamples == 0;
+    bool queried = glGetError() == GL_NO_ERROR;
+    windowHasDepthBuffer_ = queried && depthBits >= 16;
+    windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -261,46 +263,118 @@ void GlDevice::releaseTargets() {
     sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
 }
 
+bool GlDevice::makeTargets(std::string& why) {
+    auto complete = [&](const char* what) {
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+        why = std::string("the ") + what + " framebuffer is incomplete (status " + std::to_string(status) + ")";
+        return false;
+    };
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, targetW_, targetH_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, targetW_, targetH_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    bool ok = complete("scene");
+    if (ok && samples_ > 0) {
+        // GLES and WebGL2 resolve multisampled pixels only into a buffer of the same size and format,
+        // and the window's format is not ours to choose (a browser page has no alpha): resolve into our
+        // own copy, which the next blit may then scale and convert.
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetW_, targetH_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        ok = complete("resolve");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+bool GlDevice::targetsReachWindow(std::string& why) {
+    // Errors left by earlier calls are not this check's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    // The whole path to the window once, as a frame takes it; the frame about to be drawn covers it.
+    // A device that refuses a step says so here. (No read-back: a browser reports the stall it
+    // costs as a warning.)
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, targetW_, targetH_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    presentWorld();
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        why = "the copy to the window fails (GL error " + std::to_string(err) + ")";
+        return false;
+    }
+    return true;
+}
+
+void GlDevice::makeCheckedTargets() {
+    const int asked = samples_;
+    std::string firstWhy;
+    for (;;) {
+        std::string why;
+        if (makeTargets(why) && targetsReachWindow(why)) break;
+        releaseTargets();
+        if (firstWhy.empty()) firstWhy = why;
+        if (samples_ > 0) {
+            // Fewer samples, then none; later requests stay at what worked.
+            samples_ = samples_ > 2 ? samples_ / 2 : 0;
+            sampleCeiling_ = samples_;
+            continue;
+        }
+        if (windowHasDepthBuffer_) {
+            // The last way that keeps the world on screen: draw it straight into the window, at its size,
+            // from now on.
+            onlyDirect_ = true;
+            direct_ = true;
+            targetW_ = windowW_;
+            targetH_ = windowH_;
+            debugLog("Renderer: at " + std::to_string(asked) + " samples " + firstWhy +
+                     "; drawing the world straight into the window");
+            return;
+        }
+        debugLog("Renderer: at " + std::to_string(asked) + " samples " + firstWhy +
+                 ", and no way around it was found");
+        std::string ignored;
+        makeTargets(ignored);
+        return;
+    }
+    if (samples_ != asked)
+        debugLog("Renderer: at " + std::to_string(asked) + " samples " + firstWhy + "; drawing with " +
+                 std::to_string(samples_));
+}
+
 void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize) {
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
-    // The device may allow fewer samples than asked for: take the highest it has.
-    int s = std::clamp(samples, 0, maxSamples_);
+    // The device may allow fewer samples than asked for: take the highest it has, and never more than
+    // a check on this device has found to work.
+    int s = std::clamp(samples, 0, std::min(maxSamples_, sampleCeiling_));
     if (s == 1) s = 0;
     windowW_ = windowW;
     windowH_ = windowH;
-    bool direct = windowHasDepth_ && s == 0 && w == windowW && h == windowH;
-    if (w != targetW_ || h != targetH_ || s != samples_ || direct != direct_) {
-        releaseTargets();
-        targetW_ = w;
-        targetH_ = h;
-        samples_ = s;
-        direct_ = direct;
+    bool direct = onlyDirect_ || (windowHasDepth_ && s == 0 && w == windowW && h == windowH);
+    if (onlyDirect_) {
+        w = windowW;
+        h = windowH;
+        s = 0;
     }
-    if (!direct_ && !sceneFbo_) {
-        glGenFramebuffers(1, &sceneFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glGenRenderbuffers(1, &sceneColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-        glGenRenderbuffers(1, &sceneDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            debugLog("Renderer: the scene framebuffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h) +
-                     " with " + std::to_string(s) + " samples");
-        if (s > 0 && (w != windowW || h != windowH)) {
-            // A multisampled picture cannot be scaled in the same blit that resolves it.
-            glGenFramebuffers(1, &resolveFbo_);
-            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-            glGenRenderbuffers(1, &resolveColor_);
-            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (w != askedW_ || h != askedH_ || s != askedSamples_ || direct != askedDirect_) {
+        releaseTargets();
+        askedW_ = targetW_ = w;
+        askedH_ = targetH_ = h;
+        askedSamples_ = samples_ = s;
+        askedDirect_ = direct_ = direct;
+        if (!direct_) makeCheckedTargets();
     }
     if (shadowMapSize > 0 && shadowMapSize != shadowSize_) {
         shadowSize_ = shadowMapSize;
@@ -603,14 +677,14 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
 void GlDevice::presentWorld() {
     if (direct_) return;
     GLuint src = sceneFbo_;
-    bool same = targetW_ == windowW_ && targetH_ == windowH_;
-    // At the window's size one blit both resolves and copies; only a scaled picture is resolved first.
-    if (samples_ > 0 && !same && resolveFbo_) {
+    if (samples_ > 0 && resolveFbo_) {
+        // The resolve: same size, same format, no scaling (the only kind GLES and WebGL2 accept).
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         src = resolveFbo_;
     }
+    bool same = targetW_ == windowW_ && targetH_ == windowH_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,

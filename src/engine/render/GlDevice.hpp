@@ -159,6 +159,14 @@ private:
     void uiQuad(PixelRect r, Vec4 uv, Vec4 color);
     void drawText(const UiDrawCommand& c, Font& font);
     void releaseTargets();
+    /// The scene framebuffer at targetW_ x targetH_ with samples_, and its resolve copy; false with `why`
+    /// when the device leaves one incomplete.
+    bool makeTargets(std::string& why);
+    /// Runs the resolve and the copy to the window once; false with `why` when the device refuses one.
+    bool targetsReachWindow(std::string& why);
+    /// Makes the targets and checks them; on failure tries fewer samples, then none, then the window
+    /// itself, with one log line.
+    void makeCheckedTargets();
 
     GlProgram shadow_, sky_, rain_, ui_;
     std::string litVs_, litFs_, litVsPath_, litFsPath_;
@@ -166,7 +174,9 @@ private:
     unsigned pass_ = 0;
     // Drawing straight into the window when nothing needs a resolve or a scale.
     bool windowHasDepth_ = false;
+    bool windowHasDepthBuffer_ = false;  ///< even a multisampled one: the last fallback draws into it
     bool direct_ = false;
+    bool onlyDirect_ = false;  ///< no copy reaches this window: the world is always drawn into it
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Bitmap*, GpuTexture> textures_;
     GLuint white_ = 0;
@@ -179,6 +189,10 @@ private:
     GLuint shadowFbo_ = 0, shadowDepth_ = 0, shadowColor_ = 0;
     int shadowSize_ = 0;
     int windowW_ = 0, windowH_ = 0, targetW_ = 0, targetH_ = 0, samples_ = -1, maxSamples_ = 0;
+    // What the last prepareTargets() asked for; the targets in use may be a fallback from it.
+    int askedW_ = 0, askedH_ = 0, askedSamples_ = -1;
+    bool askedDirect_ = false;
+    int sampleCeiling_ = 64;
     // Interface batching.
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::vector<float> uiVerts_;

@@ -26,6 +26,7 @@ public:
         bool resizable = true;
         bool hidden = false;  ///< no window on screen (screenshots, tests)
         int samples = 0;      ///< multisampling of the window itself (the renderer uses its own buffers)
+        bool alpha = true;    ///< an alpha channel in the window, as a phone's browser page has none
         bool vsync = true;
     };
 
