@@ -54,6 +54,14 @@ void GameMenu::update() {
         else
             startSequence(PauseButtonTime());
     }
+    // On a keyboard, Escape and P are the two buttons: pause where the pause button is shown, continue
+    // where the continue button is.
+    if (input && (input->getKeyDown(engine::Key::Escape) || input->getKeyDown(engine::Key::P))) {
+        if (shared::GameMenu.isPaused)
+            ContinueButton();
+        else if (canPause_)
+            PauseButton();
+    }
 }
 
 void GameMenu::onApplicationPause(bool paused) {

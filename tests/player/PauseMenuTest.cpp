@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/platform/Keys.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "match/GameMenu.hpp"
@@ -93,6 +95,41 @@ TEST_F(PauseMenuTest, TheGamepadPauseNeedsGamepadMode) {
     h.step();
     h.stepSeconds(0.3);
     EXPECT_FALSE(shared::GameMenu.isPaused);
+}
+
+TEST_F(PauseMenuTest, EscapeAndPPauseAndContinueLikeTheButtonsButNotInAScare) {
+    start();
+    shared::MainMenu.isUsingGamepad = false;  // a keyboard needs no gamepad mode
+    auto press = [&](Key k) {
+        h.key(static_cast<int>(k), true);
+        h.step();
+        h.key(static_cast<int>(k), false);
+        h.stepSeconds(0.15);
+    };
+    // Either key both ways, and one after the other.
+    for (auto [pauseKey, continueKey] : {std::pair{Key::Escape, Key::Escape}, std::pair{Key::P, Key::P},
+                                         std::pair{Key::Escape, Key::P}}) {
+        SCOPED_TRACE(static_cast<int>(pauseKey));
+        press(pauseKey);
+        EXPECT_TRUE(shared::GameMenu.isPaused);
+        EXPECT_TRUE(world.rig.pause.panel->activeSelf());
+        EXPECT_EQ(world.rig.animator->speed, 0.0f);
+        press(continueKey);
+        EXPECT_FALSE(shared::GameMenu.isPaused);
+        EXPECT_FALSE(world.rig.pause.panel->activeSelf());
+        EXPECT_EQ(world.rig.animator->speed, 1.0f);
+    }
+    // Held down, it pauses once: the menu does not flicker open and shut.
+    h.key(static_cast<int>(Key::Escape), true);
+    h.stepSeconds(0.5);
+    h.key(static_cast<int>(Key::Escape), false);
+    h.stepSeconds(0.15);
+    EXPECT_TRUE(shared::GameMenu.isPaused);
+    press(Key::Escape);
+    shared::VantorAI.fear = 0.2f;
+    h.step();
+    press(Key::P);
+    EXPECT_FALSE(shared::GameMenu.isPaused) << "no pause while the pause button is hidden";
 }
 
 TEST_F(PauseMenuTest, MainMenuLeavesAfterASecondWithThePauseFlagLeftAsItWas) {

@@ -90,7 +90,8 @@ TEST_F(SdlEvents, KeysMapToEngineKeysAndRepeatsAreDropped) {
         engine::Key key;
     };
     for (Case c : {Case{SDLK_w, engine::Key::W}, Case{SDLK_F1, engine::Key::F1}, Case{SDLK_F2, engine::Key::F2},
-                   Case{SDLK_ESCAPE, engine::Key::Escape}, Case{SDLK_LSHIFT, engine::Key::LeftShift}}) {
+                   Case{SDLK_ESCAPE, engine::Key::Escape}, Case{SDLK_LSHIFT, engine::Key::LeftShift},
+                   Case{SDLK_p, engine::Key::P}}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = c.sdl;

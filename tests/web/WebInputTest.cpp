@@ -43,6 +43,7 @@ TEST(WebKeys, DomCodesMapToEngineKeysAndUnknownCodesToNothing) {
     const Row rows[] = {
         {"KeyW", Key::W},          {"KeyD", Key::D},         {"ArrowLeft", Key::Left}, {"ShiftRight", Key::RightShift},
         {"NumpadEnter", Key::Enter}, {"F1", Key::F1},        {"F12", Key::F12},        {"Escape", Key::Escape},
+        {"KeyP", Key::P},
         // Layout-independent codes only: the letter a key prints must not matter.
         {"w", Key::Unknown},       {"KeyQ", Key::Unknown},   {"", Key::Unknown},       {"F13", Key::Unknown},
     };

@@ -9,6 +9,7 @@ enum class Key : int {
     W, A, S, D, Up, Down, Left, Right,
     LeftShift, RightShift, Space, Enter, Escape, Backspace, Tab,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    P,
     Count
 };
 

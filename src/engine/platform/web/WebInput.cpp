@@ -22,7 +22,7 @@ constexpr CodeKey kCodes[] = {
     {"F3", Key::F3},            {"F4", Key::F4},            {"F5", Key::F5},
     {"F6", Key::F6},            {"F7", Key::F7},            {"F8", Key::F8},
     {"F9", Key::F9},            {"F10", Key::F10},          {"F11", Key::F11},
-    {"F12", Key::F12},
+    {"F12", Key::F12},          {"KeyP", Key::P},
 };
 
 // Standard-mapping button index -> engine button; triggers (6, 7) are axes in the engine.
