@@ -10,13 +10,54 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/AudioOutput.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// alsa-lib writes every step of a failed open to standard error (eight lines for a machine with no
+// card, twice over as OpenAL tries again). While we open a device its messages go nowhere; our own one
+// line says what it came to. OpenAL loads the same library, so the handler set here is the one it uses.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib_) return;
+        void* sym = dlsym(lib_, "snd_lib_error_set_handler");
+        if (sym) std::memcpy(&set_, &sym, sizeof set_);
+        if (set_) set_(&ignore);
+    }
+    ~QuietAlsa() {
+        // Errors once a device plays (a lost card, say) are worth seeing again.
+        if (set_) set_(nullptr);
+        if (lib_) dlclose(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* lib_ = nullptr;
+    int (*set_)(Handler) = nullptr;
+};
+#else
+// Nothing to quiet where there is no alsa-lib.
+struct QuietAlsa {
+    QuietAlsa() {}
+    ~QuietAlsa() {}
+};
+#endif
 
 // Engine space has +z forward with +x right; OpenAL looks down -z with +x right, so z flips.
 Vec3 toAl(Vec3 v) { return {v.x, v.y, -v.z}; }
@@ -253,17 +294,27 @@ std::unique_ptr<AudioOutput> openDevice(const char* deviceName, const AudioOptio
 }  // namespace
 
 std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& o, std::string& why) {
+#ifndef __EMSCRIPTEN__
+    // OpenAL Soft reads its log level once, at its first call: unless asked for, its own error lines
+    // (a failed open again) stay out of the console too.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
     if (o.backend == AudioBackend::Loopback) return openLoopback(o, why);
+    QuietAlsa quiet;
     if (auto out = openDevice(o.device.empty() ? nullptr : o.device.c_str(), o, why)) return out;
     why = "device '" + (o.device.empty() ? std::string("default") : o.device) + "' did not open";
     if (!o.allowFallback) return nullptr;
     // No card: OpenAL Soft's null driver plays silently and keeps real time. It is read when the
     // library first starts, so this only helps where that has not happened yet.
     if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 0);
-    if (auto out = openDevice(nullptr, o, why)) return out;
+    auto out = openDevice(nullptr, o, why);
     // The library's driver list is fixed by now: a memory device mixed each frame stands in for it.
-    if (auto out = openLoopback(o, why)) return out;
-    return nullptr;
+    if (!out) out = openLoopback(o, why);
+    if (out && (out->name().find("No Output") != std::string::npos || out->name() == "OpenAL loopback"))
+        debugLog("Audio: no sound device opened (" + why + "); the game goes on silently");
+    else if (out)
+        debugLog("Audio: " + why + "; playing on " + out->name());
+    return out;
 }
 
 }  // namespace engine
