@@ -12,7 +12,12 @@ using engine::Vec4;
 
 MatchHud makeMatchHud(engine::Scene& scene) {
     MatchHud hud;
-    auto& canvasObject = ui::canvas(scene, "Match HUD").object();
+    auto& canvas = ui::canvas(scene, "Match HUD");
+    // Sized by the height, as on a phone held sideways, until the window is narrower than 4:3: from there
+    // by the width, so the stick and the run button never meet in a narrow or upright desktop window.
+    canvas.referenceResolution = {1440, 1080};
+    canvas.scaleMode = engine::CanvasScale::Expand;
+    auto& canvasObject = canvas.object();
     hud.canvas = &canvasObject;
 
     // Movement stick, bottom left, in the part of the screen the look finger never takes.

@@ -12,6 +12,9 @@ using engine::Vec4;
 PauseMenu makePauseMenu(engine::Scene& scene, engine::Animator* characterAnimator) {
     PauseMenu pm;
     auto& canvas = ui::canvas(scene, "Pause Canvas", 10);
+    // Like the match's controls: by the height down to 4:3, by the width in narrower windows.
+    canvas.referenceResolution = {1440, 1080};
+    canvas.scaleMode = engine::CanvasScale::Expand;
     auto& canvasObject = canvas.object();
 
     // Two bars, top right, out of the way of the look finger's usual path.
