@@ -1,10 +1,14 @@
 // vantor_screenshot: runs a scene on SDL's offscreen driver at a fixed step and writes the last frame as PNG.
 //   vantor_screenshot --scene proving --seconds 2 --size 1280x720 --out shot.png [--quality 2] [--aa 8]
 //   [--ad 6] (the built-in network's advertisement, up that many seconds at the capture) [--banner 1]
+//   [--window-alpha 0] [--check-world]
+// --check-world fails (exit 5) when the middle of the picture, where only the world is drawn, is black.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <stb_image_write.h>
 
@@ -37,11 +41,50 @@ struct Args {
     std::string panel;      // menu: main, options, maps, confirm, loading, store, notice
     int language = -1;      // menu: 0 English, 1 Portuguese, 2 Spanish (stored as the player's choice)
     int page = -1;          // with --language: writes that page picture (0..5) instead of a scene
+    bool windowAlpha = true;
+    bool checkWorld = false;
 };
+
+// The middle of the screen, away from the stick, the run button and the pause button (shares of the
+// width and height from the top left); the browser tests judge the same box.
+constexpr float kWorldRegion[4] = {0.3f, 0.12f, 0.7f, 0.6f};
+
+struct RegionStats {
+    double black = 0, mean = 0;
+    int colours = 0;
+};
+
+RegionStats worldRegion(const engine::Bitmap& b) {
+    RegionStats st;
+    int x0 = static_cast<int>(kWorldRegion[0] * static_cast<float>(b.width));
+    int y0 = static_cast<int>(kWorldRegion[1] * static_cast<float>(b.height));
+    int x1 = static_cast<int>(kWorldRegion[2] * static_cast<float>(b.width));
+    int y1 = static_cast<int>(kWorldRegion[3] * static_cast<float>(b.height));
+    std::vector<std::uint32_t> colours;
+    long n = 0, black = 0;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = b.pixel(x, y);
+            if (std::max({p[0], p[1], p[2]}) < 8) ++black;
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            colours.push_back(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+            ++n;
+        }
+    std::sort(colours.begin(), colours.end());
+    st.colours = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+    st.black = n ? static_cast<double>(black) / static_cast<double>(n) : 1.0;
+    st.mean = n ? sum / static_cast<double>(n) : 0.0;
+    return st;
+}
 
 bool parse(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         std::string k = argv[i];
+        if (k == "--check-world") {
+            a.checkWorld = true;
+            continue;
+        }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!v) return false;
         if (k == "--scene") a.scene = v;
@@ -57,6 +100,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--panel") a.panel = v;
         else if (k == "--language") a.language = std::atoi(v);
         else if (k == "--page") a.page = std::atoi(v);
+        else if (k == "--window-alpha") a.windowAlpha = std::atoi(v) != 0;
         else return false;
         ++i;
     }
@@ -93,7 +137,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
-                     "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n");
+                     "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
+                     "       [--window-alpha 0|1] [--check-world]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -113,6 +158,8 @@ int main(int argc, char** argv) {
     opt.height = args.height;
     opt.hidden = true;
     opt.vsync = false;
+    // A phone's browser page has no alpha channel: the renderer must reach such a window too.
+    opt.alpha = args.windowAlpha;
     if (!platform.open(opt)) {
         std::fprintf(stderr, "vantor_screenshot: %s\n", platform.error().c_str());
         return 2;
@@ -171,5 +218,14 @@ int main(int argc, char** argv) {
     std::printf("%s: %dx%d, %d of %d drawables visible, %d draw calls, %d instances, %d rain streaks, %d samples\n",
                 args.out.c_str(), shot.width, shot.height, st.visible, st.drawables, st.drawCalls, st.instances,
                 st.rainStreaks, renderer.activeSamples());
+    RegionStats world = worldRegion(shot);
+    std::printf("world region: mean grey %.1f, %d colours, %.1f%% black\n", world.mean, world.colours,
+                world.black * 100.0);
+    // A night forest still shows its lit path, fog and sky there; a world that never reached the
+    // window is one flat colour.
+    if (args.checkWorld && (world.black > 0.9 || world.colours < 64 || world.mean < 4)) {
+        std::fprintf(stderr, "vantor_screenshot: the world is not drawn in the middle of %s\n", args.out.c_str());
+        return 5;
+    }
     return 0;
 }
