@@ -227,6 +227,11 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
 #endif
 }
 
+EMSCRIPTEN_KEEPALIVE void vantor_test_set_anti_aliasing(int samples) {
+    if (!gApp || !gApp->testMode || !gApp->engine->renderer) return;
+    gApp->engine->renderer->setAntiAliasing(samples);
+}
+
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
     if (!gApp || !gApp->testMode) return;
     gApp->engine->scenes().loadSceneAsync(buildIndex);
@@ -296,6 +301,7 @@ int main() {
         Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };
+        Module.vantorTestSetAntiAliasing = function(s) { _vantor_test_set_anti_aliasing(s); };
         Module.vantorTestOpenUrl = function(u) { ccall("vantor_test_open_url", null, ["string"], [u]); };
     });
     engine::debugLog("Vantor: running in the browser at " + std::to_string(app.platform.screenWidth()) + "x" +

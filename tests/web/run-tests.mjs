@@ -50,7 +50,14 @@ async function openGame({ query = '', contextOptions = {}, initScript, context: 
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // A WebGL call the browser refuses is only a console warning, yet it can leave the world black.
+  // Chromium's software compositor reads the canvas back on a busy machine and notes the stall as a
+  // driver "Performance" message: that is no call of ours being refused.
+  page.on('console', (m) => {
+    const text = m.text();
+    if (/GL Driver Message \(OpenGL, Performance/.test(text)) return;
+    if (m.type() === 'error' || (m.type() === 'warning' && /WebGL|GL_[A-Z_]+/.test(text))) errors.push(text);
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(`${BASE}?test=1${query}`);
   return { context, page, errors };
@@ -72,11 +79,12 @@ async function waitFor(page, predicate, arg, what, timeout = 20000) {
   }
 }
 
-// Canvas pixel statistics of a PNG, decoded by the browser itself.
-async function imageStats(png) {
+// Canvas pixel statistics of a PNG, decoded by the browser itself; `region` (shares of the width
+// and height: x0, y0, x1, y1, from the top left) limits them to part of the picture.
+async function imageStats(png, region = [0, 0, 1, 1]) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate(async (b64) => {
+    return await page.evaluate(async ([b64, box]) => {
       const img = new Image();
       img.src = `data:image/png;base64,${b64}`;
       await img.decode();
@@ -84,7 +92,9 @@ async function imageStats(png) {
       c.width = img.width; c.height = img.height;
       const g = c.getContext('2d');
       g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const [x0, y0, x1, y1] = [Math.round(box[0] * c.width), Math.round(box[1] * c.height),
+                                Math.round(box[2] * c.width), Math.round(box[3] * c.height)];
+      const d = g.getImageData(x0, y0, x1 - x0, y1 - y0).data;
       let black = 0, white = 0, sum = 0;
       const colours = new Set();
       const n = d.length / 4;
@@ -96,7 +106,7 @@ async function imageStats(png) {
         if (colours.size < 4096) colours.add((r << 16) | (gr << 8) | b);
       }
       return { width: c.width, height: c.height, black: black / n, white: white / n, mean: sum / n, colours: colours.size };
-    }, png.toString('base64'));
+    }, [png.toString('base64'), region]);
   } finally {
     await page.close();
   }
@@ -124,6 +134,16 @@ test('the game loads and shows its first frame without console errors', async ()
   }
 });
 
+// The middle of the screen, where only the world is drawn: the stick, the run button and the pause
+// button keep to the corners, and the start panel's band lies below this box.
+const WORLD_REGION = [0.3, 0.12, 0.7, 0.6];
+// Black trees under a night sky still leave the lit path, fog and sky there; a world that never
+// reached the window is one flat colour under the controls.
+function worldFault(st) {
+  if (st.black <= 0.9 && st.colours >= 64 && st.mean >= 4) return null;
+  return `the world is not drawn (${(st.black * 100).toFixed(1)}% black, ${st.colours} colours, mean ${st.mean.toFixed(1)})`;
+}
+
 test('the canvas shows the scene, not a black or white frame', async () => {
   // The forest, where a match is played; a build without the game shows its start scene instead.
   let { context, page, errors } = await openGame({ query: '&scene=3' });
@@ -145,6 +165,11 @@ test('the canvas shows the scene, not a black or white frame', async () => {
     // A cleared screen is one colour; a drawn scene has shading.
     check(stats.colours > 16, `only ${stats.colours} colours: nothing was drawn over the clear colour`);
     figures.screenshot = { ...stats, scene: (await state(page)).scene };
+    // The controls alone have shading too: in the forest, the middle of the screen must show the world.
+    if (figures.screenshot.scene === 3) {
+      const fault = worldFault(await imageStats(shot, WORLD_REGION));
+      check(!fault, `at the default level ${fault}`);
+    }
     check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -162,6 +187,46 @@ test('the browser grows the same forest as the desktop, tree for tree', async ()
   } finally {
     await context.close();
   }
+});
+
+test('the world is drawn at every quality level and anti-aliasing setting, with no WebGL warning', async () => {
+  // The phone held sideways with every setting, and a desktop-shaped page with each level's own.
+  const shapes = [
+    { name: 'phone', options: {}, rows: [0, 1, 2].flatMap((level) => [0, 2, 8].map((aa) => [level, aa])) },
+    { name: 'wide', options: { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 },
+      rows: [[0, null], [1, null], [2, null]] },
+  ];
+  const faults = [];
+  figures.world = [];
+  for (const shape of shapes) {
+    const { context, page, errors } = await openGame({ query: '&scene=3', contextOptions: shape.options });
+    try {
+      await waitFirstFrame(page);
+      if ((await waitFrames(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
+      // Past the first moments of the walk-in, when the camera has settled on the path.
+      await waitFor(page, () => Module.vantorTestState().time > 1.5, null, 'the match to start', 40000);
+      for (const [level, aa] of shape.rows) {
+        const before = errors.length;
+        await page.evaluate(([q, s]) => {
+          Module.vantorTestSetQuality(q);
+          if (s !== null) Module.vantorTestSetAntiAliasing(s);
+        }, [level, aa]);
+        await waitFrames(page, 4);
+        // The whole viewport is the canvas: a page shot needs no wait for the element to settle.
+        const shot = await page.screenshot({ timeout: 90000 });
+        const tag = `${shape.name}-level${level}-aa${aa === null ? 'own' : aa}`;
+        if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/${tag}.png`, shot);
+        const st = await imageStats(shot, WORLD_REGION);
+        figures.world.push({ tag, ...st });
+        const fault = worldFault(st);
+        if (fault) faults.push(`${tag}: ${fault}`);
+        if (errors.length > before) faults.push(`${tag}: ${errors.slice(before).join(' | ').slice(0, 400)}`);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+  check(faults.length === 0, faults.join('; '));
 });
 
 test('a loading bar shows while the game downloads and goes once it draws', async () => {
@@ -699,6 +764,9 @@ if (!ONLY) {
   if (figures.adScreenshot)
     console.log(`image advertisement over the forest: mean grey ${figures.adScreenshot.mean.toFixed(1)}, ` +
                 `${figures.adScreenshot.colours} colours`);
+  for (const w of figures.world || [])
+    console.log(`image world ${w.tag.padEnd(20)} mean grey ${w.mean.toFixed(1)}, ${w.colours} colours, ` +
+                `${(w.black * 100).toFixed(1)}% black`);
   if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
   for (const f of figures.frames || [])
     console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +
