@@ -68,7 +68,8 @@ async function waitFirstFrame(page) {
 const state = (page) => page.evaluate(() => Module.vantorTestState());
 async function waitFrames(page, n) {
   const start = (await state(page)).frame;
-  await page.waitForFunction((f) => Module.vantorTestState().frame >= f, start + n, { timeout: 20000 });
+  // Generous: software WebGL on a machine busy with other builds may draw a frame every few seconds.
+  await page.waitForFunction((f) => Module.vantorTestState().frame >= f, start + n, { timeout: 60000 });
   return state(page);
 }
 async function waitFor(page, predicate, arg, what, timeout = 20000) {
@@ -155,7 +156,7 @@ test('the canvas shows the scene, not a black or white frame', async () => {
       await waitFirstFrame(page);
     }
     await waitFrames(page, 5);
-    const shot = await page.locator('#canvas').screenshot();
+    const shot = await page.locator('#canvas').screenshot({ timeout: 90000 });
     // VANTOR_SHOT_DIR keeps the picture, to look at what a phone shows.
     if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone.png`, shot);
     const stats = await imageStats(shot);
