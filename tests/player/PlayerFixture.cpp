@@ -4,6 +4,7 @@
 
 #include "content/match/MatchComposer.hpp"
 #include "engine/physics/Collider.hpp"
+#include "monster/VantorAI.hpp"
 #include "player/CharacterMovement.hpp"
 #include "state/SharedState.hpp"
 
@@ -38,7 +39,10 @@ void buildPlayerWorld(engine::Scene& s, PlayerWorld& world, content::PlayerOptio
         world.usable->transform().setPosition({0, -50, 0});
         world.usable->addComponent<engine::BoxCollider>().size = Vec3(0.4f);
     };
-    world.rig = content::makeMatch(s, map).player;
+    content::MatchRig match = content::makeMatch(s, map);
+    world.rig = match.player;
+    // The meter stays where a test puts it: no recovery on this ground.
+    if (match.monster) match.monster->getComponent<game::VantorAI>()->recoverFear = 0.0f;
 }
 
 PlayerTest::PlayerTest(bool intro, Vec3 start)

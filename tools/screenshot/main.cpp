@@ -4,6 +4,8 @@
 //   [--window-alpha 0] [--check-world]
 // --check-world fails (exit 5) when the middle of the picture, where only the world is drawn, is black.
 #include <algorithm>
+//   In the forest: [--vantor 8 [--side 0]] stands the Vantor that far ahead of the player (and that far to
+//   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] stores a skin choice.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,9 @@
 #include "content/prefabs/PageSprites.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/SharedState.hpp"
 #include "state/PadMap.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "frontend/MainMenu.hpp"
@@ -43,6 +48,10 @@ struct Args {
     int page = -1;          // with --language: writes that page picture (0..5) instead of a scene
     bool windowAlpha = true;
     bool checkWorld = false;
+    float vantor = -1;  // distance ahead of the player; < 0 leaves it where the map put it
+    float side = 0;
+    float fear = -1;
+    int skin = -1;
 };
 
 // The middle of the screen, away from the stick, the run button and the pause button (shares of the
@@ -101,6 +110,10 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--language") a.language = std::atoi(v);
         else if (k == "--page") a.page = std::atoi(v);
         else if (k == "--window-alpha") a.windowAlpha = std::atoi(v) != 0;
+        else if (k == "--vantor") a.vantor = static_cast<float>(std::atof(v));
+        else if (k == "--side") a.side = static_cast<float>(std::atof(v));
+        else if (k == "--fear") a.fear = static_cast<float>(std::atof(v));
+        else if (k == "--skin") a.skin = std::atoi(v);
         else return false;
         ++i;
     }
@@ -129,6 +142,22 @@ bool openMenuPanel(engine::Engine& eng, const std::string& panel) {
     return true;
 }
 
+// Puts the Vantor and the fear meter where the shot wants them, each frame, once the scene is live.
+void stage(engine::Engine& eng, const Args& a) {
+    engine::Scene& scene = eng.scenes().activeScene();
+    engine::SceneObject* player = scene.find("Player");
+    engine::SceneObject* vantor = scene.find("Vantor");
+    if (a.vantor >= 0 && player && vantor) {
+        engine::Transform& p = player->transform();
+        engine::Vec3 at = p.position() + p.forward() * a.vantor + p.right() * a.side;
+        vantor->transform().setPosition({at.x, 0.0f, at.z});
+    }
+    if (a.fear >= 0) {
+        shared::Dead.canStaticEffect = true;
+        shared::VantorAI.fear = a.fear;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +167,7 @@ int main(int argc, char** argv) {
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
-                     "       [--window-alpha 0|1] [--check-world]\n");
+                     "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -187,6 +216,7 @@ int main(int argc, char** argv) {
     renderer.setQualityLevel(args.quality);
     if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
     if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
+    if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
@@ -207,6 +237,7 @@ int main(int argc, char** argv) {
             systems.adNetwork.setReady(true);
             systems.adNetwork.show("interstitial");
         }
+        stage(eng, args);
         eng.frame(dt);
     }
     const engine::Bitmap& shot = renderer.lastCapture();

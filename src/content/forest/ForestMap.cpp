@@ -1,5 +1,7 @@
 #include "content/forest/ForestMap.hpp"
 
+#include "content/forest/ForestVolumes.hpp"
+
 namespace content {
 
 using engine::Vec2;
@@ -38,6 +40,12 @@ MapLayout forestMap(const ForestLayout& forest) {
     // Never inside the cabin (a chase through one door is no chase), nor where the player starts.
     m.noMonsterVolumes.push_back({inCabin({0, 1.5f, 0}), {c.width, 3.0f, c.depth}, c.yaw});
     m.noMonsterVolumes.push_back({forest.playerStart + Vec3(0, 1.5f, 6), {10, 3, 16}, 0});
+    // Nor in any trunk, rock, log or fence, a grove too dense to stand in, beyond the edge, or on
+    // ground too far from the height every teleport lands at.
+    for (const NoGoVolume& v : forestNoGoVolumes(forest)) m.noMonsterVolumes.push_back({v.center, v.size, v.yaw});
+    const VantorOptions vantor = forestVantor(forest);
+    m.monsterStart = vantor.position;
+    m.monsterYaw = vantor.yaw;
 
     m.weather.mayRain = true;
     m.weather.dryAmbience = "nightAmbience";

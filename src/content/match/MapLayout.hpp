@@ -4,6 +4,7 @@
 // a map file fills one in and the match composer does the rest.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct MapLayout {
     std::vector<DoorPlace> doors;
     /// Volumes the monster must never stand in: it is sent elsewhere when it enters one.
     std::vector<MapVolume> noMonsterVolumes;
+    /// Where the monster stands, dormant, until the first page; unset, far behind the player's start.
+    std::optional<engine::Vec3> monsterStart;
+    float monsterYaw = 0;
     MapWeather weather;
 
     /// Height of the ground at (x, z), for placing things on it.

@@ -2,6 +2,7 @@
 
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/MatchLanguage.hpp"
+#include "content/prefabs/Vantor.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
 
 namespace content {
@@ -55,7 +56,7 @@ std::span<const MatchStage> matchStages() {
         // look, run button.
         {"controls", addControls},
         // After the player: the monster aims its line of sight at the player's ray target.
-        {"monster", {}},
+        {"monster", addMonster},
         // Pages and their counter; after the monster, whose fear the page count raises.
         {"pages", {}},
         // After monster and pages: reads the fear this frame's monster set, and stops the walk.

@@ -1,0 +1,186 @@
+#include "content/prefabs/Vantor.hpp"
+
+#include <memory>
+
+#include "content/prefabs/VantorArt.hpp"
+#include "content/sounds/SoundBank.hpp"
+#include "engine/core/Animator.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "monster/ReteleportVolumes.hpp"
+#include "monster/StaticEffect.hpp"
+#include "monster/VantorAI.hpp"
+#include "monster/VantorDebug.hpp"
+#include "monster/VantorJumpscareUI.hpp"
+#include "monster/VantorSkin.hpp"
+
+namespace content {
+
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+engine::Image& fullScreenImage(engine::Scene& scene, const char* name, engine::SceneObject& canvas) {
+    auto& o = scene.createObject(name, &canvas);
+    o.addComponent<engine::RectTransform>().stretch();
+    auto& image = o.addComponent<engine::Image>();
+    // Pictures over the whole screen must never take the player's fingers.
+    image.raycastTarget = false;
+    return image;
+}
+
+// Snow that never holds still: each frame shows another window of a large square of it.
+void animateSnow(engine::Image& image, float window, const std::string& flag) {
+    auto& animator = image.object().addComponent<engine::Animator>();
+    auto frame = std::make_shared<std::uint32_t>(0);
+    auto jitter = [&image, window, frame](float t, float) {
+        std::uint32_t h = ++*frame * 2654435761u;
+        float u = static_cast<float>(h & 0xffffu) / 65535.0f * (1.0f - window);
+        float v = static_cast<float>((h >> 16) & 0xffffu) / 65535.0f * (1.0f - window);
+        (void)t;
+        image.uv = Vec4(u, v, u + window, v + window * 0.5625f);
+    };
+    if (!flag.empty()) {
+        // The death static rolls as well as crawls while its flag is up; otherwise it holds.
+        animator.addState("rolling", {0.35f, true, {}, [&image, window, frame](float t, float) {
+                                          std::uint32_t h = ++*frame * 2246822519u;
+                                          float u = static_cast<float>(h & 0xffffu) / 65535.0f * (1.0f - window);
+                                          float v = t * (1.0f - window);
+                                          image.uv = Vec4(u, v, u + window, v + window * 0.5625f);
+                                      }},
+                          [flag](const engine::Animator& a) { return a.getBool(flag); });
+        animator.addState("still", {1.0f, true, {}, nullptr}, nullptr);
+    } else {
+        animator.addState("snow", {1.0f, true, {}, jitter}, nullptr);
+    }
+}
+
+}  // namespace
+
+VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorOptions& options) {
+    VantorRig rig;
+    const auto& art = vantor::skins();
+    auto& bank = SoundBank::shared();
+
+    auto& root = scene.createObject("Vantor");
+    root.setTag("Vantor");
+    root.transform().setPosition(options.position);
+    root.transform().setRotation(engine::angleAxis(options.yaw, {0, 1, 0}));
+    auto& shape = root.addComponent<engine::CapsuleCollider>();
+    shape.radius = kVantorRadius;
+    shape.height = vantor::kHeight;
+    shape.center = Vec3(0, vantor::kHeight * 0.5f, 0);
+    rig.root = &root;
+
+    auto material = engine::makeMaterial({1, 1, 1, 1}, art[vantor::kDefaultSkin].texture);
+    material->specular = 0.35f;  // a damp sheen when the light finds it
+    material->doubleSided = true;
+    auto& bodyObject = scene.createObject("Vantor Body", &root);
+    rig.body = &bodyObject.addComponent<engine::MeshRenderer>(art[vantor::kDefaultSkin].body, material);
+
+    auto glowMaterial = engine::makeMaterial({0, 0, 0, 1});
+    glowMaterial->emission = art[vantor::kDefaultSkin].glowColor;
+    glowMaterial->castsShadow = false;
+    auto& glowObject = scene.createObject("Vantor Eyes", &root);
+    rig.glow = &glowObject.addComponent<engine::MeshRenderer>(art[vantor::kDefaultSkin].glow, glowMaterial);
+
+    auto& eye = scene.createObject("Vantor Ray Origin", &root);
+    eye.transform().setLocalPosition(vantor::kEyePoint);
+    rig.rayOrigin = &eye.transform();
+
+    rig.jumpscareAudio = &root.addComponent<engine::AudioSource>();
+    rig.jumpscareAudio->clip = bank.jumpscare();
+
+    auto& ai = root.addComponent<game::VantorAI>();
+    ai.character = &player.body->transform();
+    ai.characterRayPoint = &player.rayTarget->transform();
+    ai.jumpscareAudio = rig.jumpscareAudio;
+    ai.vantorRenderer = rig.body;
+    ai.vantorRaycast = rig.rayOrigin;
+    rig.ai = &ai;
+
+    auto& skin = root.addComponent<game::VantorSkin>();
+    skin.vantorMaterial = material;
+    skin.body = rig.body;
+    skin.glow = rig.glow;
+    for (const auto& s : art) skin.skins.push_back({s.texture, s.body, s.glow, s.glowColor});
+
+    // The fear effects: over the world and the controls alike.
+    auto& canvasObject = scene.createObject("Fear Effects");
+    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+    canvas.referenceResolution = {1920, 1080};
+    canvas.ignoreSafeArea = true;
+    canvas.sortOrder = 20;
+    rig.fearCanvas = &canvasObject;
+
+    rig.staticImage = &fullScreenImage(scene, "Static", canvasObject);
+    rig.staticImage->sprite = vantor::staticNoise();
+    rig.staticImage->color = Vec4(0.85f, 0.87f, 0.92f, 0.0f);
+    animateSnow(*rig.staticImage, 0.5f, "");
+
+    rig.jumpscareImage = &fullScreenImage(scene, "Vantor Jumpscare", canvasObject);
+    rig.jumpscareImage->sprite = art[vantor::kDefaultSkin].jumpscare;
+    rig.jumpscareImage->object().setActive(false);
+
+    rig.deadStaticImage = &fullScreenImage(scene, "Dead Static", canvasObject);
+    rig.deadStaticImage->sprite = vantor::deathStatic();
+    rig.deadStaticImage->color = Vec4(1, 1, 1, 0.55f);
+    animateSnow(*rig.deadStaticImage, 0.45f, "isDead");
+    rig.deadStaticImage->object().setActive(false);
+
+    auto noise = [&](engine::AudioClipPtr clip) {
+        auto& src = canvasObject.addComponent<engine::AudioSource>();
+        src.clip = std::move(clip);
+        src.loop = true;
+        src.playOnEnable = true;
+        src.setVolume(0.0f);
+        return &src;
+    };
+    auto& effect = canvasObject.addComponent<game::StaticEffect>();
+    effect.static01Audio = noise(bank.staticNoise());
+    effect.static02Audio = noise(bank.staticNoise2());
+    effect.staticImage = rig.staticImage;
+    effect.deadStaticImage = rig.deadStaticImage;
+    rig.staticEffect = &effect;
+
+    auto& faces = canvasObject.addComponent<game::VantorJumpscareUI>();
+    faces.vantorJumpscareUI = rig.jumpscareImage;
+    for (const auto& s : art) faces.vantorSpritesUI.push_back(s.jumpscare);
+    rig.jumpscareUI = &faces;
+
+    auto& volumesRoot = scene.createObject("Re-teleport Volumes");
+    for (const NoGoVolume& v : options.volumes) {
+        auto& o = scene.createObject("Re-teleport Volume", &volumesRoot);
+        o.setLayer(kIgnoreRaycastLayer);
+        o.transform().setPosition(v.center);
+        o.transform().setRotation(engine::angleAxis(v.yaw, {0, 1, 0}));
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = v.size;
+        box.isTrigger = true;
+        auto& debug = o.addComponent<game::VantorDebug>();
+        debug.vantorAI = &ai;
+        debug.vantorRenderer = rig.body;
+        rig.volumes.push_back(&o);
+    }
+    auto& watch = volumesRoot.addComponent<game::ReteleportVolumes>();
+    watch.vantor = &root.transform();
+    watch.volumes = rig.volumes;
+    rig.volumeWatch = &watch;
+    return rig;
+}
+
+void addMonster(engine::Scene& scene, MatchRig& match) {
+    VantorOptions options;
+    const MapLayout& map = *match.layout;
+    // A map that does not say keeps it out of play: well behind the start, facing it.
+    const Vec3 behind = map.playerStart - engine::angleAxis(map.playerYaw, {0, 1, 0}) * Vec3(0, 0, 80);
+    options.position = map.monsterStart.value_or(Vec3(behind.x, 0, behind.z));
+    options.yaw = map.monsterStart ? map.monsterYaw : map.playerYaw;
+    for (const MapVolume& v : map.noMonsterVolumes) options.volumes.push_back({v.center, v.size, v.yaw});
+    match.monster = addVantor(scene, match.player, options).root;
+}
+
+}  // namespace content

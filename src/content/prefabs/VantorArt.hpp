@@ -1,0 +1,36 @@
+#pragma once
+// The Vantor's look, drawn in code: its figure for each skin, their textures and glowing parts, the
+// full-screen jumpscare faces, and the static pictures of the fear meter and of death.
+#include <array>
+
+#include "engine/core/Bitmap.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace content::vantor {
+
+/// Skin indices, as the store keeps them.
+enum Skin : int { kDefaultSkin = 0, kPumpkinSkin = 1, kDarkSkin = 2, kSkinCount = 3 };
+
+/// Standing height of the figure, feet at 0, facing +z.
+inline constexpr float kHeight = 2.62f;
+/// Where the eyes are: the line of sight starts here (figure space).
+inline constexpr engine::Vec3 kEyePoint{0.0f, 2.47f, 0.2f};
+
+struct SkinArt {
+    engine::MeshPtr body;       ///< the whole figure in one mesh
+    engine::BitmapPtr texture;  ///< its atlas: body on the left half, face top right, back of head below
+    engine::MeshPtr glow;       ///< what glows in the dark: eyes, a carved face
+    engine::Vec3 glowColor{0};
+    engine::BitmapPtr jumpscare;  ///< the full-screen face shown at death, 16:9
+};
+
+/// The three skins, made once and shared (the same pixels every run).
+const std::array<SkinArt, kSkinCount>& skins();
+
+/// Television snow for the fear meter: a large square of it; the picture shows a moving window.
+engine::BitmapPtr staticNoise();
+/// The harsher static of death: torn bands and a red cast.
+engine::BitmapPtr deathStatic();
+
+}  // namespace content::vantor

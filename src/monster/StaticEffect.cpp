@@ -1,0 +1,33 @@
+#include "monster/StaticEffect.hpp"
+
+#include "engine/core/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+void StaticEffect::update() {
+    const bool dead = shared::Dead.isDead;
+    if (deadStaticImage) {
+        engine::SceneObject& o = deadStaticImage->object();
+        o.setActive(dead);
+        // Never set back here: the picture is simply hidden again.
+        if (dead)
+            if (auto* animator = o.getComponent<engine::Animator>()) animator->setBool("isDead", true);
+    }
+    // While effects are off, sounds and picture stay as they were when last updated.
+    if (!shared::Dead.canStaticEffect) return;
+
+    const float fear = shared::VantorAI.fear;
+    if (static01Audio) static01Audio->setVolume(fear);
+    if (staticImage) staticImage->setAlpha(fear);
+    if (static02Audio) {
+        const float step = kSecondStaticFade * engine::deltaTime();
+        static02Audio->setVolume(static02Audio->volume() + (fear >= kSecondStaticFrom ? step : -step));
+        // At death the second static cuts out while the first is at full volume.
+        if (fear >= 1.0f) static02Audio->setVolume(0.0f);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "monster/VantorDebug.hpp"
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "monster/VantorAI.hpp"
+
+namespace game {
+
+void VantorDebug::onTriggerEnter(engine::Collider& other) {
+    if (other.object().tag() != "Vantor") return;
+    // Hidden first, so the jumpscare check of this teleport finds the body off every screen.
+    if (vantorRenderer) vantorRenderer->setEnabled(false);
+    if (vantorAI) vantorAI->Teleport();
+    startSequence(VantorMeshRenderer());
+}
+
+engine::Sequence VantorDebug::VantorMeshRenderer() {
+    co_await engine::wait(kHiddenFor);
+    if (vantorRenderer) vantorRenderer->setEnabled(true);
+    // Of several entries within the wait, the first to finish ends the others.
+    stopAllSequences();
+}
+
+}  // namespace game

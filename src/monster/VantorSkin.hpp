@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+
+namespace game {
+
+/// Dresses the Vantor in the skin chosen in the menu, read from the store every frame: the main
+/// texture of its material, the shape of its body (a pumpkin is not the shape of a head) and the
+/// glowing parts of its face, which show and hide with the body.
+class VantorSkin : public engine::Behaviour {
+public:
+    struct Look {
+        engine::BitmapPtr texture;
+        engine::MeshPtr body;
+        engine::MeshPtr glow;  ///< null: nothing glows
+        engine::Vec3 glowColor{0};
+    };
+    engine::MaterialPtr vantorMaterial;             // scene: the body's material
+    engine::MeshRenderer* body = nullptr;           // scene
+    engine::MeshRenderer* glow = nullptr;           // scene: eyes and the like, on their own material
+    std::vector<Look> skins;                        // scene: in skin-index order
+
+    /// The skin index in use: the stored choice, 0 without one or for a number of no skin.
+    static std::size_t chosenSkin(std::size_t skinCount);
+
+    void update() override;
+
+private:
+    std::size_t applied_ = ~std::size_t{0};
+};
+
+}  // namespace game
