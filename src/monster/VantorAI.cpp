@@ -12,6 +12,14 @@ namespace game {
 
 using engine::Vec3;
 
+namespace {
+// Standing still, the Vantor keeps its turn untouched: a transform written, even with its own value,
+// makes the next physics query bring every collider of the map up to date.
+void turnTo(engine::Transform& t, engine::Quat q) {
+    if (std::abs(glm::dot(t.rotation(), q)) < 1.0f - 1e-7f) t.setRotation(q);
+}
+}  // namespace
+
 void VantorAI::create() {
     teleportCount = 0;
     shared::VantorAI.fear = 0.0f;
@@ -114,7 +122,10 @@ void VantorAI::VantorRaycast() {
                       hit.tag() == "Player";
     canFear = seen;
     // This frame's cast used last frame's aim.
-    if (characterRayPoint) vantorRaycast->lookAt(characterRayPoint->position());
+    if (characterRayPoint) {
+        const Vec3 to = characterRayPoint->position() - vantorRaycast->position();
+        if (glm::length(to) > 1e-6f) turnTo(*vantorRaycast, engine::lookRotation(to));
+    }
 }
 
 void VantorAI::CharacterLookAtVantor() {
@@ -122,7 +133,11 @@ void VantorAI::CharacterLookAtVantor() {
     const Vec3 target(me.x - player.x, 0.0f, me.z - player.z);
     if (glm::length(target) < 1e-5f) return;
     const Vec3 current = character->forward();
-    const Vec3 f = engine::rotateTowards(current, target, kTurnSpeed * engine::deltaTime(), 0.0f);
+    const float step = kTurnSpeed * engine::deltaTime();
+    // Facing exactly away, any axis would do for the turn; only the vertical one keeps the body upright.
+    const bool opposite = glm::dot(glm::normalize(current), glm::normalize(target)) < -0.9999f;
+    const Vec3 f = opposite ? engine::angleAxis(step * engine::kRadToDeg, Vec3(0, 1, 0)) * current
+                            : engine::rotateTowards(current, target, step, 0.0f);
     if (glm::length(f) < 1e-5f) return;
     character->setRotation(engine::lookRotation(f, Vec3(0, 1, 0)));
 }
@@ -131,7 +146,7 @@ void VantorAI::VantorLookAt() {
     const Vec3 me = transform().position(), player = character->position();
     // Straight above or below the player there is no way to face: keep the last facing.
     if (std::abs(player.x - me.x) + std::abs(player.z - me.z) < 1e-5f) return;
-    transform().lookAt({player.x, me.y, player.z});
+    turnTo(transform(), engine::lookRotation(Vec3(player.x - me.x, 0.0f, player.z - me.z)));
 }
 
 }  // namespace game

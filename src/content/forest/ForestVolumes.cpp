@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "monster/ReteleportVolumes.hpp"
+
 namespace content {
 
 using engine::Vec2;
@@ -20,14 +22,7 @@ constexpr float kSlabRise = 0.05f;
 }  // namespace
 
 bool touches(const NoGoVolume& v, float x, float z, float radius) {
-    // Into the box's own frame: it turns about the vertical only.
-    const float a = -v.yaw * engine::kDegToRad;
-    const float dx = x - v.center.x, dz = z - v.center.z;
-    const float lx = dx * std::cos(a) + dz * std::sin(a);
-    const float lz = -dx * std::sin(a) + dz * std::cos(a);
-    const float ox = std::max(0.0f, std::abs(lx) - v.size.x * 0.5f);
-    const float oz = std::max(0.0f, std::abs(lz) - v.size.z * 0.5f);
-    return ox * ox + oz * oz <= radius * radius;
+    return game::ReteleportVolumes::touches({v.center, v.size, v.yaw}, x, z, radius);
 }
 
 std::vector<NoGoVolume> forestNoGoVolumes(const ForestLayout& L) {

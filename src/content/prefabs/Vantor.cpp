@@ -76,7 +76,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     rig.root = &root;
 
     auto material = engine::makeMaterial({1, 1, 1, 1}, art[vantor::kDefaultSkin].texture);
-    material->specular = 0.35f;  // a damp sheen when the light finds it
+    material->specular = 0.2f;  // a damp sheen when the light finds it
     material->doubleSided = true;
     auto& bodyObject = scene.createObject("Vantor Body", &root);
     rig.body = &bodyObject.addComponent<engine::MeshRenderer>(art[vantor::kDefaultSkin].body, material);
@@ -108,15 +108,21 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     skin.glow = rig.glow;
     for (const auto& s : art) skin.skins.push_back({s.texture, s.body, s.glow, s.glowColor});
 
-    // The fear effects: over the world and the controls alike.
-    auto& canvasObject = scene.createObject("Fear Effects");
-    auto& canvas = canvasObject.addComponent<engine::Canvas>();
-    canvas.referenceResolution = {1920, 1080};
-    canvas.ignoreSafeArea = true;
-    canvas.sortOrder = 20;
+    // The fear effects. The static lies under the controls, so a frightened player can still find
+    // the stick and the run button; the face and the death static cover everything.
+    auto canvasOf = [&scene](const char* name, int order) -> engine::SceneObject& {
+        auto& o = scene.createObject(name);
+        auto& canvas = o.addComponent<engine::Canvas>();
+        canvas.referenceResolution = {1920, 1080};
+        canvas.ignoreSafeArea = true;
+        canvas.sortOrder = order;
+        return o;
+    };
+    auto& staticCanvas = canvasOf("Fear Static", -10);
+    auto& canvasObject = canvasOf("Fear Effects", 20);
     rig.fearCanvas = &canvasObject;
 
-    rig.staticImage = &fullScreenImage(scene, "Static", canvasObject);
+    rig.staticImage = &fullScreenImage(scene, "Static", staticCanvas);
     rig.staticImage->sprite = vantor::staticNoise();
     rig.staticImage->color = Vec4(0.85f, 0.87f, 0.92f, 0.0f);
     animateSnow(*rig.staticImage, 0.5f, "");
@@ -151,22 +157,21 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     for (const auto& s : art) faces.vantorSpritesUI.push_back(s.jumpscare);
     rig.jumpscareUI = &faces;
 
+    // A handful of trigger volumes, stood on the map's no-go places near the Vantor after each teleport.
     auto& volumesRoot = scene.createObject("Re-teleport Volumes");
-    for (const NoGoVolume& v : options.volumes) {
+    auto& watch = volumesRoot.addComponent<game::ReteleportVolumes>();
+    watch.vantorAI = &ai;
+    for (const NoGoVolume& v : options.volumes) watch.places.push_back({v.center, v.size, v.yaw});
+    for (int i = 0; i < kReteleportVolumes; ++i) {
         auto& o = scene.createObject("Re-teleport Volume", &volumesRoot);
         o.setLayer(kIgnoreRaycastLayer);
-        o.transform().setPosition(v.center);
-        o.transform().setRotation(engine::angleAxis(v.yaw, {0, 1, 0}));
         auto& box = o.addComponent<engine::BoxCollider>();
-        box.size = v.size;
         box.isTrigger = true;
         auto& debug = o.addComponent<game::VantorDebug>();
         debug.vantorAI = &ai;
         debug.vantorRenderer = rig.body;
         rig.volumes.push_back(&o);
     }
-    auto& watch = volumesRoot.addComponent<game::ReteleportVolumes>();
-    watch.vantor = &root.transform();
     watch.volumes = rig.volumes;
     rig.volumeWatch = &watch;
     return rig;

@@ -255,7 +255,7 @@ Pose addFigure(Mesh& m, bool pumpkin) {
     } else {
         addTube(m, {{0, 2.1f, -0.01f}, {0, 2.22f, 0.03f}, {0, 2.33f, 0.075f}}, {0.045f, 0.032f, 0.03f}, 8);
         // The head hangs to one side and a little down, as a thing that has been looking a long time.
-        pose.head = glm::translate(Mat4(1), Vec3(0.0f, 2.44f, 0.1f)) *
+        pose.head = glm::translate(Mat4(1), Vec3(0.0f, 2.43f, 0.11f)) *
                     glm::rotate(Mat4(1), -14.0f * engine::kDegToRad, Vec3(0, 0, 1)) *
                     glm::rotate(Mat4(1), 8.0f * engine::kDegToRad, Vec3(1, 0, 0));
     }
@@ -265,7 +265,7 @@ Pose addFigure(Mesh& m, bool pumpkin) {
 MeshPtr longFigure(Mat4& head) {
     auto m = std::make_shared<Mesh>();
     head = addFigure(*m, false).head;
-    addHead(*m, longHead, head, 20, 22);
+    addHead(*m, longHead, head * glm::scale(Mat4(1), Vec3(1.2f)), 20, 22);
     return m;
 }
 
@@ -286,7 +286,7 @@ MeshPtr socketEyes(const Mat4& head, Vec3 size, float tilt) {
     auto eye = Mesh::sphere(1.0f, 10, 6);
     for (float side : {-1.0f, 1.0f}) {
         Vec3 centre = longHead(glm::normalize(Vec3(side * kSocket.x / 0.086f, kSocket.y / 0.175f, 0.8f)));
-        Mat4 place = head * glm::translate(Mat4(1), centre + Vec3(0, 0, 0.004f)) *
+        Mat4 place = head * glm::scale(Mat4(1), Vec3(1.2f)) * glm::translate(Mat4(1), centre + Vec3(0, 0, 0.004f)) *
                      glm::rotate(Mat4(1), side * tilt * engine::kDegToRad, Vec3(0, 0, 1)) * glm::scale(Mat4(1), size);
         m->append(*eye, place);
     }
@@ -344,9 +344,11 @@ constexpr int kAtlas = 512;
 
 // Ash-grey skin stretched thin: mottled, veined, darker in the folds.
 Vec3 ashSkin(float u, float v, std::uint32_t seed) {
-    Vec3 c = mixc(Vec3(0.5f, 0.49f, 0.47f), Vec3(0.66f, 0.64f, 0.6f), fbm(u, v, 6, seed));
-    c = mixc(c, Vec3(0.36f, 0.3f, 0.33f), 0.7f * veins(u, v, 5, seed + 7, 14.0f));
-    c *= 0.82f + 0.18f * fbm(u, v, 24, seed + 3);
+    Vec3 c = mixc(Vec3(0.36f, 0.36f, 0.33f), Vec3(0.55f, 0.54f, 0.49f), fbm(u, v, 6, seed));
+    c = mixc(c, Vec3(0.22f, 0.16f, 0.2f), 0.8f * veins(u, v, 5, seed + 7, 10.0f));
+    // Bruise-dark blotches where it has stood too long in the wet.
+    c = mixc(c, Vec3(0.18f, 0.19f, 0.16f), 0.7f * smoothstep(0.55f, 0.75f, fbm(u, v, 3, seed + 11)));
+    c *= 0.78f + 0.22f * fbm(u, v, 24, seed + 3);
     return c;
 }
 
@@ -529,8 +531,8 @@ const std::array<SkinArt, kSkinCount>& skins() {
                            defaultFace()};
         s[kPumpkinSkin] = {pumpkinFigure(pumpkinPlace), pumpkinTexture(), carvedGlow(pumpkinPlace), Vec3(1.6f, 0.75f, 0.15f),
                            pumpkinFace()};
-        s[kDarkSkin] = {longBody, darkTexture(), socketEyes(longHeadPlace, Vec3(0.02f, 0.0055f, 0.004f), 16.0f),
-                        Vec3(1.3f, 0.7f, 2.2f), darkFace()};
+        s[kDarkSkin] = {longBody, darkTexture(), socketEyes(longHeadPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f),
+                        Vec3(2.2f, 1.3f, 3.2f), darkFace()};
         return s;
     }();
     return all;
@@ -543,7 +545,7 @@ engine::BitmapPtr staticNoise() {
             // Rows brighter and darker in runs, as a signal that keeps nearly catching.
             float row = 0.75f + 0.25f * hash01(0, static_cast<std::uint32_t>(y / 3), 5);
             for (int x = 0; x < 512; ++x) {
-                float n = hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 11) * row;
+                float n = std::pow(hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 11), 1.7f) * row;
                 std::uint8_t* px = b->pixel(x, y);
                 px[0] = static_cast<std::uint8_t>(n * 235.0f);
                 px[1] = static_cast<std::uint8_t>(n * 238.0f);

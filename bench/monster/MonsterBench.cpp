@@ -1,0 +1,83 @@
+// The Vantor in the forest match headless: the whole frame with it awake and watching the player,
+// its own steps alone (ray, meter, facing, static effects), and the frame after a teleport, when
+// the re-teleport volumes near its new spot are awake.
+#include <benchmark/benchmark.h>
+
+#include "content/Scenes.hpp"
+#include "harness/GameHarness.hpp"
+#include "monster/StaticEffect.hpp"
+#include "monster/VantorAI.hpp"
+#include "state/SharedState.hpp"
+
+namespace {
+
+struct AwakeForest {
+    vtest::GameHarness h;
+    engine::SceneObject* player = nullptr;
+    game::VantorAI* ai = nullptr;
+    game::StaticEffect* effect = nullptr;
+
+    AwakeForest() {
+        h.load(content::kForest);
+        h.stepSeconds(9.0);  // past the intro
+        auto& scene = h.engine.scenes().activeScene();
+        player = scene.find("Player");
+        ai = scene.find("Vantor")->getComponent<game::VantorAI>();
+        effect = scene.find("Fear Effects")->getComponent<game::StaticEffect>();
+        shared::Dead.canStaticEffect = true;
+        shared::PagesSystem.pagesCount = 1;
+        shared::VantorAI.canTeleport = true;
+        standAhead();
+        h.step(3);
+    }
+    // Nine units up the path, in plain sight.
+    void standAhead() {
+        engine::Transform& body = player->transform();
+        engine::Vec3 p = body.position() + body.forward() * 9.0f;
+        ai->transform().setPosition({p.x, 0, p.z});
+    }
+    // Keeps it there and the meter in its middle, so every term runs and nothing ends the match.
+    void hold() {
+        ai->amountTime = 0;
+        shared::VantorAI.fear = 0.5f;
+        shared::VantorAI.canTeleport = true;
+    }
+};
+
+void BM_ForestMatchFrameVantorWatching(benchmark::State& state) {
+    AwakeForest f;
+    for (auto _ : state) {
+        f.hold();
+        f.h.step();
+    }
+    state.counters["canFear"] = f.ai->canFear ? 1 : 0;
+}
+BENCHMARK(BM_ForestMatchFrameVantorWatching)->Unit(benchmark::kMillisecond);
+
+void BM_VantorStepsAlone(benchmark::State& state) {
+    AwakeForest f;
+    for (auto _ : state) {
+        f.hold();
+        f.ai->update();
+        f.effect->update();
+    }
+}
+BENCHMARK(BM_VantorStepsAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAfterATeleport(benchmark::State& state) {
+    AwakeForest f;
+    for (auto _ : state) {
+        f.hold();
+        f.ai->Teleport();
+        f.h.step(4);  // the check frame, the rest, and any re-teleport's check
+        state.PauseTiming();
+        f.standAhead();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = 4;
+}
+BENCHMARK(BM_FrameAfterATeleport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,158 @@
+// What the player sees and hears of the meter: the static picture and its two sounds, the death
+// static, and the face and skin that follow the stored choice.
+#include "content/prefabs/VantorArt.hpp"
+#include "engine/core/Animator.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "monster/StaticEffect.hpp"
+#include "monster/VantorFixture.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/SharedState.hpp"
+
+using namespace engine;
+using vtest::VantorTest;
+
+namespace {
+
+class StaticTest : public VantorTest {
+protected:
+    void SetUp() override {
+        VantorTest::SetUp();
+        placeVantor(0, -80);  // far behind: the Vantor itself adds nothing
+    }
+    game::StaticEffect& effect() { return *vantor.staticEffect; }
+    AudioSource& noise() { return *effect().static01Audio; }
+    AudioSource& second() { return *effect().static02Audio; }
+    // The meter as the effect reads it this frame (the Vantor's recovery runs first).
+    void holdMeter(float fear) { shared::VantorAI.fear = fear + ai().recoverFear; }
+};
+
+TEST_F(StaticTest, PictureAndNoiseFollowTheMeter) {
+    for (float fear : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) {
+        holdMeter(fear);
+        h.step();
+        EXPECT_NEAR(vantor.staticImage->color.a, fear, 1e-6f);
+        EXPECT_NEAR(noise().volume(), fear, 1e-6f);
+    }
+    EXPECT_TRUE(noise().isPlaying());
+    EXPECT_TRUE(second().isPlaying());
+}
+
+TEST_F(StaticTest, TheSecondStaticRisesFromPointSevenTwoAndCutsOutAtOne) {
+    const float dt = 0.25f, step = game::StaticEffect::kSecondStaticFade * dt;
+    struct Row {
+        float fear, before, after;
+    } rows[] = {
+        {0.72f, 0.0f, step},            // exactly at the line: rises
+        {0.7199f, 0.5f, 0.5f - step},   // just below: falls
+        {0.9f, 0.95f, 1.0f},            // held within 0..1
+        {0.3f, 0.05f, 0.0f},
+        {1.0f, 0.5f, 0.0f},             // raised by the fade and cut in the same frame
+    };
+    for (const Row& r : rows) {
+        second().setVolume(r.before);
+        holdMeter(r.fear);
+        h.step(1, dt);
+        EXPECT_NEAR(second().volume(), r.after, 1e-5f) << "meter " << r.fear;
+    }
+}
+
+TEST_F(StaticTest, FrozenWhileEffectsAreOff) {
+    holdMeter(0.4f);
+    second().setVolume(0.3f);
+    h.step();
+    shared::Dead.canStaticEffect = false;
+    for (float fear : {0.8f, 1.0f, 0.0f}) {
+        holdMeter(fear);
+        h.step();
+        EXPECT_NEAR(vantor.staticImage->color.a, 0.4f, 1e-6f);
+        EXPECT_NEAR(noise().volume(), 0.4f, 1e-6f);
+        EXPECT_NEAR(second().volume(), 0.3f - 0.6f / 60.0f, 1e-5f);
+    }
+}
+
+TEST_F(StaticTest, DeathStaticShowsWhileDeadAndItsAnimationKeepsTheFlag) {
+    SceneObject& dead = vantor.deadStaticImage->object();
+    auto* animator = dead.getComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(dead.activeSelf());
+    shared::Dead.isDead = true;
+    h.step();
+    EXPECT_TRUE(dead.activeSelf());
+    EXPECT_TRUE(animator->getBool("isDead"));
+    // It moves: a picture of snow, not a still.
+    const Vec4 before = vantor.deadStaticImage->uv;
+    h.step();
+    EXPECT_NE(vantor.deadStaticImage->uv, before);
+    shared::Dead.isDead = false;
+    h.step();
+    EXPECT_FALSE(dead.activeSelf());
+    EXPECT_TRUE(animator->getBool("isDead"));  // never set back, only hidden
+}
+
+TEST_F(StaticTest, TheStaticPictureIsSnowOnTheMoveAndTakesNoFingers) {
+    const Vec4 first = vantor.staticImage->uv;
+    h.step();
+    const Vec4 second = vantor.staticImage->uv;
+    h.step();
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, vantor.staticImage->uv);
+    EXPECT_FALSE(vantor.staticImage->raycastTarget);
+    EXPECT_FALSE(vantor.jumpscareImage->raycastTarget);
+    EXPECT_FALSE(vantor.deadStaticImage->raycastTarget);
+}
+
+// The stored skin: the face at death and the figure's dress follow it; any number of no skin is
+// the default, read without going past the end of the list.
+struct SkinCase {
+    const char* name;
+    bool stored;
+    std::int32_t value;
+    int expected;
+};
+class SkinChoice : public VantorTest, public ::testing::WithParamInterface<SkinCase> {};
+
+TEST_P(SkinChoice, FaceAndFigureFollowTheStoredSkin) {
+    const SkinCase& c = GetParam();
+    auto& store = h.engine.settings();
+    if (c.stored) store.setInt(keys::skinSelected.name, c.value);
+    h.step();
+    const auto& art = content::vantor::skins()[static_cast<std::size_t>(c.expected)];
+    EXPECT_EQ(vantor.jumpscareImage->sprite, art.jumpscare);
+    EXPECT_EQ(vantor.body->material()->texture, art.texture);
+    EXPECT_EQ(vantor.body->mesh(), art.body);
+    EXPECT_EQ(vantor.glow->mesh(), art.glow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vantor, SkinChoice,
+                         ::testing::Values(SkinCase{"NoKey", false, 0, 0}, SkinCase{"Default", true, 0, 0},
+                                           SkinCase{"Pumpkin", true, 1, 1}, SkinCase{"Dark", true, 2, 2},
+                                           SkinCase{"PastTheList", true, 3, 0}, SkinCase{"Negative", true, -1, 0},
+                                           SkinCase{"Huge", true, 2147483647, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(VantorTest, TheGlowHidesWithTheBody) {
+    h.step();
+    EXPECT_TRUE(vantor.glow->enabled());
+    vantor.body->setEnabled(false);  // as a revive or a re-teleport does
+    h.step();
+    EXPECT_FALSE(vantor.glow->enabled());
+    vantor.body->setEnabled(true);
+    h.step();
+    EXPECT_TRUE(vantor.glow->enabled());
+}
+
+TEST(VantorArt, FiguresStandAboutTwoPointSixTallWithPicturesForEverySkin) {
+    for (const auto& s : content::vantor::skins()) {
+        ASSERT_TRUE(s.body && s.texture && s.glow && s.jumpscare);
+        const Bounds& b = s.body->bounds();
+        EXPECT_NEAR(b.min.y, 0.0f, 0.03f);
+        EXPECT_NEAR(b.max.y, content::vantor::kHeight, 0.08f);
+        EXPECT_LT(b.max.x - b.min.x, 0.9f);  // thin: arms and all
+        EXPECT_EQ(s.jumpscare->width * 9, s.jumpscare->height * 16);
+        for (const Vec3& n : s.body->normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+        // Its glowing parts sit on the head.
+        EXPECT_GT(s.glow->bounds().min.y, 2.2f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// The Vantor's behaviour: waking, the teleport timer and its ladder, the fear meter's two terms,
+// the jumpscare and the forced turn, the re-teleport, and where teleports land.
+#include <cmath>
+
+#include "engine/render/Camera.hpp"
+#include "monster/ReteleportVolumes.hpp"
+#include "monster/VantorFixture.hpp"
+#include "state/SharedState.hpp"
+
+using namespace engine;
+using game::VantorAI;
+using vtest::VantorTest;
+
+namespace {
+
+float yawOf(Vec3 f) { return std::atan2(f.x, f.z) * kRadToDeg; }
+
+TEST_F(VantorTest, DormantBeforeTheFirstPageGainsNothingAndStaysPut) {
+    ai().teleportCount = 1;  // even after a teleport, the sight term needs the Vantor awake
+    placeVantor(0, 4);
+    shared::VantorAI.fear = 0.0f;
+    h.stepSeconds(30);
+    EXPECT_EQ(shared::VantorAI.fear, 0.0f);
+    EXPECT_TRUE(ai().canFear);  // the ray still runs and sees the player
+    EXPECT_EQ(ai().teleportCount, 1);
+    EXPECT_EQ(vantorPosition(), Vec3(0, 0, 4));
+}
+
+struct TimerCase {
+    const char* name;
+    float fear;
+    bool reviveOpen;
+    bool paused;
+    float amountTime;
+    int teleportsOnFrame;  ///< 1-based frame of the first teleport, 0 for none in four frames
+};
+
+class TeleportTimer : public VantorTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TeleportTimer, FiresOnlyPastTheTimeWithTheMeterLowAndNoOfferOpen) {
+    const TimerCase& c = GetParam();
+    shared::VantorAI.canTeleport = true;  // no page: the creation values hold, 8 s between teleports
+    shared::Dead.reviveMenuEnabled = c.reviveOpen;
+    shared::GameMenu.isPaused = c.paused;
+    ai().amountTime = c.amountTime;
+    shared::VantorAI.fear = c.fear;
+    int firstFrame = 0;
+    for (int frame = 1; frame <= 4 && firstFrame == 0; ++frame) {
+        h.step(1, 0.25f);
+        if (ai().teleportCount > 0) firstFrame = frame;
+    }
+    EXPECT_EQ(firstFrame, c.teleportsOnFrame);
+    if (firstFrame) {
+        EXPECT_EQ(ai().amountTime, 0.0f);
+    } else if (c.paused) {
+        EXPECT_EQ(ai().amountTime, c.amountTime);  // the timer stands still under the pause menu
+    } else {
+        EXPECT_EQ(ai().amountTime, c.amountTime + 1.0f);  // held back, but still counting
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vantor, TeleportTimer,
+    ::testing::Values(TimerCase{"EqualToTheTimeWaitsOneMoreFrame", 0.0f, false, false, 7.75f, 2},
+                      TimerCase{"PastTheTime", 0.0f, false, false, 9.0f, 1},
+                      TimerCase{"MeterAtTheLineGoes", 0.2f, false, false, 9.0f, 1},
+                      TimerCase{"MeterJustAboveWaitsForRecovery", 0.2001f, false, false, 9.0f, 2},
+                      TimerCase{"MeterHighHolds", 0.5f, false, false, 9.0f, 0},
+                      TimerCase{"ReviveOfferHolds", 0.0f, true, false, 9.0f, 0},
+                      TimerCase{"PausedStopsTheClock", 0.0f, false, true, 7.9f, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(VantorTest, LadderFollowsThePagesAndTheSixthKeepsTheFifthRow) {
+    struct Row {
+        int pages;
+        VantorAI::Rung expected;
+    } rows[] = {
+        {0, {18, 28, 8, 21}},  {1, {18, 28, 22, 21}}, {2, {16, 25, 24, 19}}, {3, {12, 22, 18, 17}},
+        {4, {8, 16, 16, 15}},  {5, {6, 12, 20, 12}},  {6, {6, 12, 20, 12}},  {7, {6, 12, 20, 12}},
+    };
+    for (const Row& r : rows) {
+        shared::PagesSystem.pagesCount = r.pages;
+        h.step();
+        EXPECT_EQ(ai().minTeleportDistance, r.expected.minTeleportDistance) << r.pages << " pages";
+        EXPECT_EQ(ai().maxTeleportDistance, r.expected.maxTeleportDistance) << r.pages << " pages";
+        EXPECT_EQ(ai().timeToTeleport, r.expected.timeToTeleport) << r.pages << " pages";
+        EXPECT_EQ(ai().fearDistance, r.expected.fearDistance) << r.pages << " pages";
+    }
+}
+
+TEST_F(VantorTest, FirstTeleportComesAboutTwentyTwoSecondsAfterTheFirstPage) {
+    h.stepSeconds(5);  // time before the page does not count
+    const double pageAt = h.engine.time().time;
+    shared::PagesSystem.pagesCount = 1;
+    while (ai().teleportCount == 0 && h.engine.time().time - pageAt < 40) {
+        shared::VantorAI.canTeleport = true;  // as the pages do each frame while one is held
+        h.step();
+    }
+    ASSERT_EQ(ai().teleportCount, 1);
+    EXPECT_NEAR(h.engine.time().time - pageAt, 22.0, 2.0 / 60.0);
+}
+
+struct FearCase {
+    const char* name;
+    Vec3 vantorAt;
+    float expected;  ///< added in one frame, before recovery
+    int drawDistance = 100;
+    int teleports = 1;
+    bool paused = false;
+    bool effects = true;
+    bool trunkBetween = false;
+    bool fearDistanceHere = false;  ///< fear distance set exactly to the Vantor's distance
+    bool solid = true;
+};
+
+class FearMeter : public VantorTest, public ::testing::WithParamInterface<FearCase> {};
+
+TEST_P(FearMeter, OneFrameAddsTheDistanceAndSightTerms) {
+    const FearCase& c = GetParam();
+    shared::VantorAI.canTeleport = true;
+    shared::GameMenu.drawDistanceValue = c.drawDistance;
+    ai().teleportCount = c.teleports;
+    vantor.root->getComponent<CapsuleCollider>()->setEnabled(c.solid);
+    if (c.trunkBetween) post(0, c.vantorAt.z * 0.5f);
+    placeVantor(c.vantorAt.x, c.vantorAt.z);
+    if (c.fearDistanceHere) ai().fearDistance = ai().vantorDistance;
+    shared::GameMenu.isPaused = c.paused;
+    shared::Dead.canStaticEffect = c.effects;
+    const float added = fearStep(0.3f) + ai().recoverFear;
+    EXPECT_NEAR(added, c.expected, 1e-6f);
+}
+
+constexpr float kNormal = 0.042f;
+INSTANTIATE_TEST_SUITE_P(
+    Vantor, FearMeter,
+    ::testing::Values(
+        FearCase{"InSightOnScreenAtTen", {0, 0, 10}, kNormal / 10 + 0.005f},
+        FearCase{"InSightBehindThePlayer", {0, 0, -10}, kNormal / 10},
+        FearCase{"OnScreenBeforeAnyTeleport", {0, 0, 10}, kNormal / 10, 100, 0},
+        FearCase{"BeyondTheDrawDistance", {0, 0, 10}, 0.0f, 9},
+        FearCase{"AtTheDrawDistanceExactly", {0, 0, 10}, kNormal / 10 + 0.005f, 10},
+        FearCase{"AtTheFearDistanceExactly", {0, 0, 10}, 0.005f, 100, 1, false, true, false, true},
+        FearCase{"TrunkBetweenBlocksBoth", {0, 0, 10}, 0.0f, 100, 1, false, true, true},
+        FearCase{"PausedAddsNothing", {0, 0, 10}, 0.0f, 100, 1, true},
+        FearCase{"EffectsOffAddNothing", {0, 0, 10}, 0.0f, 100, 1, false, false},
+        // Standing on the player (its body all round the camera, so on screen too): the distance is
+        // held at half a unit, not divided down to infinity.
+        FearCase{"StandingOnThePlayer", {0, 0, -0.0001f}, kNormal / VantorAI::kMinFearDistance + 0.005f, 100, 1, false, true, false,
+                 false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(VantorTest, RecoveryRunsPausedAndDormantAndStopsAtZero) {
+    struct Step {
+        bool awake, paused;
+        float from, to;
+    } steps[] = {
+        {false, false, 0.5f, 0.5f - ai().recoverFear},
+        {true, true, 0.5f, 0.5f - ai().recoverFear},
+        {false, false, 0.001f, 0.0f},
+        {false, false, 0.0f, 0.0f},
+    };
+    placeVantor(0, -60);
+    for (const Step& s : steps) {
+        shared::VantorAI.canTeleport = s.awake;
+        shared::GameMenu.isPaused = s.paused;
+        shared::VantorAI.fear = s.from;
+        ai().amountTime = 0;
+        h.step();
+        EXPECT_FLOAT_EQ(shared::VantorAI.fear, s.to) << "from " << s.from;
+    }
+}
+
+TEST_F(VantorTest, AFullMeterIsHeldAtOne) {
+    shared::VantorAI.canTeleport = true;
+    ai().teleportCount = 1;
+    placeVantor(0, 3);
+    for (int i = 0; i < 600 && shared::VantorAI.fear < 1.0f; ++i) fearStep(shared::VantorAI.fear);
+    EXPECT_EQ(shared::VantorAI.fear, 1.0f);
+    fearStep(1.0f);
+    EXPECT_EQ(shared::VantorAI.fear, 1.0f);
+}
+
+struct JumpscareCase {
+    const char* name;
+    float distance;
+    float w;  ///< the second direction draw: 1 ahead of the player, 0 behind
+    bool scares;
+};
+
+class Jumpscare : public VantorTest, public ::testing::WithParamInterface<JumpscareCase> {};
+
+TEST_P(Jumpscare, PlaysWhenTheTeleportLandsCloseAndOnScreen) {
+    const JumpscareCase& c = GetParam();
+    ai().minTeleportDistance = ai().maxTeleportDistance = c.distance;
+    queueDraws({0.5f, c.w, 0.0f});
+    ai().Teleport();
+    h.step(2);  // 0.033 s: the check at 0.02 s has run
+    EXPECT_EQ(ai().vantorDistance, c.distance);
+    EXPECT_EQ(vantor.jumpscareAudio->isPlaying(), c.scares);
+    EXPECT_EQ(ai().teleported, c.scares);
+    h.stepSeconds(0.5);
+    EXPECT_FALSE(ai().teleported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vantor, Jumpscare,
+                         ::testing::Values(JumpscareCase{"CloseAhead", 6.0f, 1.0f, true},
+                                           JumpscareCase{"AtTheLimitExactly", 15.2f, 1.0f, true},
+                                           JumpscareCase{"JustBeyond", 15.21f, 1.0f, false},
+                                           JumpscareCase{"CloseBehind", 6.0f, 0.0f, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(VantorTest, TwoTeleportsWithinHalfASecondEndTheTurnWithTheFirst) {
+    ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
+    queueDraws({0.5f, 1.0f, 0.0f});
+    ai().Teleport();
+    h.stepSeconds(0.3);
+    ASSERT_TRUE(ai().teleported);
+    queueDraws({0.6f, 1.0f, 0.0f});
+    ai().Teleport();
+    h.stepSeconds(0.25);  // 0.55 s after the first: its end clears the flag the second set
+    EXPECT_FALSE(ai().teleported);
+    EXPECT_EQ(ai().teleportCount, 2);
+}
+
+TEST_F(VantorTest, ForcedTurnFacesTheVantorInASixthOfASecondFromFacingAway) {
+    // A second camera keeps the Vantor on screen while the player faces away from it.
+    auto& watcher = h.engine.scenes().activeScene().createObject("Watcher");
+    watcher.transform().setPosition({0, 1.6f, -1});
+    watcher.addComponent<Camera>();
+    player.body->transform().setRotation(angleAxis(180, {0, 1, 0}));
+    ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
+    queueDraws({0.5f, 1.0f, 0.0f});
+    ai().Teleport();
+    h.step(2);
+    ASSERT_TRUE(ai().teleported);
+    const double start = h.engine.time().time;
+    while (std::abs(yawOf(player.body->transform().forward())) > 0.01f && h.engine.time().time - start < 0.5) h.step();
+    EXPECT_NEAR(h.engine.time().time - start, 0.16, 1.5 / 60.0);
+    EXPECT_NEAR(player.body->transform().forward().y, 0.0f, 1e-5f);  // turned about the vertical only
+}
+
+TEST_F(VantorTest, VantorFacesThePlayerWithoutTilting) {
+    player.body->transform().setPosition({3, 1.5f, 2});  // on a rise, above the Vantor
+    placeVantor(-4, 9);
+    Vec3 f = vantor.root->transform().forward();
+    Vec3 toPlayer = glm::normalize(Vec3(3 - -4, 0, 2 - 9));
+    EXPECT_NEAR(glm::dot(f, toPlayer), 1.0f, 1e-5f);
+    EXPECT_NEAR(f.y, 0.0f, 1e-6f);
+}
+
+TEST_F(VantorTest, TeleportsLandWithinTheirDistanceAtHeightZeroOverManyDraws) {
+    ai().random = nullptr;  // the game's own draws
+    player.body->transform().setPosition({5, 0.8f, -3});
+    for (int pages = 0; pages <= 5; ++pages) {
+        shared::PagesSystem.pagesCount = pages;
+        h.step();
+        float nearest = 1e9f, farthest = 0;
+        for (int i = 0; i < 2000; ++i) {
+            ai().Teleport();
+            Vec3 p = vantorPosition();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+            ASSERT_EQ(p.y, 0.0f);
+            float r = glm::length(Vec2(p.x - 5, p.z + 3));
+            nearest = std::min(nearest, r);
+            farthest = std::max(farthest, r);
+        }
+        EXPECT_GE(nearest, ai().minTeleportDistance - 1e-3f) << pages << " pages";
+        EXPECT_LE(farthest, ai().maxTeleportDistance + 1e-3f) << pages << " pages";
+        EXPECT_LT(nearest, ai().minTeleportDistance + 0.5f) << pages << " pages";
+        EXPECT_GT(farthest, ai().maxTeleportDistance - 0.5f) << pages << " pages";
+    }
+}
+
+TEST_F(VantorTest, ADrawAtTheSquaresCentreIsDrawnAgainNotNormalised) {
+    ai().minTeleportDistance = ai().maxTeleportDistance = 10.0f;
+    struct Case {
+        std::vector<float> draws;
+        Vec3 expected;
+    } cases[] = {
+        {{0.5f, 0.5f, 1.0f, 0.5f, 0.0f}, {10, 0, 0}},            // the centre, then due +x
+        {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f}, {0, 0, -10}},  // twice, then due -z
+        {{0.0f, 0.0f, 0.0f}, {-7.0710678f, 0, -7.0710678f}},      // a corner: 45 degrees
+    };
+    for (const Case& c : cases) {
+        draws.clear();
+        queueDraws(c.draws);
+        ai().Teleport();
+        Vec3 p = vantorPosition();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(p.z, c.expected.z, 1e-4f);
+        EXPECT_TRUE(draws.empty());
+    }
+}
+
+class Reteleport : public VantorTest {
+protected:
+    Reteleport() { volumes.push_back({{0, 1.5f, 8}, {4, 4, 4}, 0}); }
+};
+
+TEST_F(Reteleport, LandingInAVolumeHidesTheBodySendsItAwayAndPlaysNoJumpscare) {
+    h.step(2);
+    EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);  // asleep while the Vantor stands still
+    ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
+    // Into the volume ahead, then (the re-teleport) out to the right.
+    queueDraws({0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
+    ai().Teleport();
+    h.step();
+    EXPECT_EQ(ai().teleportCount, 2);
+    EXPECT_EQ(vantorPosition(), Vec3(8, 0, 0));
+    EXPECT_FALSE(vantor.body->enabled());
+    h.step(2);  // the check of 0.02 s, while the body is still hidden
+    EXPECT_FALSE(vantor.jumpscareAudio->isPlaying());
+    EXPECT_FALSE(ai().teleported);
+    h.stepSeconds(0.05);
+    EXPECT_TRUE(vantor.body->enabled());
+    EXPECT_EQ(ai().teleportCount, 2);
+    EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);
+}
+
+TEST_F(Reteleport, ALandingInTheSameVolumeAgainIsCaughtAgain) {
+    ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
+    queueDraws({0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
+    ai().Teleport();
+    h.step(8);
+    EXPECT_EQ(ai().teleportCount, 4);
+    EXPECT_EQ(vantorPosition(), Vec3(8, 0, 0));
+    h.stepSeconds(0.1);
+    EXPECT_TRUE(vantor.body->enabled());
+}
+
+TEST_F(Reteleport, OnlyTheVantorIsSentAway) {
+    ai().minTeleportDistance = ai().maxTeleportDistance = 30.0f;
+    queueDraws({1.0f, 0.5f, 0.0f});
+    ai().Teleport();
+    h.step(3);
+    // Something else stands in the place while a volume stands on it.
+    auto& stranger = h.engine.scenes().activeScene().createObject("Stranger");
+    stranger.addComponent<CapsuleCollider>();
+    stranger.transform().setPosition({0, 1, 8});
+    SceneObject& volume = *vantor.volumes[0];
+    volume.transform().setPosition({0, 1.5f, 8});
+    volume.getComponent<BoxCollider>()->size = Vec3(4);
+    volume.setActive(true);
+    h.step(2);
+    EXPECT_EQ(ai().teleportCount, 1);
+    EXPECT_TRUE(vantor.body->enabled());
+}
+
+TEST_F(Reteleport, VolumesStandOnlyOnThePlacesTheBodyTouchesAndOnlyForTheCheck) {
+    ai().minTeleportDistance = ai().maxTeleportDistance = 5.8f;
+    queueDraws({0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
+    ai().Teleport();  // to (0, 5.8): its body reaches into the place's near side, at z 6
+    int shown = 0;
+    for (auto* v : vantor.volumes) shown += v->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 0);
+    h.step();
+    EXPECT_EQ(ai().teleportCount, 2);
+    EXPECT_EQ(vantor.volumeWatch->awakeCount(), 1u);
+    h.step();
+    EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);
+}
+
+}  // namespace
