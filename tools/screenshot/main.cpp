@@ -3,9 +3,10 @@
 //   [--ad 6] (the built-in network's advertisement, up that many seconds at the capture) [--banner 1]
 //   [--window-alpha 0] [--check-world]
 // --check-world fails (exit 5) when the middle of the picture, where only the world is drawn, is black.
-#include <algorithm>
 //   In the forest: [--vantor 8 [--side 0]] stands the Vantor that far ahead of the player (and that far to
-//   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] stores a skin choice.
+//   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] chooses a skin for this shot,
+//   [--face 1] shows the jumpscare face, [--dead 1] the death static.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,7 @@ struct Args {
     float side = 0;
     float fear = -1;
     int skin = -1;
+    bool face = false, dead = false;
 };
 
 // The middle of the screen, away from the stick, the run button and the pause button (shares of the
@@ -114,6 +116,8 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--side") a.side = static_cast<float>(std::atof(v));
         else if (k == "--fear") a.fear = static_cast<float>(std::atof(v));
         else if (k == "--skin") a.skin = std::atoi(v);
+        else if (k == "--face") a.face = std::atoi(v) != 0;
+        else if (k == "--dead") a.dead = std::atoi(v) != 0;
         else return false;
         ++i;
     }
@@ -152,6 +156,9 @@ void stage(engine::Engine& eng, const Args& a) {
         engine::Vec3 at = p.position() + p.forward() * a.vantor + p.right() * a.side;
         vantor->transform().setPosition({at.x, 0.0f, at.z});
     }
+    if (a.face)
+        if (engine::SceneObject* face = scene.find("Vantor Jumpscare")) face->setActive(true);
+    if (a.dead) shared::Dead.isDead = true;
     if (a.fear >= 0) {
         shared::Dead.canStaticEffect = true;
         shared::VantorAI.fear = a.fear;
@@ -167,7 +174,7 @@ int main(int argc, char** argv) {
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
-                     "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2]\n");
+                     "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -216,6 +223,9 @@ int main(int argc, char** argv) {
     renderer.setQualityLevel(args.quality);
     if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
     if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
+    // The shot's skin is the shot's alone: the player's own choice is put back afterwards.
+    const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
+    const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
     if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
@@ -240,6 +250,7 @@ int main(int argc, char** argv) {
         stage(eng, args);
         eng.frame(dt);
     }
+    if (args.skin >= 0 && (hadSkin || ownSkin != args.skin)) eng.settings().setInt(keys::skinSelected.name, ownSkin);
     const engine::Bitmap& shot = renderer.lastCapture();
     if (shot.width == 0 || !stbi_write_png(args.out.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
         std::fprintf(stderr, "vantor_screenshot: could not write %s\n", args.out.c_str());

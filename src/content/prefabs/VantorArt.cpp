@@ -228,7 +228,7 @@ Pose addFigure(Mesh& m, bool pumpkin) {
                 {0.07f, 0.058f, 0.05f, 0.05f, 0.038f, 0.03f, 0.034f, 0.012f}, limbSides);
         // One arm a hand's breadth longer than the other.
         const float reach = side < 0 ? 0.05f : 0.0f;
-        addTube(m, {{side * 0.28f, 2.05f, 0.01f}, {side * 0.32f, 1.76f, 0.0f}, {side * 0.335f, 1.46f, 0.03f},
+        addTube(m, {{side * 0.28f, 2.0f, 0.06f}, {side * 0.32f, 1.74f, 0.03f}, {side * 0.335f, 1.46f, 0.03f},
                     {side * 0.335f, 1.44f, 0.035f}, {side * 0.33f, 1.16f, 0.07f}, {side * 0.32f, 0.9f - reach, 0.09f},
                     {side * 0.322f, 0.8f - reach, 0.1f}},
                 {0.045f, 0.038f, 0.036f, 0.036f, 0.03f, 0.022f, 0.03f}, limbSides);
@@ -243,19 +243,19 @@ Pose addFigure(Mesh& m, bool pumpkin) {
         }
     }
     // Pelvis, a waist no wider than an arm, the cage of the ribs, the shoulders' root.
-    addTube(m, {{0, 1.2f, 0}, {0, 1.34f, 0}, {0, 1.55f, 0.0f}, {0, 1.78f, 0.01f}, {0, 1.98f, 0.0f}, {0, 2.13f, -0.01f}},
+    addTube(m, {{0, 1.2f, 0}, {0, 1.34f, 0}, {0, 1.55f, 0.0f}, {0, 1.78f, 0.03f}, {0, 1.98f, 0.06f}, {0, 2.12f, 0.09f}},
             {0.06f, 0.125f, 0.075f, 0.13f, 0.15f, 0.07f}, 12, Vec3(0, 0, 1), 0.62f);
-    addTube(m, {{-0.3f, 2.04f, 0.01f}, {-0.14f, 2.13f, 0.03f}, {0, 2.12f, 0.02f}, {0.14f, 2.13f, 0.03f}, {0.3f, 2.04f, 0.01f}},
+    addTube(m, {{-0.3f, 1.99f, 0.06f}, {-0.14f, 2.12f, 0.09f}, {0, 2.11f, 0.1f}, {0.14f, 2.12f, 0.09f}, {0.3f, 1.99f, 0.06f}},
             {0.04f, 0.06f, 0.05f, 0.06f, 0.04f}, 9, Vec3(0, 1, 0));
     Pose pose;
     if (pumpkin) {
-        addTube(m, {{0, 2.1f, -0.01f}, {0, 2.2f, 0.02f}, {0, 2.3f, 0.04f}}, {0.045f, 0.034f, 0.03f}, 8);
-        pose.head = glm::translate(Mat4(1), Vec3(0.0f, 2.42f, 0.06f)) *
+        addTube(m, {{0, 2.1f, 0.09f}, {0, 2.2f, 0.12f}, {0, 2.3f, 0.14f}}, {0.045f, 0.034f, 0.03f}, 8);
+        pose.head = glm::translate(Mat4(1), Vec3(0.0f, 2.42f, 0.16f)) *
                     glm::rotate(Mat4(1), 10.0f * engine::kDegToRad, Vec3(0, 0, 1));
     } else {
-        addTube(m, {{0, 2.1f, -0.01f}, {0, 2.22f, 0.03f}, {0, 2.33f, 0.075f}}, {0.045f, 0.032f, 0.03f}, 8);
+        addTube(m, {{0, 2.1f, 0.09f}, {0, 2.2f, 0.15f}, {0, 2.3f, 0.21f}}, {0.045f, 0.032f, 0.03f}, 8);
         // The head hangs to one side and a little down, as a thing that has been looking a long time.
-        pose.head = glm::translate(Mat4(1), Vec3(0.0f, 2.43f, 0.11f)) *
+        pose.head = glm::translate(Mat4(1), Vec3(0.0f, 2.42f, 0.25f)) *
                     glm::rotate(Mat4(1), -14.0f * engine::kDegToRad, Vec3(0, 0, 1)) *
                     glm::rotate(Mat4(1), 8.0f * engine::kDegToRad, Vec3(1, 0, 0));
     }
@@ -486,11 +486,20 @@ engine::BitmapPtr pumpkinFace() {
             skin *= 1.1f - 0.6f * r2;
             skin = mixc(skin, Vec3(0.25f, 0.2f, 0.05f), 0.5f * smoothstep(0.6f, 0.85f, fbm(x * 0.2f + 0.5f, y * 0.2f + 0.5f, 6, 81)));
             c = mixc(skin, c, smoothstep(0.9f, 1.0f, r2));
-            // The carving, scaled from the head's own: lit yellow from the candle within.
-            const float s = 0.12f / 1.0f;
-            if (carved(x * s * 1.1f, y * s * 1.1f)) {
-                float heat = 1.0f - 0.5f * std::min(1.0f, std::abs(y) * 1.2f);
-                c = mixc(Vec3(1.0f, 0.55f, 0.1f), Vec3(1.0f, 0.93f, 0.55f), heat);
+            // The carving, scaled from the head's own: the cut walls dark and red, the candle within
+            // white-hot only deep in the middle of each hole.
+            const float s = 0.15f;
+            const float hx = x * s, hy = y * s;
+            if (carved(hx, hy)) {
+                int inside = 0;
+                for (int k = 0; k < 8; ++k) {
+                    float a = static_cast<float>(k) * kPi / 4.0f;
+                    inside += carved(hx + 0.009f * std::cos(a), hy + 0.009f * std::sin(a)) ? 1 : 0;
+                }
+                float depth = static_cast<float>(inside) / 8.0f;
+                depth *= depth * depth;
+                c = mixc(Vec3(0.35f, 0.06f, 0.0f), Vec3(1.0f, 0.62f, 0.12f), depth * 1.4f);
+                c = mixc(c, Vec3(1.0f, 0.95f, 0.7f), std::max(0.0f, depth - 0.7f) * 3.0f);
             }
         }
         return c;

@@ -15,7 +15,7 @@ enum Skin : int { kDefaultSkin = 0, kPumpkinSkin = 1, kDarkSkin = 2, kSkinCount 
 /// Standing height of the figure, feet at 0, facing +z.
 inline constexpr float kHeight = 2.62f;
 /// Where the eyes are: the line of sight starts here (figure space).
-inline constexpr engine::Vec3 kEyePoint{0.0f, 2.47f, 0.2f};
+inline constexpr engine::Vec3 kEyePoint{0.0f, 2.45f, 0.2f};
 
 struct SkinArt {
     engine::MeshPtr body;       ///< the whole figure in one mesh
