@@ -20,7 +20,10 @@ void VantorSkin::update() {
     const Look& look = skins[index];
     if (index != applied_) {
         applied_ = index;
-        if (vantorMaterial) vantorMaterial->texture = look.texture;
+        if (vantorMaterial) {
+            vantorMaterial->texture = look.texture;
+            vantorMaterial->emission = look.pallor;
+        }
         if (body && look.body) body->setMesh(look.body);
         if (glow) {
             if (look.glow) glow->setMesh(look.glow);

@@ -17,6 +17,7 @@ public:
         engine::MeshPtr body;
         engine::MeshPtr glow;  ///< null: nothing glows
         engine::Vec3 glowColor{0};
+        engine::Vec3 pallor{0};  ///< light the body gives off itself, so it reads far off in the dark
     };
     engine::MaterialPtr vantorMaterial;             // scene: the body's material
     engine::MeshRenderer* body = nullptr;           // scene

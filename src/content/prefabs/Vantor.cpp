@@ -106,7 +106,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     skin.vantorMaterial = material;
     skin.body = rig.body;
     skin.glow = rig.glow;
-    for (const auto& s : art) skin.skins.push_back({s.texture, s.body, s.glow, s.glowColor});
+    for (const auto& s : art) skin.skins.push_back({s.texture, s.body, s.glow, s.glowColor, s.pallor});
 
     // The fear effects. The static lies under the controls, so a frightened player can still find
     // the stick and the run button; the face and the death static cover everything.

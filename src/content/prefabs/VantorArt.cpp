@@ -537,11 +537,11 @@ const std::array<SkinArt, kSkinCount>& skins() {
         Mat4 longHeadPlace, pumpkinPlace;
         MeshPtr longBody = longFigure(longHeadPlace);
         s[kDefaultSkin] = {longBody, defaultTexture(), socketEyes(longHeadPlace, Vec3(0.0065f), 0), Vec3(0.5f, 0.48f, 0.42f),
-                           defaultFace()};
+                           Vec3(0.03f, 0.03f, 0.034f), defaultFace()};
         s[kPumpkinSkin] = {pumpkinFigure(pumpkinPlace), pumpkinTexture(), carvedGlow(pumpkinPlace), Vec3(1.6f, 0.75f, 0.15f),
-                           pumpkinFace()};
+                           Vec3(0.018f, 0.014f, 0.01f), pumpkinFace()};
         s[kDarkSkin] = {longBody, darkTexture(), socketEyes(longHeadPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f),
-                        Vec3(2.2f, 1.3f, 3.2f), darkFace()};
+                        Vec3(2.2f, 1.3f, 3.2f), Vec3(0), darkFace()};
         return s;
     }();
     return all;

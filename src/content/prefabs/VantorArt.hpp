@@ -22,6 +22,7 @@ struct SkinArt {
     engine::BitmapPtr texture;  ///< its atlas: body on the left half, face top right, back of head below
     engine::MeshPtr glow;       ///< what glows in the dark: eyes, a carved face
     engine::Vec3 glowColor{0};
+    engine::Vec3 pallor{0};       ///< the body's own faint light: a pale shape far off in the dark
     engine::BitmapPtr jumpscare;  ///< the full-screen face shown at death, 16:9
 };
 
