@@ -78,6 +78,24 @@ void BM_FrameAfterATeleport(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAfterATeleport)->Unit(benchmark::kMillisecond);
 
+// The forest frame of the player walking with the Vantor dormant, and the same frame with everything
+// of the Vantor hidden: the difference is what it costs standing and waiting.
+void forestWalk(benchmark::State& state, bool withVantor) {
+    vtest::GameHarness h;
+    h.load(content::kForest);
+    h.stepSeconds(9.0);
+    if (!withVantor)
+        for (const char* name : {"Vantor", "Fear Static", "Fear Effects", "Re-teleport Volumes"})
+            h.engine.scenes().activeScene().find(name)->setActive(false);
+    h.padAxis(1, 1.0f);
+    shared::MainMenu.isUsingGamepad = true;
+    for (auto _ : state) h.step();
+}
+void BM_ForestWalkVantorDormant(benchmark::State& state) { forestWalk(state, true); }
+void BM_ForestWalkVantorHidden(benchmark::State& state) { forestWalk(state, false); }
+BENCHMARK(BM_ForestWalkVantorDormant)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForestWalkVantorHidden)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
