@@ -8,8 +8,12 @@ namespace game {
 
 void VantorDebug::onTriggerEnter(engine::Collider& other) {
     if (other.object().tag() != "Vantor") return;
-    // Hidden first, so the jumpscare check of this teleport finds the body off every screen.
+    // Hidden first, so the jumpscare check of this teleport finds the body off every screen. What
+    // glows on it goes dark with it now: it follows the body again from the next frame on.
     if (vantorRenderer) vantorRenderer->setEnabled(false);
+    if (vantorAI)
+        for (engine::Transform* part : vantorAI->transform().children())
+            if (auto* r = part->object().getComponent<engine::MeshRenderer>()) r->setEnabled(false);
     if (vantorAI) vantorAI->Teleport();
     startSequence(VantorMeshRenderer());
 }

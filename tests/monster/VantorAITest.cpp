@@ -308,11 +308,15 @@ TEST_F(Reteleport, LandingInAVolumeHidesTheBodySendsItAwayAndPlaysNoJumpscare) {
     EXPECT_EQ(ai().teleportCount, 2);
     EXPECT_EQ(vantorPosition(), Vec3(8, 0, 0));
     EXPECT_FALSE(vantor.body->enabled());
+    EXPECT_FALSE(vantor.glow->enabled());  // no eyes in the dark where the body is not
     h.step(2);  // the check of 0.02 s, while the body is still hidden
     EXPECT_FALSE(vantor.jumpscareAudio->isPlaying());
     EXPECT_FALSE(ai().teleported);
+    EXPECT_FALSE(vantor.glow->enabled());
     h.stepSeconds(0.05);
     EXPECT_TRUE(vantor.body->enabled());
+    h.step();
+    EXPECT_TRUE(vantor.glow->enabled());
     EXPECT_EQ(ai().teleportCount, 2);
     EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);
 }
