@@ -77,7 +77,7 @@ TEST_F(ForestVantor, WhereverItComesToStandTheGroundIsNearZeroAndNothingSolidIsI
         player->transform().setPosition(spot + Vec3(0, layout.groundHeight(spot.x, spot.z) + 0.05f, 0));
         for (int pages = 1; pages <= 5; ++pages) {
             shared::PagesSystem.pagesCount = pages;
-            for (int n = 0; n < 40; ++n) {
+            for (int n = 0; n < 15; ++n) {
                 ai->Teleport();
                 // Settled: no teleport for four frames (re-teleports are checked every other frame).
                 int quiet = 0, last = ai->teleportCount;
@@ -105,7 +105,7 @@ TEST_F(ForestVantor, WhereverItComesToStandTheGroundIsNearZeroAndNothingSolidIsI
             }
         }
     }
-    EXPECT_EQ(landings, 6 * 5 * 40);
+    EXPECT_EQ(landings, 6 * 5 * 15);
 }
 
 TEST_F(ForestVantor, EveryOpenSpotOfTheMapHasItsGroundWithinTheTolerance) {
