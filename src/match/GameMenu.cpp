@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "match/MatchAds.hpp"
 #include "state/SettingsKeys.hpp"
 #include "state/SharedState.hpp"
 #include "state/Vocabulary.hpp"
@@ -92,6 +93,7 @@ engine::Sequence GameMenu::ContinueButtonTime() {
 }
 
 engine::Sequence GameMenu::MainMenuTime() {
+    matchAds::showInterstitial();
     co_await engine::wait(1.0);
     auto load = engine::Engine::current().scenes().loadSceneAsync(0);
     while (!load->isDone()) co_await engine::nextFrame();

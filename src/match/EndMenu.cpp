@@ -1,0 +1,45 @@
+#include "match/EndMenu.hpp"
+
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "match/MatchAds.hpp"
+#include "match/MatchTexts.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+namespace {
+void write(engine::Text* label, const MatchText& text) {
+    if (const auto* t = inLanguage(text, shared::LanguageManager.currentLanguage); t && label)
+        label->text = std::string(*t);
+}
+}  // namespace
+
+void EndMenu::create() {
+    matchAds::showBannerUpCenter();
+    writeTexts();
+}
+
+void EndMenu::ContinueButton() {
+    matchAds::showInterstitial();
+    startSequence(ContinueTime());
+}
+
+engine::Sequence EndMenu::ContinueTime() {
+    // The flag as the advertising manager last refreshed it, read once: the request just made does not
+    // show in it yet.
+    if (shared::MonetizationManager.interstitialIsShowing) co_return;
+    co_await engine::wait(mainMenuDelay);
+    auto load = engine::Engine::current().scenes().loadSceneAsync(mainMenuIndex);
+    while (!load->isDone()) co_await engine::nextFrame();
+}
+
+void DeathMenu::writeTexts() {
+    write(titleText, matchText::deathTitle);
+    write(continueText, matchText::deathContinue);
+}
+
+void WinMenu::writeTexts() { write(titleText, matchText::winTitle); }
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Button.hpp"
+#include "match/MatchAds.hpp"
+
+namespace game {
+
+/// The revive offer: an advertisement watched to the end lets the player go on where they died, with
+/// eight seconds in which the Vantor is unseen and the meter cannot rise; or back to the main menu.
+class ReviveMenu : public engine::Behaviour {
+public:
+    std::vector<engine::AudioSource*> ambienceAudio;          // scene: entries 0..2 back to 1 at the re-arm
+    std::vector<engine::SceneObject*> menus;                  // scene: entries 0 and 1 shown at the revive
+    engine::SceneObject* characterRaycastCollider = nullptr;  // scene
+    engine::Component* vantorRenderer = nullptr;              // scene: the Vantor's visible body
+    engine::Button* reviveButton = nullptr;                   // scene
+
+    bool rewardedIsReady = false;
+    bool rewardedCompleted = false;
+
+    static constexpr std::string_view offerName = "revive";
+    static constexpr double graceSeconds = 8.0;
+    static constexpr double closeDelay = 0.5;
+    static constexpr double mainMenuDelay = 0.1;
+    static constexpr const char* mainMenuScene = "Main Menu";
+
+    void create() override;
+    void update() override;
+
+    /// Bound to the revive button.
+    void ReviveButton();
+    /// Bound to the main-menu button.
+    void MainMenuButton();
+
+    // Advertising callbacks.
+    void onAdReady(std::string_view placementId);
+    void onAdStarted(std::string_view placementId);
+    void onAdFinished(std::string_view placementId, AdResult result);
+    void onAdError(std::string_view message);
+
+private:
+    engine::Sequence MainMenuTime();
+    engine::Sequence CanStaticEffectTime();
+    engine::Sequence DisableReviveMenu();
+};
+
+}  // namespace game
