@@ -3,9 +3,7 @@
 
 namespace content {
 
-void buildWinScreen(engine::Scene& scene) { scene.createObject("Win Screen Root"); }
 void buildDesert(engine::Scene& scene) { scene.createObject("Desert Root"); }
 void buildFarming(engine::Scene& scene) { scene.createObject("Farming Root"); }
-void buildDeathScreen(engine::Scene& scene) { scene.createObject("Death Screen Root"); }
 
 }  // namespace content

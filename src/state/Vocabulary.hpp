@@ -56,6 +56,7 @@ enum Layer : int {
     kGroundLayer = 8,
     kUsableLayer = 9,   ///< pages, batteries, doors: what the crosshair turns red on
     kPlayerLayer = 10,  ///< the player's own body: never ground for its grounded test
+    kPagesLayer = 11,   ///< the six pages: all that the pick-up looks for
 };
 
 namespace tags {

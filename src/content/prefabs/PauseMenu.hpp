@@ -11,6 +11,7 @@ class GameMenu;
 namespace content {
 
 struct PauseMenu {
+    engine::SceneObject* canvas = nullptr;  ///< the pause button and menu's own interface group
     engine::SceneObject* pauseButton = nullptr;
     engine::SceneObject* panel = nullptr;
     game::GameMenu* menu = nullptr;

@@ -195,7 +195,7 @@ void addAimAndPadMode(PlayerRig& rig) {
     auto& hud = rig.hud;
     auto& crosshair = hud.canvas->addComponent<game::Crosshair>();
     crosshair.crosshair = hud.crosshair;
-    crosshair.layers = engine::layerBit(kUsableLayer);
+    crosshair.layers = engine::layerBit(kUsableLayer) | engine::layerBit(kPagesLayer);
     rig.crosshair = &crosshair;
 
     auto& gamepadMode = hud.canvas->addComponent<game::DisableUIGamepad>();

@@ -27,6 +27,7 @@ using vocab::kDefaultLayer;
 using vocab::kGroundLayer;
 using vocab::kIgnoreRaycastLayer;
 using vocab::kPlayerLayer;
+using vocab::kPagesLayer;
 using vocab::kUsableLayer;
 using vocab::Layer;
 

@@ -1,0 +1,42 @@
+#pragma once
+// Death and the revive offer: the jumpscare picture, the offer's panel (title, revive, main menu),
+// and the two behaviours behind them on the match's flow object.
+#include <vector>
+
+#include "content/prefabs/Player.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+
+namespace game {
+class Dead;
+class ReviveMenu;
+}  // namespace game
+
+namespace content {
+
+struct DeathRig {
+    engine::SceneObject* vantorImage = nullptr;
+    engine::SceneObject* revivePanel = nullptr;
+    engine::Text* title = nullptr;
+    engine::Button* reviveButton = nullptr;
+    engine::Text* reviveCaption = nullptr;
+    engine::Button* mainMenuButton = nullptr;
+    engine::Text* mainMenuCaption = nullptr;
+    game::Dead* dead = nullptr;
+    game::ReviveMenu* revive = nullptr;
+};
+
+struct DeathOptions {
+    /// The map's ambience sounds; the first three fall silent while the offer is open.
+    std::vector<engine::AudioSource*> ambience;
+    /// The Vantor's visible body, hidden through the grace after a revive.
+    engine::Component* vantorRenderer = nullptr;
+};
+
+DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const DeathOptions& options = {});
+
+/// The jumpscare's picture when no skin has given one: a pale long face with hollow eyes.
+engine::BitmapPtr vantorFacePicture();
+
+}  // namespace content
