@@ -25,14 +25,21 @@ void CharacterMovement::create() {
 }
 
 void CharacterMovement::update() {
+    // A frame that runs does not walk as well: a running flag cleared from outside (as the revive's
+    // grace does every frame) would otherwise add the walk to the run, faster than any run.
+    touchRunsThisFrame_ = wantsToRunByTouch();
     Walking();
     Running();
     Gravity();
 }
 
+bool CharacterMovement::wantsToRunByTouch() const {
+    return shared::CharacterMovement.canMove && shared::RunButton.isPressed && shared::CanRun.canRun;
+}
+
 void CharacterMovement::Walking() {
     auto& m = shared::CharacterMovement;
-    if (!m.canMove || m.isRunning || shared::GameMenu.isPaused) return;
+    if (!m.canMove || m.isRunning || touchRunsThisFrame_ || shared::GameMenu.isPaused) return;
 
     if (shared::MainMenu.isUsingGamepad) {
         auto* input = engine::Engine::current().input;
@@ -67,12 +74,12 @@ void CharacterMovement::Walking() {
 void CharacterMovement::Running() {
     auto& m = shared::CharacterMovement;
     auto* input = engine::Engine::current().input;
-    const bool touchRun = m.canMove && shared::RunButton.isPressed && shared::CanRun.canRun;
+    // The pad runs only while the stick is still, so it never walks and runs in one frame.
     const bool padRun = input && input->getButton(vocab::kRunButton) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
                         shared::MainMenu.isUsingGamepad;
     const float c = std::clamp(engine::deltaTime(), 0.0f, 1.0f);
 
-    if (touchRun || padRun) {
+    if (touchRunsThisFrame_ || padRun) {
         m.isRunning = true;
         if (characterAnimator) {
             characterAnimator->setBool("isRunning", true);

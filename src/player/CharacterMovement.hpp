@@ -54,8 +54,10 @@ private:
     void Running();
     void Gravity();
     const std::vector<engine::AudioClipPtr>* surfaceSounds(int groundNumber) const;
+    bool wantsToRunByTouch() const;
 
     std::mt19937 random_{0x5eed};
+    bool touchRunsThisFrame_ = false;
 };
 
 }  // namespace game

@@ -72,6 +72,8 @@ TEST_F(MatchTest, APageCountsOnceEvenWhenTakenTwiceInOneFrame) {
 }
 
 TEST_F(MatchTest, AMissedPickupChangesNothing) {
+    world.player.body->transform().setRotation(engine::angleAxis(90, {0, 1, 0}));
+    h.step();
     world.pages.system->PickupPageButton();
     EXPECT_EQ(shared::PagesSystem.pagesCount, 0);
     EXPECT_FALSE(world.pages.system->pageAudio->isPlaying());

@@ -1,0 +1,212 @@
+// Death and the revive offer: the moment of death, the offer 2.8 s later, which advertisements revive,
+// the eight seconds of grace, the second death and the two ways out.
+#include <gtest/gtest.h>
+
+#include "content/Scenes.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "engine/ui/Joystick.hpp"
+#include "match/Dead.hpp"
+#include "match/MatchFixture.hpp"
+#include "match/ReviveMenu.hpp"
+#include "player/CharacterMovement.hpp"
+#include "state/SharedState.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct DeathTest : vtest::MatchTest {
+    game::ReviveMenu& revive() { return *world.death.revive; }
+    game::Dead& dead() { return *world.death.dead; }
+    /// Fills the meter and lets the offer open.
+    void dieAndWaitForTheOffer() {
+        shared::VantorAI.fear = 1.0f;
+        h.step();
+        h.stepSeconds(game::Dead::reviveMenuDelay + 0.05);
+        ASSERT_TRUE(shared::Dead.reviveMenuEnabled);
+    }
+    void watchToTheEnd() {
+        revive().ReviveButton();
+        revive().onAdFinished("interstitial", game::AdResult::Finished);
+    }
+};
+
+TEST_F(DeathTest, AFullMeterKillsOnceAndHidesTheInterface) {
+    shared::VantorAI.fear = 0.99f;
+    h.step(10);
+    EXPECT_FALSE(shared::Dead.isDead);
+    shared::CharacterMovement.isWalking = true;
+    shared::VantorAI.fear = 1.0f;
+    h.step();
+    EXPECT_TRUE(shared::Dead.isDead);
+    EXPECT_TRUE(shared::Dead.vantorImageEnabled);
+    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(shared::CharacterMovement.isWalking);
+    EXPECT_FALSE(world.player.hud.canvas->activeSelf());
+    EXPECT_FALSE(world.player.pause.canvas->activeSelf());
+    h.step();
+    EXPECT_TRUE(world.death.vantorImage->activeSelf());
+    // The meter may fall and fill again while dying: no second death, still one sequence.
+    shared::VantorAI.fear = 0.5f;
+    h.step(10);
+    shared::VantorAI.fear = 1.0f;
+    h.step(10);
+    EXPECT_EQ(dead().runningSequences(), 1u);
+    EXPECT_TRUE(dead().canRevive);
+}
+
+TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeath) {
+    shared::VantorAI.fear = 1.0f;
+    h.step();
+    h.stepSeconds(2.75);
+    EXPECT_TRUE(shared::Dead.isDead);
+    EXPECT_FALSE(shared::Dead.reviveMenuEnabled);
+    h.stepSeconds(0.06);
+    EXPECT_FALSE(shared::Dead.isDead);
+    EXPECT_FALSE(dead().canRevive);
+    EXPECT_EQ(shared::VantorAI.fear, 0.0f);
+    EXPECT_FALSE(shared::Dead.vantorImageEnabled);
+    EXPECT_TRUE(shared::Dead.reviveMenuEnabled);
+    EXPECT_FALSE(world.player.rayTarget->activeSelf());
+    EXPECT_TRUE(world.death.revivePanel->activeSelf());
+    EXPECT_FALSE(world.death.vantorImage->activeSelf());
+    h.stepSeconds(0.03);
+    EXPECT_FALSE(shared::Dead.canStaticEffect);
+    for (auto* a : world.ambience) EXPECT_EQ(a->volume(), 0.0f);
+    // Without an advertisement ready the revive button cannot be pressed.
+    EXPECT_FALSE(world.death.reviveButton->interactable());
+}
+
+struct Outcome {
+    const char* offer;
+    const char* placement;
+    game::AdResult result;
+    bool revives;
+};
+
+class AdOutcomes : public DeathTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(AdOutcomes, OnlyARevivesInterstitialWatchedToTheEndRevives) {
+    dieAndWaitForTheOffer();
+    revive().ReviveButton();
+    EXPECT_EQ(shared::DetectButtonIsClicked.itemButtonName, "revive");
+    shared::DetectButtonIsClicked.itemButtonName = GetParam().offer;
+    revive().onAdFinished(GetParam().placement, GetParam().result);
+    h.step();
+    EXPECT_EQ(revive().rewardedCompleted, GetParam().revives);
+    EXPECT_EQ(shared::CharacterMovement.canMove, GetParam().revives);
+    if (GetParam().revives) return;
+    // Nothing changed: the offer stays open and the button works again.
+    h.stepSeconds(1);
+    EXPECT_TRUE(world.death.revivePanel->activeSelf());
+    watchToTheEnd();
+    h.step();
+    EXPECT_TRUE(shared::CharacterMovement.canMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, AdOutcomes,
+                         ::testing::Values(Outcome{"revive", "interstitial", game::AdResult::Finished, true},
+                                           Outcome{"revive", "interstitial", game::AdResult::Skipped, false},
+                                           Outcome{"revive", "interstitial", game::AdResult::Failed, false},
+                                           Outcome{"desert", "interstitial", game::AdResult::Finished, false},
+                                           Outcome{"revive", "rewardedVideo", game::AdResult::Finished, false}));
+
+TEST_F(DeathTest, TheGraceKeepsTheVantorUnseenForEightSecondsThenReArms) {
+    dieAndWaitForTheOffer();
+    watchToTheEnd();
+    const double revivedAt = h.engine.time().time;
+    while (h.engine.time().time - revivedAt < game::ReviveMenu::graceSeconds - 0.05) {
+        // Whatever else hides the interface or stops the player, the grace puts it back each frame.
+        world.player.hud.canvas->setActive(false);
+        shared::CharacterMovement.canMove = false;
+        h.step();
+        SCOPED_TRACE(h.engine.time().time - revivedAt);
+        ASSERT_TRUE(shared::CharacterMovement.canMove);
+        ASSERT_TRUE(world.player.hud.canvas->activeSelf());
+        ASSERT_FALSE(world.vantorBody->enabled());
+        ASSERT_FALSE(shared::Dead.canStaticEffect);
+        ASSERT_FALSE(world.player.rayTarget->activeSelf());
+        // The offer closes half a second after the first frame of the grace.
+        const double since = h.engine.time().time - revivedAt;
+        if (since < game::ReviveMenu::closeDelay) {
+            ASSERT_TRUE(shared::Dead.reviveMenuEnabled);
+        } else if (since > game::ReviveMenu::closeDelay + 0.04) {
+            ASSERT_FALSE(shared::Dead.reviveMenuEnabled);
+        }
+    }
+    EXPECT_FALSE(world.death.revivePanel->activeSelf());
+    h.stepSeconds(0.1);
+    EXPECT_FALSE(revive().rewardedCompleted);
+    EXPECT_TRUE(world.vantorBody->enabled());
+    EXPECT_TRUE(world.player.rayTarget->activeSelf());
+    EXPECT_TRUE(shared::Dead.canStaticEffect);
+    for (auto* a : world.ambience) EXPECT_EQ(a->volume(), 1.0f);
+    // One re-arm and one closing sequence a frame for the whole grace, each run to its end.
+    EXPECT_GT(revive().runningSequences(), 400u);
+    h.stepSeconds(8.1);
+    EXPECT_EQ(revive().runningSequences(), 0u);
+}
+
+TEST_F(DeathTest, RunningWithTheStickHeldDuringTheGraceIsNoFasterThanARun) {
+    dieAndWaitForTheOffer();
+    watchToTheEnd();
+    h.stepSeconds(0.6);  // the offer's panel takes every finger until it closes
+    // The stick pushed forward and the run button held, through the rest of the grace.
+    PixelRect r = world.player.hud.joystick->screenRect();
+    h.touchDown(3, r.x + r.width * 0.5f, r.y + r.height * 0.95f);
+    shared::RunButton.isPressed = true;
+    shared::CanRun.canRun = true;
+    Vec3 last = world.player.body->transform().position();
+    float fastest = 0;
+    for (int i = 0; i < 240; ++i) {
+        shared::CanRun.canRun = true;  // a full stamina bar, so the run never stops on its own
+        h.step();
+        Vec3 now = world.player.body->transform().position();
+        fastest = std::max(fastest, glm::length(Vec2(now.x - last.x, now.z - last.z)) / vtest::EngineHarness::kFrame);
+        last = now;
+    }
+    EXPECT_GT(fastest, game::CharacterMovement::runSpeed * 0.9f);  // it did run
+    EXPECT_LE(fastest, game::CharacterMovement::runSpeed * 1.001f);
+}
+
+TEST_F(DeathTest, ADeathAfterARevivesGoesToTheDeathSceneAfterTwoAndAHalfSeconds) {
+    dieAndWaitForTheOffer();
+    watchToTheEnd();
+    h.stepSeconds(8.2);
+    shared::VantorAI.fear = 1.0f;
+    h.step();
+    EXPECT_TRUE(shared::Dead.isDead);
+    h.stepSeconds(2.45);
+    EXPECT_EQ(activeIndex(), content::kForest);
+    EXPECT_FALSE(shared::Dead.reviveMenuEnabled);  // never a second offer
+    h.stepSeconds(0.1);
+    EXPECT_EQ(activeScene(), "Death");
+}
+
+TEST_F(DeathTest, AFinishedInterstitialRevivesByItselfWhileTheLastOfferWasARevive) {
+    shared::DetectButtonIsClicked.itemButtonName = "revive";  // left from an earlier match, never cleared
+    dieAndWaitForTheOffer();
+    revive().onAdFinished("interstitial", game::AdResult::Finished);
+    h.step();
+    EXPECT_TRUE(shared::CharacterMovement.canMove);
+}
+
+TEST_F(DeathTest, TheMainMenuButtonLeavesAfterATenthOfASecond) {
+    dieAndWaitForTheOffer();
+    tap(*world.death.mainMenuButton);
+    h.stepSeconds(0.05);
+    EXPECT_EQ(activeIndex(), content::kForest);
+    h.stepSeconds(0.1);
+    EXPECT_EQ(activeScene(), "Main Menu");
+}
+
+TEST_F(DeathTest, AnAdvertisingErrorIsLoggedAndChangesNothing) {
+    dieAndWaitForTheOffer();
+    revive().onAdError("no fill");
+    h.step();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ADS ERROR: no fill");
+    EXPECT_TRUE(shared::Dead.reviveMenuEnabled);
+}
+
+}  // namespace
