@@ -1,0 +1,125 @@
+// Whole matches in the real forest, played as a player would: touches on the buttons, keys on the
+// keyboard, the game's own scenes from the walk-in to an end screen and back to the main menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/Scenes.hpp"
+#include "content/forest/ForestLayout.hpp"
+#include "content/forest/ForestPages.hpp"
+#include "engine/platform/Keys.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "harness/GameHarness.hpp"
+#include "match/ReviveMenu.hpp"
+#include "player/CharacterCamera.hpp"
+#include "state/SharedState.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct WholeMatch : ::testing::Test {
+    vtest::GameHarness h;
+    void SetUp() override { h.load(content::kForest); }
+
+    Scene& scene() { return h.engine.scenes().activeScene(); }
+    Vec2 centreOf(const char* object) {
+        PixelRect r = scene().find(object)->getComponent<Widget>()->screenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    void tap(const char* object, long long finger = 4) {
+        Vec2 c = centreOf(object);
+        h.touchDown(finger, c.x, c.y);
+        h.step();
+        h.touchUp(finger, c.x, c.y);
+        h.step();
+    }
+    void pressKey(Key k) {
+        h.key(static_cast<int>(k), true);
+        h.step();
+        h.key(static_cast<int>(k), false);
+        h.step();
+    }
+    /// Stands the player at `spot`'s place and turns body and head to the page.
+    void standAndAim(const content::PageSpot& spot) {
+        SceneObject* body = scene().find("Player");
+        body->transform().setPosition(spot.stand + Vec3(0, 0.05f, 0));
+        Vec3 eye = spot.stand + Vec3(0, 1.62f, 0);
+        Vec3 to = spot.position - eye;
+        body->transform().setRotation(angleAxis(std::atan2(to.x, to.z) * kRadToDeg, {0, 1, 0}));
+        auto* look = body->getComponent<game::CharacterCamera>();
+        // As a finger on the look side would leave it: the head tilted down to the page.
+        look->rotationY = std::atan2(-to.y, std::hypot(to.x, to.z)) * kRadToDeg;
+        look->characterCamera->setLocalRotation(angleAxis(look->rotationY, {1, 0, 0}));
+        h.step(5);
+    }
+    /// Holds the run button down, lifting and pressing again whenever the stamina has locked it and
+    /// come back, until `done` or a minute has passed.
+    template <class Done>
+    void runUntil(Done done) {
+        Vec2 c = centreOf("Run Button");
+        bool held = false;
+        for (int frame = 0; frame < 3600 && !done(); ++frame) {
+            if (held && !shared::RunButton.isPressed) {
+                h.touchUp(6, c.x, c.y);
+                held = false;
+            } else if (!held && shared::CanRun.canRun) {
+                h.touchDown(6, c.x, c.y);
+                held = true;
+            }
+            h.step();
+        }
+        if (held) h.touchUp(6, c.x, c.y);
+    }
+};
+
+TEST_F(WholeMatch, FiveKeysOnePageByHandThenRunToTheWinAndBackToTheMenu) {
+    h.stepSeconds(8.6);  // the walk-in
+    ASSERT_TRUE(shared::CharacterMovement.canMove);
+    for (int i = 0; i < 5; ++i) pressKey(Key::F1);
+    EXPECT_EQ(shared::PagesSystem.pagesCount, 5);
+
+    // Page 02 never moves: it hangs inside the cabin.
+    const auto pages = content::makeForestPages(content::makeForestLayout());
+    standAndAim(pages.spots[1].front());
+    ASSERT_TRUE(scene().find("Pickup Button")->activeSelf());
+    tap("Pickup Button");
+    EXPECT_EQ(shared::PagesSystem.pagesCount, 6);
+    EXPECT_EQ(scene().find("Page 02"), nullptr);
+    EXPECT_EQ(scene().find("Pages Counter")->getComponent<Text>()->text, "PAGES: 6/6");
+    EXPECT_TRUE(scene().find("All Pages Notice")->getComponent<Text>()->enabled());
+
+    runUntil([&] { return scene().buildIndex() == content::kWinScreen; });
+    ASSERT_EQ(scene().buildIndex(), content::kWinScreen);
+    EXPECT_EQ(scene().find("Title")->getComponent<Text>()->text, "YOU WIN");
+    tap("Continue Button");
+    h.stepSeconds(1.1);
+    EXPECT_EQ(scene().name(), content::kMainMenuName);
+}
+
+TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
+    h.stepSeconds(8.6);
+    shared::VantorAI.fear = 1.0f;  // the Vantor's stare, at its end
+    h.stepSeconds(3.0);
+    ASSERT_TRUE(scene().find("Revive Menu")->activeSelf());
+    // The advertisement, watched to the end.
+    auto* revive = h.engine.scenes().findObjectOfType<game::ReviveMenu>();
+    revive->ReviveButton();
+    revive->onAdFinished("interstitial", game::AdResult::Finished);
+    h.stepSeconds(1.0);
+    EXPECT_TRUE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(scene().find("Revive Menu")->activeSelf());
+    h.stepSeconds(7.5);
+    EXPECT_TRUE(shared::Dead.canStaticEffect);
+
+    shared::VantorAI.fear = 1.0f;
+    h.stepSeconds(2.6);
+    ASSERT_EQ(scene().name(), content::kDeathName);
+    EXPECT_EQ(scene().find("Title")->getComponent<Text>()->text, "YOU ARE DEAD");
+    tap("Continue Button");
+    h.stepSeconds(1.1);
+    EXPECT_EQ(scene().name(), content::kMainMenuName);
+}
+
+}  // namespace
