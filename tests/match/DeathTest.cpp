@@ -7,6 +7,7 @@
 #include "engine/ui/Joystick.hpp"
 #include "match/Dead.hpp"
 #include "match/MatchFixture.hpp"
+#include "match/PagesSystem.hpp"
 #include "match/ReviveMenu.hpp"
 #include "player/CharacterMovement.hpp"
 #include "state/SharedState.hpp"
@@ -207,6 +208,34 @@ TEST_F(DeathTest, AnAdvertisingErrorIsLoggedAndChangesNothing) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "ADS ERROR: no fill");
     EXPECT_TRUE(shared::Dead.reviveMenuEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+bool inside(const engine::SceneObject& o, const engine::SceneObject* group) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent())
+        if (p == group) return true;
+    return false;
+}
+
+// Each of these hides interface groups and then counts on its own per-frame step and sequences: hidden
+// with a group, it would stop halfway through a death, a revive or the win.
+TEST_F(DeathTest, TheBehavioursThatHideTheInterfaceSitOutsideEveryGroupTheyHide) {
+    struct Row {
+        const char* name;
+        const engine::Behaviour* behaviour;
+        std::vector<engine::SceneObject*> groups;
+    };
+    const Row rows[] = {{"pages", world.pages.system, world.pages.system->UI},
+                        {"death", world.death.dead, world.death.dead->menus},
+                        {"revive", world.death.revive, world.death.revive->menus}};
+    for (const auto& row : rows) {
+        ASSERT_GE(row.groups.size(), 2u) << row.name;
+        for (auto* g : row.groups) EXPECT_FALSE(inside(row.behaviour->object(), g)) << row.name << " inside " << g->name();
+        EXPECT_FALSE(inside(row.behaviour->object(), world.death.revivePanel)) << row.name;
+    }
 }
 
 }  // namespace
