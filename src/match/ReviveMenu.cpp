@@ -17,6 +17,8 @@ void ReviveMenu::create() {
 void ReviveMenu::update() {
     rewardedIsReady = matchAds::isReady(matchAds::kPlacement);
     if (reviveButton) reviveButton->setInteractable(rewardedIsReady);
+    // A bright caption on a dimmed button reads as a live button on a small screen.
+    if (reviveCaption) reviveCaption->color.a = rewardedIsReady ? 1.0f : 0.4f;
 
     if (rewardedCompleted) startSequence(CanStaticEffectTime());
     // Re-applied every frame of the grace, whatever another behaviour did in between.

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "match/MatchAds.hpp"
 
 namespace game {
@@ -18,6 +19,7 @@ public:
     engine::SceneObject* characterRaycastCollider = nullptr;  // scene
     engine::Component* vantorRenderer = nullptr;              // scene: the Vantor's visible body
     engine::Button* reviveButton = nullptr;                   // scene
+    engine::Text* reviveCaption = nullptr;                    // scene: dimmed with the button
 
     bool rewardedIsReady = false;
     bool rewardedCompleted = false;

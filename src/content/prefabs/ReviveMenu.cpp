@@ -88,6 +88,7 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     revive.characterRaycastCollider = player.rayTarget;
     revive.vantorRenderer = options.vantorRenderer;
     revive.reviveButton = rig.reviveButton;
+    revive.reviveCaption = rig.reviveCaption;
     rig.reviveButton->onClick.push_back([&revive] { revive.ReviveButton(); });
     rig.mainMenuButton->onClick.push_back([&revive] { revive.MainMenuButton(); });
     rig.revive = &revive;
