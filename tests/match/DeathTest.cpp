@@ -76,6 +76,7 @@ TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeath) {
     for (auto* a : world.ambience) EXPECT_EQ(a->volume(), 0.0f);
     // Without an advertisement ready the revive button cannot be pressed.
     EXPECT_FALSE(world.death.reviveButton->interactable());
+    EXPECT_LT(world.death.reviveCaption->color.a, 0.5f);
 }
 
 struct Outcome {
