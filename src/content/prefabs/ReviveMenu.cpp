@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "content/prefabs/Pages.hpp"
@@ -20,25 +21,34 @@ engine::BitmapPtr vantorFacePicture() {
     static auto picture = [] {
         constexpr int w = 256, h = 256;
         auto b = std::make_shared<engine::Bitmap>(w, h);
+        std::mt19937 rng(0x5CA7Eu);
+        std::uniform_real_distribution<float> grain(-0.06f, 0.06f);
         auto ellipse = [](Vec2 p, Vec2 c, Vec2 r) { return (glm::length((p - c) / r) - 1.0f) * std::min(r.x, r.y); };
+        auto capsule = [](Vec2 p, Vec2 a, Vec2 e, float r) {
+            Vec2 ab = e - a;
+            float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            return glm::length(p - (a + ab * t)) - r;
+        };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                float head = ellipse(p, {128, 120}, {70, 104});
-                float eyes = std::min(ellipse(p, {100, 104}, {15, 22}), ellipse(p, {156, 104}, {15, 22}));
-                float mouth = ellipse(p, {128, 186}, {24, 30});
+                // A long, narrow head, pinched at the jaw.
+                const float jaw = 1.0f - 0.25f * std::clamp((p.y - 150.0f) / 90.0f, 0.0f, 1.0f);
+                float head = ellipse(p, {128, 124}, {62 * jaw, 112});
+                // Eyes of unequal size, running down the cheeks; a mouth stretched far too long.
+                float holes = std::min(ellipse(p, {98, 100}, {17, 24}), ellipse(p, {160, 96}, {13, 20}));
+                holes = std::min(holes, capsule(p, {98, 110}, {95, 150}, 3.5f));
+                holes = std::min(holes, capsule(p, {160, 104}, {163, 132}, 2.5f));
+                holes = std::min(holes, ellipse(p, {128, 190}, {20, 38}));
                 float skin = std::clamp(0.5f - head, 0.0f, 1.0f);
-                float hole = std::clamp(0.5f - std::min(eyes, mouth), 0.0f, 1.0f);
-                // Pale skin, darker towards the edge of the face; the holes black, with a faint glint.
-                float shade = 0.55f + 0.4f * std::clamp(-head / 60.0f, 0.0f, 1.0f);
-                Vec3 col = Vec3(0.86f, 0.84f, 0.8f) * shade;
-                col = glm::mix(col, Vec3(0.02f, 0.0f, 0.0f), hole);
-                float glint = std::min(glm::length(p - Vec2(100, 108)), glm::length(p - Vec2(156, 108))) - 2.5f;
-                col = glm::mix(col, Vec3(0.9f, 0.1f, 0.08f), std::clamp(0.5f - glint, 0.0f, 1.0f));
+                float hole = std::clamp(0.5f - holes, 0.0f, 1.0f);
+                float shade = 0.35f + 0.5f * std::clamp(-head / 55.0f, 0.0f, 1.0f) + grain(rng);
+                Vec3 col = Vec3(0.82f, 0.8f, 0.74f) * shade;
+                col = glm::mix(col, Vec3(0.03f, 0.0f, 0.0f), hole);
+                float glint = std::min(glm::length(p - Vec2(100, 104)), glm::length(p - Vec2(159, 99))) - 2.2f;
+                col = glm::mix(col, Vec3(0.85f, 0.08f, 0.05f), std::clamp(0.5f - glint, 0.0f, 1.0f));
                 auto* px = b->pixel(x, y);
-                px[0] = static_cast<std::uint8_t>(col.x * 255.0f);
-                px[1] = static_cast<std::uint8_t>(col.y * 255.0f);
-                px[2] = static_cast<std::uint8_t>(col.z * 255.0f);
+                for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::clamp(col[c], 0.0f, 1.0f) * 255.0f);
                 px[3] = static_cast<std::uint8_t>(skin * 255.0f);
             }
         return engine::BitmapPtr(b);
