@@ -1,5 +1,6 @@
 #include "content/forest/ForestPages.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,7 +113,6 @@ ForestPages makeForestPages(const ForestLayout& L) {
     ForestPages pages;
     const auto& c = L.cabin;
     const float wallFace = 0.08f + 0.01f;  // half the wall's thickness, and a hair off it
-    const Vec2 trailhead(0, -52);
     // The yard fence runs (26,30)-(42,30) behind the cabin; the southern fence along z = -74.
     const FenceSegment& yardFence = L.fence[L.fence.size() - 2];
     const FenceSegment* southFence = &L.fence[4];  // x -36..-30
@@ -127,7 +127,6 @@ ForestPages makeForestPages(const ForestLayout& L) {
     pages.spots[4] = {onTree(L, {52, 48}, {40, 40}, "deep in the north-eastern grove")};
     pages.spots[5] = {onTree(L, {-14, 60}, {-12, 60}, "beside the northern path"),
                       onTree(L, {22, -20}, {6, 0}, "in the wood east of the path")};
-    (void)trailhead;
     return pages;
 }
 
