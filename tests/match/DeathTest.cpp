@@ -44,7 +44,7 @@ TEST_F(DeathTest, AFullMeterKillsOnceAndHidesTheInterface) {
     EXPECT_FALSE(shared::CharacterMovement.canMove);
     EXPECT_FALSE(shared::CharacterMovement.isWalking);
     EXPECT_FALSE(world.player.hud.canvas->activeSelf());
-    EXPECT_FALSE(world.player.pause.canvas->activeSelf());
+    EXPECT_FALSE(world.pages.hud->activeSelf());
     h.step();
     EXPECT_TRUE(world.death.vantorImage->activeSelf());
     // The meter may fall and fill again while dying: no second death, still one sequence.

@@ -199,7 +199,7 @@ TEST_P(WinByRunning, EightSecondsOfRunningInAllWinInTheFrameTheyAreReached) {
     EXPECT_TRUE(world.pages.finish.panel->activeSelf());
     EXPECT_TRUE(world.pages.finish.animator->getBool("Finish"));
     EXPECT_FALSE(world.player.hud.canvas->activeSelf());
-    EXPECT_FALSE(world.player.pause.canvas->activeSelf());
+    EXPECT_FALSE(world.pages.hud->activeSelf());
     EXPECT_FALSE(shared::CharacterMovement.canMove);
     EXPECT_FALSE(shared::CharacterCamera.canMove);
     EXPECT_EQ(world.pages.system->runningSequences(), 1u);  // one win, however many frames follow

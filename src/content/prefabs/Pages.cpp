@@ -131,9 +131,10 @@ PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::arr
     placement.page04 = movable[3][0], placement.page04Pos01 = movable[3][1], placement.page04Pos02 = movable[3][2];
     placement.page06 = movable[5][0], placement.page06Pos01 = movable[5][1], placement.page06Pos02 = movable[5][2];
 
-    // The counter top left, the notice across the top, the pick-up button above the run button: all
-    // in the match's interface, so they go with it at death and at the finish.
-    auto* hud = player.hud.canvas;
+    // The counter top left, the notice across the top, the pick-up button above the run button, on
+    // an interface group of their own that goes with the match's controls at death and at the finish.
+    auto* hud = &widgets::canvas(scene, kPagesHudName, 1);
+    rig.hud = hud;
     rig.counter = &widgets::label(scene, "Pages Counter", hud, {0, 1}, {230, -80}, {400, 80}, "PAGES: 0/6", 52);
     rig.counter->alignment = engine::TextAlign::Left;
     auto& notice = widgets::label(scene, "All Pages Notice", hud, {0.5f, 1}, {0, -190}, {1500, 90},
@@ -182,7 +183,7 @@ PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::arr
     system.allPagesNotice = rig.notice;
     system.crosshair = player.hud.crosshair;
     system.pickupButton = &pick;
-    system.UI = {player.hud.canvas, player.pause.canvas};
+    system.UI = {player.hud.canvas, hud};
     system.finishPanel = rig.finish.panel;
     system.layerMask = engine::layerBit(kPagesLayer);
     pickButton.onClick.push_back([&system] { system.PickupPageButton(); });

@@ -22,6 +22,8 @@ struct PagesRig {
     std::array<engine::SceneObject*, 6> pages{};
     game::StartPagePosition* placement = nullptr;
     game::PagesSystem* system = nullptr;
+    /// The pages' own interface group: counter, notice and pick-up button.
+    engine::SceneObject* hud = nullptr;
     engine::SceneObject* pickupButton = nullptr;
     engine::Text* counter = nullptr;
     engine::Text* notice = nullptr;
@@ -29,6 +31,8 @@ struct PagesRig {
     engine::AudioSource* boom02 = nullptr;
     FinishPanel finish;
 };
+
+inline constexpr const char* kPagesHudName = "Pages HUD";
 
 /// The object the match's flow behaviours sit on: a root of its own, inside no interface group, so
 /// hiding the interface never stops them.

@@ -11,7 +11,6 @@ class GameMenu;
 namespace content {
 
 struct PauseMenu {
-    engine::SceneObject* canvas = nullptr;  ///< the pause button and menu's own interface group
     engine::SceneObject* pauseButton = nullptr;
     engine::SceneObject* panel = nullptr;
     game::GameMenu* menu = nullptr;

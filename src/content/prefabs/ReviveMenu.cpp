@@ -82,7 +82,8 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     panel->setActive(false);
     rig.revivePanel = panel;
 
-    std::vector<engine::SceneObject*> groups{player.hud.canvas, player.pause.canvas};
+    std::vector<engine::SceneObject*> groups = options.interfaceGroups;
+    if (groups.empty()) groups = {player.hud.canvas, scene.find(kPagesHudName)};
     auto& flow = matchFlowObject(scene);
     auto& dead = flow.addComponent<game::Dead>();
     dead.ambienceAudio = options.ambience;

@@ -28,6 +28,9 @@ struct DeathRig {
 };
 
 struct DeathOptions {
+    /// The interface groups hidden at death and shown at the revive; empty takes the match's controls
+    /// and the pages' group.
+    std::vector<engine::SceneObject*> interfaceGroups;
     /// The map's ambience sounds; the first three fall silent while the offer is open.
     std::vector<engine::AudioSource*> ambience;
     /// The Vantor's visible body, hidden through the grace after a revive.
