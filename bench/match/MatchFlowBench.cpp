@@ -21,7 +21,7 @@ void BM_ForestFrame(benchmark::State& state, bool grace) {
         shared::VantorAI.fear = 1.0f;
         h.stepSeconds(3.0);
         revive->ReviveButton();
-        revive->onAdFinished("interstitial", game::AdResult::Finished);
+        revive->onAdFinished("interstitial", engine::ShowResult::Finished);
         h.stepSeconds(8.0);  // a full grace: the most sequences waiting at once
     }
     for (auto _ : state) {

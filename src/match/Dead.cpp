@@ -1,7 +1,7 @@
 #include "match/Dead.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "match/MatchAds.hpp"
+#include "ads/MonetizationManager.hpp"
 #include "state/SharedState.hpp"
 
 namespace game {
@@ -14,6 +14,7 @@ void setAmbience(const std::vector<engine::AudioSource*>& sources, float volume)
 }  // namespace
 
 void Dead::create() {
+    monetizationManager = findMonetizationManager();
     auto& d = shared::Dead;
     d.isDead = false;
     canRevive = true;
@@ -43,7 +44,7 @@ void Dead::Death() {
 
 engine::Sequence Dead::ShowReviveMenuTime() {
     co_await engine::wait(reviveMenuDelay);
-    matchAds::showInterstitial();
+    if (monetizationManager) monetizationManager->ShowInterstitial();
     shared::Dead.isDead = false;
     if (characterRaycastCollider) characterRaycastCollider->setActive(false);
     shared::VantorAI.fear = 0.0f;

@@ -4,7 +4,10 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 
+
 namespace game {
+
+class MonetizationManager;
 
 /// Turns a full fear meter into death: stops the player, hides the match interface and shows the
 /// jumpscare; the first death leads to the revive offer, a later one to the scene "Death". Mirrors
@@ -19,6 +22,8 @@ public:
 
     /// A revive is still possible in this match.
     bool canRevive = true;
+    /// Found at creation; kept alive for the whole run.
+    MonetizationManager* monetizationManager = nullptr;
 
     static constexpr double reviveMenuDelay = 2.8;
     static constexpr double staticFreezeDelay = 0.02;

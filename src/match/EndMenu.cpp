@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
-#include "match/MatchAds.hpp"
+#include "ads/MonetizationManager.hpp"
 #include "match/MatchTexts.hpp"
 #include "state/SharedState.hpp"
 
@@ -17,12 +17,13 @@ void write(engine::Text* label, const MatchText& text) {
 }  // namespace
 
 void EndMenu::create() {
-    matchAds::showBannerUpCenter();
+    monetizationManager = findMonetizationManager();
+    if (monetizationManager) monetizationManager->ShowBannerUpCenter();
     writeTexts();
 }
 
 void EndMenu::ContinueButton() {
-    matchAds::showInterstitial();
+    if (monetizationManager) monetizationManager->ShowInterstitial();
     startSequence(ContinueTime());
 }
 

@@ -4,12 +4,16 @@
 
 namespace game {
 
+class MonetizationManager;
+
 /// What the two end screens share: the banner at creation, and a button back to the main menu that
 /// first asks for an interstitial and stays put while one is on screen.
 class EndMenu : public engine::Behaviour {
 public:
     engine::Text* titleText = nullptr;     // scene
     engine::Text* continueText = nullptr;  // scene
+    /// Found at creation; kept alive for the whole run.
+    MonetizationManager* monetizationManager = nullptr;
 
     static constexpr double mainMenuDelay = 1.0;
     static constexpr int mainMenuIndex = 0;

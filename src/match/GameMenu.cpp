@@ -5,7 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/settings/SettingsStore.hpp"
-#include "match/MatchAds.hpp"
+#include "ads/MonetizationManager.hpp"
 #include "state/SettingsKeys.hpp"
 #include "state/SharedState.hpp"
 #include "state/Vocabulary.hpp"
@@ -18,6 +18,7 @@ std::int32_t wholePart(float v) { return static_cast<std::int32_t>(std::trunc(v)
 }  // namespace
 
 void GameMenu::create() {
+    monetizationManager_ = findMonetizationManager();
     auto& store = engine::Engine::current().settings();
     shared::GameMenu.isPaused = false;
     if (pauseMenu) pauseMenu->setActive(false);
@@ -93,7 +94,7 @@ engine::Sequence GameMenu::ContinueButtonTime() {
 }
 
 engine::Sequence GameMenu::MainMenuTime() {
-    matchAds::showInterstitial();
+    if (monetizationManager_) monetizationManager_->ShowInterstitial();
     co_await engine::wait(1.0);
     auto load = engine::Engine::current().scenes().loadSceneAsync(0);
     while (!load->isDone()) co_await engine::nextFrame();

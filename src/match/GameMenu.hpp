@@ -6,6 +6,8 @@
 
 namespace game {
 
+class MonetizationManager;
+
 /// Owns the pause flag and the in-match settings: the pause button and menu, the look sensitivity
 /// and draw distance sliders published every frame, and the way back to the main menu.
 class GameMenu : public engine::Behaviour {
@@ -40,6 +42,7 @@ public:
     bool canPause() const { return canPause_; }
 
 private:
+    MonetizationManager* monetizationManager_ = nullptr;
     bool canPause_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/MonetizationManager.hpp"
+#include "ads/Offers.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "state/SharedState.hpp"
@@ -10,12 +12,14 @@ namespace game {
 
 void ReviveMenu::create() {
     rewardedCompleted = false;
-    matchAds::initialize(shared::MonetizationManager.adsID, engine::isDebugBuild());
+    monetizationManager = findMonetizationManager();
+    engine::adService().addListener(*this);
+    engine::adService().initialize(shared::MonetizationManager.adsID, engine::isDebugBuild());
     if (shared::CharacterMovement.isRunning) shared::CharacterMovement.isRunning = false;
 }
 
 void ReviveMenu::update() {
-    rewardedIsReady = matchAds::isReady(matchAds::kPlacement);
+    rewardedIsReady = engine::adService().isReady(offers::kPlacement);
     if (reviveButton) reviveButton->setInteractable(rewardedIsReady);
     // A bright caption on a dimmed button reads as a live button on a small screen.
     if (reviveCaption) reviveCaption->color.a = rewardedIsReady ? 1.0f : 0.4f;
@@ -35,26 +39,22 @@ void ReviveMenu::update() {
 }
 
 void ReviveMenu::ReviveButton() {
-    // The offer name first: a network that finishes at once must already see whose advertisement it was.
-    shared::DetectButtonIsClicked.itemButtonName = std::string(offerName);
-    matchAds::show(matchAds::kPlacement);
+    // The offer name before the show: a network that finishes at once must already see whose
+    // advertisement it was.
+    offers::ask(offers::kRevive);
 }
 
 void ReviveMenu::MainMenuButton() { startSequence(MainMenuTime()); }
 
-void ReviveMenu::onAdReady(std::string_view) {}
-void ReviveMenu::onAdStarted(std::string_view) {}
-
-void ReviveMenu::onAdFinished(std::string_view placementId, AdResult result) {
-    if (shared::DetectButtonIsClicked.itemButtonName == offerName && placementId == matchAds::kPlacement &&
-        result == AdResult::Finished)
-        rewardedCompleted = true;
+void ReviveMenu::onAdFinished(std::string_view placementId, engine::ShowResult result) {
+    // Whoever asked for it: a finished interstitial while the last offer was a revive counts.
+    if (offers::earns(offers::kRevive, placementId, result)) rewardedCompleted = true;
 }
 
 void ReviveMenu::onAdError(std::string_view message) { engine::debugLog("ADS ERROR: " + std::string(message)); }
 
 engine::Sequence ReviveMenu::MainMenuTime() {
-    matchAds::showInterstitial();
+    if (monetizationManager) monetizationManager->ShowInterstitial();
     co_await engine::wait(mainMenuDelay);
     auto load = engine::Engine::current().scenes().loadSceneAsync(mainMenuScene);
     while (!load->isDone()) co_await engine::nextFrame();

@@ -2,17 +2,21 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ads/AdService.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
-#include "match/MatchAds.hpp"
 
 namespace game {
 
+class MonetizationManager;
+
 /// The revive offer: an advertisement watched to the end lets the player go on where they died, with
 /// eight seconds in which the Vantor is unseen and the meter cannot rise; or back to the main menu.
-class ReviveMenu : public engine::Behaviour {
+/// A listener of the advertising service for as long as it exists: the listener base unregisters it
+/// when its scene is gone.
+class ReviveMenu : public engine::Behaviour, public engine::AdListener {
 public:
     std::vector<engine::AudioSource*> ambienceAudio;          // scene: entries 0..2 back to 1 at the re-arm
     std::vector<engine::SceneObject*> menus;                  // scene: entries 0 and 1 shown at the revive
@@ -21,10 +25,11 @@ public:
     engine::Button* reviveButton = nullptr;                   // scene
     engine::Text* reviveCaption = nullptr;                    // scene: dimmed with the button
 
+    /// Found at creation; kept alive for the whole run.
+    MonetizationManager* monetizationManager = nullptr;
     bool rewardedIsReady = false;
     bool rewardedCompleted = false;
 
-    static constexpr std::string_view offerName = "revive";
     static constexpr double graceSeconds = 8.0;
     static constexpr double closeDelay = 0.5;
     static constexpr double mainMenuDelay = 0.1;
@@ -38,11 +43,9 @@ public:
     /// Bound to the main-menu button.
     void MainMenuButton();
 
-    // Advertising callbacks.
-    void onAdReady(std::string_view placementId);
-    void onAdStarted(std::string_view placementId);
-    void onAdFinished(std::string_view placementId, AdResult result);
-    void onAdError(std::string_view message);
+    // Advertising callbacks; ready and started change nothing.
+    void onAdFinished(std::string_view placementId, engine::ShowResult result) override;
+    void onAdError(std::string_view message) override;
 
 private:
     engine::Sequence MainMenuTime();

@@ -2,6 +2,8 @@
 // the eight seconds of grace, the second death and the two ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/Scenes.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/ui/Joystick.hpp"
@@ -26,9 +28,15 @@ struct DeathTest : vtest::MatchTest {
         h.stepSeconds(game::Dead::reviveMenuDelay + 0.05);
         ASSERT_TRUE(shared::Dead.reviveMenuEnabled);
     }
+    /// An advertisement loads, the player taps REVIVE and watches it to the end.
     void watchToTheEnd() {
-        revive().ReviveButton();
-        revive().onAdFinished("interstitial", game::AdResult::Finished);
+        net().setReady(true);
+        h.step();
+        ASSERT_TRUE(world.death.reviveButton->interactable());
+        tap(*world.death.reviveButton);
+        ASSERT_TRUE(net().isShowing());
+        net().finishShow();
+        h.step();  // the service reports at the start of the next frame
     }
 };
 
@@ -56,13 +64,16 @@ TEST_F(DeathTest, AFullMeterKillsOnceAndHidesTheInterface) {
     EXPECT_TRUE(dead().canRevive);
 }
 
-TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeath) {
+TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeathAndAsksForAnInterstitial) {
+    net().setReady(true);
     shared::VantorAI.fear = 1.0f;
     h.step();
     h.stepSeconds(2.75);
     EXPECT_TRUE(shared::Dead.isDead);
     EXPECT_FALSE(shared::Dead.reviveMenuEnabled);
+    EXPECT_FALSE(net().isShowing());
     h.stepSeconds(0.06);
+    EXPECT_TRUE(net().isShowing());  // asked for before the player has chosen anything
     EXPECT_FALSE(shared::Dead.isDead);
     EXPECT_FALSE(dead().canRevive);
     EXPECT_EQ(shared::VantorAI.fear, 0.0f);
@@ -74,15 +85,23 @@ TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeath) {
     h.stepSeconds(0.03);
     EXPECT_FALSE(shared::Dead.canStaticEffect);
     for (auto* a : world.ambience) EXPECT_EQ(a->volume(), 0.0f);
+    // That interstitial watched to the end is no revive: nobody asked for one.
+    net().finishShow();
+    h.step();
+    EXPECT_FALSE(revive().rewardedCompleted);
     // Without an advertisement ready the revive button cannot be pressed.
+    net().setReady(false);
+    h.step();
     EXPECT_FALSE(world.death.reviveButton->interactable());
     EXPECT_LT(world.death.reviveCaption->color.a, 0.5f);
 }
 
+// How the advertisement after a tap on REVIVE ends, and what the offer name is by then.
+enum class Ending { Finished, Skipped, Failed, OtherPlacement };
 struct Outcome {
-    const char* offer;
-    const char* placement;
-    game::AdResult result;
+    const char* name;
+    const char* offer;  ///< the offer name when the advertisement ends
+    Ending ending;
     bool revives;
 };
 
@@ -90,10 +109,21 @@ class AdOutcomes : public DeathTest, public ::testing::WithParamInterface<Outcom
 
 TEST_P(AdOutcomes, OnlyARevivesInterstitialWatchedToTheEndRevives) {
     dieAndWaitForTheOffer();
-    revive().ReviveButton();
+    net().setReady(true);
+    h.step();
+    tap(*world.death.reviveButton);
+    ASSERT_TRUE(net().isShowing());
     EXPECT_EQ(shared::DetectButtonIsClicked.itemButtonName, "revive");
     shared::DetectButtonIsClicked.itemButtonName = GetParam().offer;
-    revive().onAdFinished(GetParam().placement, GetParam().result);
+    switch (GetParam().ending) {
+        case Ending::Finished: net().finishShow(); break;
+        case Ending::Skipped: net().skipShow(); break;
+        case Ending::Failed: net().failShow(); break;
+        case Ending::OtherPlacement:
+            net().skipShow();
+            revive().onAdFinished("rewardedVideo", engine::ShowResult::Finished);
+            break;
+    }
     h.step();
     EXPECT_EQ(revive().rewardedCompleted, GetParam().revives);
     EXPECT_EQ(shared::CharacterMovement.canMove, GetParam().revives);
@@ -106,12 +136,13 @@ TEST_P(AdOutcomes, OnlyARevivesInterstitialWatchedToTheEndRevives) {
     EXPECT_TRUE(shared::CharacterMovement.canMove);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, AdOutcomes,
-                         ::testing::Values(Outcome{"revive", "interstitial", game::AdResult::Finished, true},
-                                           Outcome{"revive", "interstitial", game::AdResult::Skipped, false},
-                                           Outcome{"revive", "interstitial", game::AdResult::Failed, false},
-                                           Outcome{"desert", "interstitial", game::AdResult::Finished, false},
-                                           Outcome{"revive", "rewardedVideo", game::AdResult::Finished, false}));
+INSTANTIATE_TEST_SUITE_P(Endings, AdOutcomes,
+                         ::testing::Values(Outcome{"Finished", "revive", Ending::Finished, true},
+                                           Outcome{"Skipped", "revive", Ending::Skipped, false},
+                                           Outcome{"Failed", "revive", Ending::Failed, false},
+                                           Outcome{"AnotherOffersName", "desert", Ending::Finished, false},
+                                           Outcome{"AnotherPlacement", "revive", Ending::OtherPlacement, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DeathTest, TheGraceKeepsTheVantorUnseenForEightSecondsThenReArms) {
     dieAndWaitForTheOffer();
@@ -187,8 +218,10 @@ TEST_F(DeathTest, ADeathAfterARevivesGoesToTheDeathSceneAfterTwoAndAHalfSeconds)
 
 TEST_F(DeathTest, AFinishedInterstitialRevivesByItselfWhileTheLastOfferWasARevive) {
     shared::DetectButtonIsClicked.itemButtonName = "revive";  // left from an earlier match, never cleared
+    net().setReady(true);
     dieAndWaitForTheOffer();
-    revive().onAdFinished("interstitial", game::AdResult::Finished);
+    ASSERT_TRUE(net().isShowing());  // the interstitial the offer asks for as it opens
+    net().finishShow();
     h.step();
     EXPECT_TRUE(shared::CharacterMovement.canMove);
 }
@@ -204,11 +237,26 @@ TEST_F(DeathTest, TheMainMenuButtonLeavesAfterATenthOfASecond) {
 
 TEST_F(DeathTest, AnAdvertisingErrorIsLoggedAndChangesNothing) {
     dieAndWaitForTheOffer();
-    revive().onAdError("no fill");
+    net().raiseError("no fill");
     h.step();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "ADS ERROR: no fill");
+    EXPECT_NE(std::find(log.begin(), log.end(), "ADS ERROR: no fill"), log.end());
     EXPECT_TRUE(shared::Dead.reviveMenuEnabled);
+    EXPECT_FALSE(shared::CharacterMovement.canMove);
+}
+
+TEST_F(DeathTest, TheOfferStopsListeningWhenItsSceneIsGone) {
+    const std::size_t inMatch = net().listenerCount();
+    EXPECT_TRUE(net().hasListener(revive()));
+    h.load(content::kMainMenu);
+    EXPECT_EQ(net().listenerCount(), inMatch - 1);
+    // A callback after the match is gone reaches nothing of it.
+    shared::DetectButtonIsClicked.itemButtonName = "revive";
+    net().raiseError("late");
+    net().setReady(true);
+    net().show("interstitial");
+    net().finishShow();
+    h.step(2);
+    EXPECT_EQ(std::find(log.begin(), log.end(), "ADS ERROR: late"), log.end());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.hpp"
+#include "engine/ads/BuiltInAdNetwork.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
@@ -67,16 +68,26 @@ protected:
         h.step();
     }
     int index() { return h.engine.scenes().activeScene().buildIndex(); }
+    engine::BuiltInAdNetwork& net() { return h.systems.adNetwork; }
 };
+
+TEST_P(EndScreenExit, ShowsTheBannerAtTheTop) {
+    EXPECT_TRUE(net().bannerShown());
+}
 
 TEST_P(EndScreenExit, APressDuringAnAdvertisementStaysAndTheNextOneLeavesAfterASecond) {
     const int here = index();
-    shared::MonetizationManager.interstitialIsShowing = true;
-    tap();
+    net().setReady(true);
+    net().show("interstitial");
+    h.step();  // the manager's once-a-frame look at the service
+    ASSERT_TRUE(shared::MonetizationManager.interstitialIsShowing);
+    // The card takes every finger: a press can only come from the button's own binding here.
+    menu().ContinueButton();
     EXPECT_EQ(menu().runningSequences(), 0u);
     h.stepSeconds(3);
     EXPECT_EQ(index(), here);
-    shared::MonetizationManager.interstitialIsShowing = false;
+    net().finishShow();
+    h.step(2);
     tap();
     h.stepSeconds(0.9);
     EXPECT_EQ(index(), here);
@@ -84,9 +95,14 @@ TEST_P(EndScreenExit, APressDuringAnAdvertisementStaysAndTheNextOneLeavesAfterAS
     EXPECT_EQ(index(), content::kMainMenu);
 }
 
-TEST_P(EndScreenExit, EachPressStartsItsOwnWayOut) {
-    tap();
-    tap();
+TEST_P(EndScreenExit, EachPressAsksForAnInterstitialAndStartsItsOwnWayOut) {
+    net().setReady(true);
+    h.step();
+    // Two presses in one frame (a tap and the pad's confirm, say): the first asks for the
+    // advertisement, and neither sees it in the flag, which the manager refreshes once a frame.
+    menu().ContinueButton();
+    EXPECT_TRUE(net().isShowing());
+    menu().ContinueButton();
     EXPECT_EQ(menu().runningSequences(), 2u);
     h.stepSeconds(1.1);
     EXPECT_EQ(index(), content::kMainMenu);

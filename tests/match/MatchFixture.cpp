@@ -1,6 +1,7 @@
 #include "match/MatchFixture.hpp"
 
 #include "content/Scenes.hpp"
+#include "content/prefabs/Advertising.hpp"
 #include "engine/core/Log.hpp"
 #include "match/StartPagePosition.hpp"
 #include "engine/physics/Collider.hpp"
@@ -27,6 +28,7 @@ std::array<std::vector<content::PageSpot>, 6> testPageSpots() {
 
 namespace {
 void buildMatch(engine::Scene& s, MatchWorld& w, const std::function<std::int32_t()>& draw) {
+    content::makeAdvertising(s);
     auto& ground = s.createObject("Ground");
     ground.setTag("Grass");
     ground.setLayer(content::kGroundLayer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/prefabs/Pages.hpp"
+#include "engine/ads/BuiltInAdNetwork.hpp"
 #include "content/prefabs/Player.hpp"
 #include "content/prefabs/ReviveMenu.hpp"
 #include "harness/GameHarness.hpp"
@@ -36,6 +37,8 @@ protected:
     void faceFirstSpot(int n);
     /// Taps a widget's centre with a finger (down, a frame, up, a frame).
     void tap(engine::Widget& w, long long finger = 7);
+    /// The built-in advertising network, with its test driver.
+    engine::BuiltInAdNetwork& net() { return h.systems.adNetwork; }
     std::string activeScene();
     int activeIndex();
     /// Gives the placement its draws (1 or 2 each) when set before SetUp.

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
-#include "match/ReviveMenu.hpp"
+#include "engine/ads/BuiltInAdNetwork.hpp"
 #include "player/CharacterCamera.hpp"
 #include "state/SharedState.hpp"
 
@@ -99,16 +99,24 @@ TEST_F(WholeMatch, FiveKeysOnePageByHandThenRunToTheWinAndBackToTheMenu) {
 }
 
 TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
+    auto& net = h.systems.adNetwork;
     h.stepSeconds(8.6);
     shared::VantorAI.fear = 1.0f;  // the Vantor's stare, at its end
-    h.stepSeconds(3.0);
+    h.stepSeconds(2.9);
     ASSERT_TRUE(scene().find("Revive Menu")->activeSelf());
-    // The advertisement, watched to the end.
-    auto* revive = h.engine.scenes().findObjectOfType<game::ReviveMenu>();
-    revive->ReviveButton();
-    revive->onAdFinished("interstitial", game::AdResult::Finished);
-    h.stepSeconds(1.0);
+    // The offer opened with an interstitial, which the player sits through: no revive from it.
+    ASSERT_TRUE(net.isShowing());
+    h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
+    ASSERT_FALSE(net.isShowing());
+    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    // The next advertisement loads; REVIVE, and that one watched to the end.
+    h.stepSeconds(engine::BuiltInAdNetwork::kReloadSeconds + 0.1);
+    ASSERT_TRUE(scene().find("Revive Button")->getComponent<Button>()->interactable());
+    tap("Revive Button");
+    ASSERT_TRUE(net.isShowing());
+    h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
     EXPECT_TRUE(shared::CharacterMovement.canMove);
+    h.stepSeconds(1.0);
     EXPECT_FALSE(scene().find("Revive Menu")->activeSelf());
     h.stepSeconds(7.5);
     EXPECT_TRUE(shared::Dead.canStaticEffect);
@@ -117,6 +125,7 @@ TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
     h.stepSeconds(2.6);
     ASSERT_EQ(scene().name(), content::kDeathName);
     EXPECT_EQ(scene().find("Title")->getComponent<Text>()->text, "YOU ARE DEAD");
+    EXPECT_TRUE(net.bannerShown());
     tap("Continue Button");
     h.stepSeconds(1.1);
     EXPECT_EQ(scene().name(), content::kMainMenuName);

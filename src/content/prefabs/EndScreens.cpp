@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/Scenes.hpp"
+#include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/Widgets.hpp"
 #include "match/EndMenu.hpp"
 #include "match/MatchTexts.hpp"
@@ -51,6 +52,8 @@ namespace {
 template <class Menu>
 EndScreen makeEndScreen(engine::Scene& scene, bool death, const game::MatchText& title, std::string buttonText) {
     EndScreen screen;
+    // First: the menu finds the advertising manager at its creation (a scene started on its own, too).
+    makeAdvertising(scene);
     auto& canvas = widgets::canvas(scene, death ? "Death Screen" : "Win Screen", 0);
     auto& back = widgets::backdrop(scene, "Backdrop", &canvas, {1, 1, 1, 1});
     back.sprite = endBackdrop(death);
