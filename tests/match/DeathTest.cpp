@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.hpp"
 #include "engine/ui/Joystick.hpp"
 #include "match/Dead.hpp"
+#include "match/GameMenu.hpp"
 #include "match/MatchFixture.hpp"
 #include "match/PagesSystem.hpp"
 #include "match/ReviveMenu.hpp"
@@ -285,6 +286,23 @@ TEST_F(DeathTest, TheBehavioursThatHideTheInterfaceSitOutsideEveryGroupTheyHide)
         for (auto* g : row.groups) EXPECT_FALSE(inside(row.behaviour->object(), g)) << row.name << " inside " << g->name();
         EXPECT_FALSE(inside(row.behaviour->object(), world.death.revivePanel)) << row.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeathTest, ThePauseMenusWayOutAsksForAnInterstitialThenLeavesAfterASecond) {
+    net().setReady(true);
+    h.step();
+    world.player.pause.menu->PauseButton();
+    h.stepSeconds(0.2);
+    world.player.pause.menu->MainMenuButton();
+    EXPECT_TRUE(net().isShowing());
+    h.stepSeconds(0.95);
+    EXPECT_EQ(activeIndex(), content::kForest);
+    h.stepSeconds(0.1);
+    EXPECT_EQ(activeIndex(), content::kMainMenu);
 }
 
 }  // namespace
