@@ -73,12 +73,6 @@ TEST(ForestMap, EverySpotLiesOnTheGroundInsideTheMapAndClearOfTrees) {
     const auto forest = content::makeForestLayout();
     const auto map = content::forestMap(forest);
     std::vector<std::pair<const char*, Vec3>> spots;
-    for (const auto& p : map.movablePages) {
-        spots.emplace_back("page spot a", p.a);
-        spots.emplace_back("page spot b", p.b);
-    }
-    spots.emplace_back("page 02", map.page02);
-    spots.emplace_back("page 05", map.page05);
     for (const Vec3& b : map.batteries) spots.emplace_back("battery", b);
     for (const auto& d : map.doors) spots.emplace_back("door", d.position);
     for (const auto& [what, p] : spots) {
@@ -90,6 +84,14 @@ TEST(ForestMap, EverySpotLiesOnTheGroundInsideTheMapAndClearOfTrees) {
         for (const auto& t : forest.trees)
             ASSERT_GT(glm::length(Vec2(t.position.x - p.x, t.position.z - p.z)), t.trunkRadius + 0.3f)
                 << p.x << ", " << p.z;
+    }
+    // Pages hang on trees, walls and fences, inside the map, between knee and head height.
+    std::vector<Vec3> pages{map.page02, map.page05};
+    for (const auto& p : map.movablePages) pages.insert(pages.end(), {p.a, p.b});
+    for (const Vec3& p : pages) {
+        EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), forest.halfSize - 5.0f);
+        EXPECT_GE(p.y, forest.groundHeight(p.x, p.z) + 0.5f);
+        EXPECT_LE(p.y, forest.groundHeight(p.x, p.z) + 1.9f);
     }
     // The two spots of a page are far apart: a page that moves moves somewhere else.
     for (const auto& p : map.movablePages) EXPECT_GT(glm::length(p.a - p.b), 4.0f);

@@ -34,10 +34,14 @@ void buildMatch(engine::Scene& s, MatchWorld& w, const std::function<std::int32_
     ground.setLayer(content::kGroundLayer);
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<engine::BoxCollider>().size = Vec3(400, 1, 400);
+    // The match's build order, as the composer runs it, with the flow's parts given test content.
+    content::MatchHud hud = content::makeMatchHud(s);
     content::PlayerOptions options;
     options.position = Vec3(0, 0.02f, 0);
     options.intro = false;
     w.player = content::makePlayer(s, options);
+    w.player.hud = hud;
+    content::addPlayerControls(w.player);
     w.pages = content::makePages(s, w.player, testPageSpots());
     if (draw) w.pages.placement->draw = draw;
     auto& ambience = s.createObject("Ambience");
@@ -54,6 +58,10 @@ void buildMatch(engine::Scene& s, MatchWorld& w, const std::function<std::int32_
     death.ambience = w.ambience;
     death.vantorRenderer = w.vantorBody;
     w.death = content::makeDeathAndRevive(s, w.player, death);
+    content::addIntro(w.player, false);
+    content::addBodyAnimator(w.player);
+    content::addAimAndPadMode(w.player);
+    w.player.pause = content::makePauseMenu(s, w.player.animator);
 }
 }  // namespace
 

@@ -29,6 +29,10 @@ void buildPlayerWorld(engine::Scene& s, PlayerWorld& world, content::PlayerOptio
     map.playerStart = options.position;
     map.playerYaw = options.yaw;
     map.intro = options.intro;
+    // The pages hang far below the test ground, out of every walk's way.
+    const Vec3 away(60, -40, 60);
+    map.page02 = map.page05 = away;
+    for (auto& spots : map.movablePages) spots = {away, away};
     map.scenery = [&world](engine::Scene& ground) {
         slab(ground, "Grass", {0, -0.5f, 0}, {200, 1, 200}, "Grass");
         slab(ground, "Stone Slab", {15, -0.49f, 0}, {10, 1, 100}, "Stone");

@@ -1,6 +1,9 @@
 #include "content/forest/ForestMap.hpp"
 
 #include "content/forest/ForestVolumes.hpp"
+#include <array>
+
+#include "content/forest/ForestPages.hpp"
 
 namespace content {
 
@@ -22,15 +25,16 @@ MapLayout forestMap(const ForestLayout& forest) {
     // The walk-in carries the player some ten units up the main path.
     m.walkInEnd = ground(forest.playerStart.x, forest.playerStart.z + 10.5f);
 
-    // Each movable page has a near and a far spot, so two matches seldom send the player the same way.
-    m.movablePages = {{
-        {inCabin({1.4f, 0.23f + 0.8f, 1.2f}), inCabin({0, 0.23f, -c.depth * 0.5f - 1.6f})},  // 01: the cabin table, its porch
-        {ground(-52, -8), ground(-60, 2)},                                                  // 03: the creek bed
-        {ground(-30, 46), ground(-14, 52)},                                                 // 04: the muddy clearing, the north path
-        {ground(6, 0), ground(4, 18)},                                                      // 06: the grove at the fork
-    }};
-    m.page02 = ground(40, -40);   // the rocky outcrop
-    m.page05 = ground(-40, -73);  // the old fence on the southern edge
+    // Pages pinned to trees, walls and fences at chest height, two spots for 01, 03, 04 and 06.
+    const ForestPages pages = makeForestPages(forest);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto& spots = pages.spots[std::array<std::size_t, 4>{0, 2, 3, 5}[k]];
+        m.movablePages[k] = {spots[0].position, spots[1].position, spots[0].yaw, spots[1].yaw};
+    }
+    m.page02 = pages.spots[1][0].position;  // inside the cabin
+    m.page02Yaw = pages.spots[1][0].yaw;
+    m.page05 = pages.spots[4][0].position;  // deep in the north-eastern grove
+    m.page05Yaw = pages.spots[4][0].yaw;
 
     m.batteries = {ground(-6, -36), ground(-4, -18), ground(26, 12), ground(-36, -22), ground(-44, 4)};
 

@@ -16,6 +16,7 @@ namespace content {
 /// The two spots a movable page may lie on; the match picks one.
 struct PageSpots {
     engine::Vec3 a{0}, b{0};
+    float yawA = 0, yawB = 0;  ///< degrees; a page's forward points into what it is pinned to
 };
 
 struct DoorPlace {
@@ -49,6 +50,7 @@ struct MapLayout {
     /// Pages 01, 03, 04 and 06: two spots each. Pages 02 and 05 always lie on their one spot.
     std::array<PageSpots, 4> movablePages{};
     engine::Vec3 page02{0}, page05{0};
+    float page02Yaw = 0, page05Yaw = 0;
 
     std::vector<engine::Vec3> batteries;
     std::vector<DoorPlace> doors;

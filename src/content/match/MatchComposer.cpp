@@ -3,6 +3,8 @@
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/MatchLanguage.hpp"
 #include "content/prefabs/Vantor.hpp"
+#include "content/prefabs/Pages.hpp"
+#include "content/prefabs/ReviveMenu.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
 
 namespace content {
@@ -58,9 +60,9 @@ std::span<const MatchStage> matchStages() {
         // After the player: the monster aims its line of sight at the player's ray target.
         {"monster", addMonster},
         // Pages and their counter; after the monster, whose fear the page count raises.
-        {"pages", {}},
+        {"pages", addPages},
         // After monster and pages: reads the fear this frame's monster set, and stops the walk.
-        {"death and revive", {}},
+        {"death and revive", addDeathAndRevive},
         {"flashlight", {}},
         {"doors", {}},
         {"weather", {}},

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "content/match/MatchComposer.hpp"
 #include "content/prefabs/UiSprites.hpp"
 #include "content/prefabs/Widgets.hpp"
 #include "content/sounds/SoundBank.hpp"
@@ -189,6 +190,21 @@ PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::arr
     pickButton.onClick.push_back([&system] { system.PickupPageButton(); });
     rig.system = &system;
     return rig;
+}
+
+void addPages(engine::Scene& scene, MatchRig& match) {
+    const MapLayout& map = *match.layout;
+    std::array<std::vector<PageSpot>, 6> spots;
+    const std::size_t movable[] = {0, 2, 3, 5};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const PageSpots& two = map.movablePages[k];
+        spots[movable[k]] = {{two.a, two.yawA, two.a, ""}, {two.b, two.yawB, two.b, ""}};
+    }
+    spots[1] = {{map.page02, map.page02Yaw, map.page02, ""}};
+    spots[4] = {{map.page05, map.page05Yaw, map.page05, ""}};
+    PagesRig rig = makePages(scene, match.player, spots);
+    for (auto* page : rig.pages)
+        if (page) match.pages.push_back(page);
 }
 
 }  // namespace content

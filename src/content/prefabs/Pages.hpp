@@ -45,4 +45,8 @@ engine::SceneObject& makePage(engine::Scene& scene, int number, const PageSpot& 
 /// interface. `spots` lists one or two spots per page, 01 first.
 PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::array<std::vector<PageSpot>, 6>& spots);
 
+struct MatchRig;
+/// The match's "pages" row: the map layout's spots, the player's interface.
+void addPages(engine::Scene& scene, MatchRig& match);
+
 }  // namespace content

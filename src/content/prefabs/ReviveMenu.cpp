@@ -5,8 +5,10 @@
 #include <random>
 #include <string>
 
+#include "content/match/MatchComposer.hpp"
 #include "content/prefabs/Pages.hpp"
 #include "content/prefabs/Widgets.hpp"
+#include "engine/render/Drawable.hpp"
 #include "match/Dead.hpp"
 #include "match/MatchTexts.hpp"
 #include "match/ReviveMenu.hpp"
@@ -104,6 +106,13 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     rig.mainMenuButton->onClick.push_back([&revive] { revive.MainMenuButton(); });
     rig.revive = &revive;
     return rig;
+}
+
+void addDeathAndRevive(engine::Scene& scene, MatchRig& match) {
+    DeathOptions options;
+    // The Vantor's body, once its part stands in the match.
+    if (match.monster) options.vantorRenderer = match.monster->getComponentInChildren<engine::Drawable>();
+    makeDeathAndRevive(scene, match.player, options);
 }
 
 }  // namespace content

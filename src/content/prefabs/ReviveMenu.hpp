@@ -39,6 +39,10 @@ struct DeathOptions {
 
 DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const DeathOptions& options = {});
 
+struct MatchRig;
+/// The match's "death and revive" row: hides the player's interface and the pages' group.
+void addDeathAndRevive(engine::Scene& scene, MatchRig& match);
+
 /// The jumpscare's picture when no skin has given one: a pale long face with hollow eyes.
 engine::BitmapPtr vantorFacePicture();
 
