@@ -248,7 +248,7 @@ TEST_F(DeathTest, AnAdvertisingErrorIsLoggedAndChangesNothing) {
 TEST_F(DeathTest, TheOfferStopsListeningWhenItsSceneIsGone) {
     const std::size_t inMatch = net().listenerCount();
     EXPECT_TRUE(net().hasListener(revive()));
-    h.load(content::kMainMenu);
+    h.load(content::kWinScreen);  // a scene with no listener of its own
     EXPECT_EQ(net().listenerCount(), inMatch - 1);
     // A callback after the match is gone reaches nothing of it.
     shared::DetectButtonIsClicked.itemButtonName = "revive";
