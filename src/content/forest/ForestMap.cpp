@@ -1,9 +1,9 @@
 #include "content/forest/ForestMap.hpp"
 
-#include "content/forest/ForestVolumes.hpp"
 #include <array>
 
 #include "content/forest/ForestPages.hpp"
+#include "content/forest/ForestVolumes.hpp"
 
 namespace content {
 
