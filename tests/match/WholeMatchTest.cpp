@@ -7,6 +7,7 @@
 #include "content/Scenes.hpp"
 #include "content/forest/ForestLayout.hpp"
 #include "content/forest/ForestPages.hpp"
+#include "monster/VantorAI.hpp"
 #include "engine/platform/Keys.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -100,8 +101,19 @@ TEST_F(WholeMatch, FiveKeysOnePageByHandThenRunToTheWinAndBackToTheMenu) {
 
 TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
     auto& net = h.systems.adNetwork;
+    // The Vantor's stare at its end. Its own recovery runs before the death reads the meter, so a
+    // meter set by hand is held there with the recovery off for that one frame.
+    auto stare = [&] {
+        auto* vantor = scene().find("Vantor")->getComponent<game::VantorAI>();
+        const float recover = vantor->recoverFear;
+        vantor->recoverFear = 0.0f;
+        shared::VantorAI.fear = 1.0f;
+        h.step();
+        vantor->recoverFear = recover;
+    };
     h.stepSeconds(8.6);
-    shared::VantorAI.fear = 1.0f;  // the Vantor's stare, at its end
+    stare();
+    ASSERT_TRUE(shared::Dead.isDead);
     h.stepSeconds(2.9);
     ASSERT_TRUE(scene().find("Revive Menu")->activeSelf());
     // The offer opened with an interstitial, which the player sits through: no revive from it.
@@ -121,7 +133,7 @@ TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
     h.stepSeconds(7.5);
     EXPECT_TRUE(shared::Dead.canStaticEffect);
 
-    shared::VantorAI.fear = 1.0f;
+    stare();
     h.stepSeconds(2.6);
     ASSERT_EQ(scene().name(), content::kDeathName);
     EXPECT_EQ(scene().find("Title")->getComponent<Text>()->text, "YOU ARE DEAD");
