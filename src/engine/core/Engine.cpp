@@ -99,6 +99,7 @@ void Engine::handleLifecycle(const std::vector<PlatformEvent>& events) {
 }
 
 void Engine::runFrame(float deltaTime) {
+    time_.realDeltaTime = std::max(deltaTime, 0.0f);
     time_.deltaTime = std::clamp(deltaTime, 0.0f, time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
     ++time_.frameCount;
