@@ -38,6 +38,9 @@ inline constexpr std::array<Key, 15> all{graphics,        aliasing,     musicVol
                                          usingGamepad,    currentLanguage, sensitivity, drawDistance, skinSelected,
                                          desertUnlocked,  farmingUnlocked, pumpkinSkin, endermanSkin, removeADS};
 
+/// Developer option, not one of the player's: 1 shows the frame counter in a match.
+inline constexpr Key showFrameRate{"showFrameRate", 0};
+
 /// The stored value, or the key's default when it is missing (0 where the key has none).
 std::int32_t readOr(const engine::SettingsStore& store, const Key& key);
 /// A stored boolean: on exactly when the stored value is 1.

@@ -1,0 +1,74 @@
+#include "world/DistanceOptimization.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "state/SharedState.hpp"
+
+namespace game {
+
+namespace {
+
+// One packed row per culled object: the test reads only this row unless something moved.
+struct Entry {
+    DistanceOptimization* owner;
+    engine::Transform* transform;
+    engine::MeshRenderer* renderer;  // found on the first test: the builder may add it after us
+    engine::Vec3 position;
+    unsigned long long version;
+    bool searched;
+};
+
+std::vector<Entry>& entries() {
+    static std::vector<Entry> list;
+    return list;
+}
+
+}  // namespace
+
+void DistanceOptimization::onAttach() {
+    auto& list = entries();
+    slot_ = list.size();
+    list.push_back({this, &transform(), nullptr, engine::Vec3(0), ~0ull, false});
+}
+
+void DistanceOptimization::onDetach() {
+    auto& list = entries();
+    if (slot_ >= list.size() || list[slot_].owner != this) return;
+    list[slot_] = list.back();
+    list[slot_].owner->slot_ = slot_;
+    list.pop_back();
+}
+
+std::size_t DistanceOptimization::liveCount() { return entries().size(); }
+
+void DistanceOptimization::cullAll() {
+    const float limit = limitFor(shared::GameMenu.drawDistanceValue);
+    const engine::Transform* lastCharacter = nullptr;
+    engine::Vec3 from(0);
+    for (Entry& e : entries()) {
+        DistanceOptimization& d = *e.owner;
+        if (!d.character || !d.isActiveAndEnabled()) continue;
+        if (!e.searched) {
+            e.renderer = d.object().getComponent<engine::MeshRenderer>();
+            e.searched = true;
+        }
+        if (!e.renderer) continue;
+        // Most map objects never move: their position is read again only when their transform changed.
+        if (e.transform->version() != e.version) {
+            e.position = e.transform->position();
+            e.version = e.transform->version();
+        }
+        if (d.character != lastCharacter) {
+            lastCharacter = d.character;
+            from = lastCharacter->position();
+        }
+        const float distance = glm::length(e.position - from);
+        e.renderer->setEnabled(distance < limit);
+    }
+}
+
+}  // namespace game

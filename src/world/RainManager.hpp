@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/render/Light.hpp"
+
+namespace game {
+
+/// Decides once per match whether it rains. Rain plays its particles and fades its sound in over the
+/// dry ambience; a rainy match gets one thunder flash 42.6 seconds in. The particle effect and the
+/// rain's audio source are on this behaviour's own object.
+class RainManager : public engine::Behaviour {
+public:
+    engine::AudioSource* ambienceAudio = nullptr;  // scene: the dry-weather ambience
+    engine::Light* thunderStormLight = nullptr;    // scene
+    std::int32_t canRain = 0;
+
+    static constexpr float dryAmbienceVolume = 0.4f;
+    static constexpr float rainFadePerSecond = 0.8f;
+    static constexpr float thunderAfter = 42.6f;
+    static constexpr float flashSeconds = 0.2f;
+
+    void create() override;
+    void update() override;
+
+    engine::Sequence ThunderTime();
+    /// A thunder is waiting for its flash.
+    bool thunderPending() const { return thunderPending_; }
+
+private:
+    bool thunderPending_ = false;
+};
+
+}  // namespace game
