@@ -23,6 +23,15 @@ public:
     float spotAngle = 30;
     /// @brief A spot light throws shadows at quality level 2 (only the first one that asks).
     bool castsShadows = true;
+    /// @brief Spot lights: the intensity of a full beam. Below it the beam dims faster than the
+    /// intensity, warms towards dimColor and reaches less far, as a battery running down does.
+    float fullIntensity = 10;
+    Vec3 dimColor{1.0f, 0.58f, 0.26f};
+
+    /// @brief Spot lights: the beam's colour times brightness, in the shader's units.
+    Vec3 spotRadiance() const;
+    /// @brief Spot lights: how far the beam reaches at this intensity.
+    float spotReach() const;
 
     Light() = default;
     explicit Light(Type t) : type(t) {}

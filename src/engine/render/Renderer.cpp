@@ -296,9 +296,8 @@ void Renderer::render() {
             float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
             L.spotPos[i] = l->transform().position();
             L.spotDir[i] = glm::normalize(l->transform().forward());
-            // Light intensity 10 is a fresh flashlight battery: scale to the shader's units.
-            L.spotColor[i] = l->color * l->intensity * 0.35f;
-            L.spotShape[i] = Vec3(std::max(0.01f, l->range), std::cos(half), std::cos(half * 0.55f));
+            L.spotColor[i] = l->spotRadiance();
+            L.spotShape[i] = Vec3(l->spotReach(), std::cos(half), std::cos(half * 0.55f));
             if (q.spotShadows && l->castsShadows && !shadowLight) {
                 shadowLight = l;
                 L.shadowSpot = i;

@@ -40,7 +40,8 @@ vec3 toLinear(vec3 c) { return c * c; }
 float rangeFade(float d, float range) {
     float x = clamp(d / range, 0.0, 1.0);
     float edge = 1.0 - x * x;
-    return edge * edge / (1.0 + 0.05 * d * d);
+    // A reflector's beam stays together: it falls off far slower than a bare bulb's inverse square.
+    return edge * edge / (1.0 + 0.02 * d * d);
 }
 
 #ifdef SHADOWS
@@ -91,7 +92,8 @@ void main() {
 #ifdef SHADOWS
         if (i == uShadowSpot) a *= shadowAt(vWorld, n, l);
 #endif
-        float lit = a * max(dot(n, l), 0.0);
+        // Ground met at a glancing angle still shows the pool: the eye reads the beam's edge there.
+        float lit = a * sqrt(max(dot(n, l), 0.0));
         light += uSpotColor[i] * lit;
 #ifdef SPECULAR
         vec3 h = normalize(l + v);
