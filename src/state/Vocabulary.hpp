@@ -54,9 +54,10 @@ enum Layer : int {
     kDefaultLayer = 0,
     kIgnoreRaycastLayer = 2,
     kGroundLayer = 8,
-    kUsableLayer = 9,   ///< pages, batteries, doors: what the crosshair turns red on
-    kPlayerLayer = 10,  ///< the player's own body: never ground for its grounded test
-    kPagesLayer = 11,   ///< the six pages: all that the pick-up looks for
+    kUsableLayer = 9,    ///< doors: what the crosshair turns red on (with the pages and batteries)
+    kPlayerLayer = 10,   ///< the player's own body: never ground for its grounded test
+    kPagesLayer = 11,    ///< the six pages: all that the pick-up looks for
+    kBatteryLayer = 12,  ///< spare batteries on the map: what the flashlight's aim looks for
 };
 
 namespace tags {

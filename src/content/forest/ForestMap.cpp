@@ -36,7 +36,21 @@ MapLayout forestMap(const ForestLayout& forest) {
     m.page05 = pages.spots[4][0].position;  // deep in the north-eastern grove
     m.page05Yaw = pages.spots[4][0].yaw;
 
-    m.batteries = {ground(-6, -36), ground(-4, -18), ground(26, 12), ground(-36, -22), ground(-44, 4)};
+    // Spare batteries where a careful player looks: on the cabin's table and floor, beside the ends of
+    // paths, by rocks and at the fence.
+    m.batteries.push_back(inCabin({1.2f, 0.23f + 0.79f, 1.1f}));  // on the table, by the lamp
+    m.batteries.push_back(inCabin({-1.3f, 0.23f, 2.3f}));         // on the floor at the foot of the bed
+    auto onGround = [&ground](Vec2 at) { return ground(at.x, at.y); };
+    for (std::size_t i = 0; i < forest.paths.size() && i < 5; ++i) {
+        const auto& seg = forest.paths[i];
+        Vec2 side = glm::normalize(Vec2(seg.to.y - seg.from.y, seg.from.x - seg.to.x));
+        m.batteries.push_back(onGround(seg.to + side * (seg.width * 0.5f + 0.4f)));
+    }
+    for (std::size_t i = 0; i < forest.rocks.size() && i < 4; ++i) {
+        const auto& r = forest.rocks[i * (forest.rocks.size() / 4)];
+        m.batteries.push_back(onGround(Vec2(r.position.x, r.position.z) + Vec2(r.size.x * 0.5f + 0.35f, 0.2f)));
+    }
+    if (!forest.fence.empty()) m.batteries.push_back(onGround(forest.fence.front().from + Vec2(0.5f, 0.5f)));
 
     // The cabin's doorway, in the front wall's gap.
     m.doors.push_back({inCabin({0, 0.23f, -c.depth * 0.5f}), c.yaw, {1.2f, 2.2f, 0.08f}});
@@ -54,6 +68,7 @@ MapLayout forestMap(const ForestLayout& forest) {
     m.weather.mayRain = true;
     m.weather.dryAmbience = "nightAmbience";
     m.weather.randomAmbience = true;
+    m.culledByDistance = {"Trunk", "Crown", "Branches", "Rock", "Log Mesh", "Rail", "Post"};
     m.groundHeight = [f](float x, float z) { return f->groundHeight(x, z); };
     return m;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct MapLayout {
     std::optional<engine::Vec3> monsterStart;
     float monsterYaw = 0;
     MapWeather weather;
+    /// Names of the scenery meshes that are not drawn beyond the draw distance (trees, rocks...).
+    std::vector<std::string> culledByDistance;
 
     /// Height of the ground at (x, z), for placing things on it.
     std::function<float(float x, float z)> groundHeight = [](float, float) { return 0.0f; };

@@ -1,5 +1,6 @@
 #include "content/match/MatchComposer.hpp"
 
+#include "content/match/WorldStages.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/MatchLanguage.hpp"
 #include "content/prefabs/Vantor.hpp"
@@ -63,9 +64,10 @@ std::span<const MatchStage> matchStages() {
         {"pages", addPages},
         // After monster and pages: reads the fear this frame's monster set, and stops the walk.
         {"death and revive", addDeathAndRevive},
-        {"flashlight", {}},
-        {"doors", {}},
-        {"weather", {}},
+        // Before the crosshair and the gamepad switch, which read the buttons these three add to the HUD.
+        {"flashlight", addFlashlightStage},
+        {"doors", addDoorsStage},
+        {"weather", addWeatherStage},
         // After look's creation, which hands the look over: the intro's creation takes it back until
         // the walk-in ends.
         {"intro", addWalkIn},
@@ -78,7 +80,7 @@ std::span<const MatchStage> matchStages() {
         // Once every screen with words is built: writes them in the menu's language at its creation.
         {"language", addLanguage},
         // Last: hides what is out of sight once everything has moved.
-        {"culling", {}},
+        {"culling", addCullingStage},
     };
     return stages;
 }

@@ -195,7 +195,8 @@ void addAimAndPadMode(PlayerRig& rig) {
     auto& hud = rig.hud;
     auto& crosshair = hud.canvas->addComponent<game::Crosshair>();
     crosshair.crosshair = hud.crosshair;
-    crosshair.layers = engine::layerBit(kUsableLayer) | engine::layerBit(kPagesLayer);
+    // Spare batteries keep a layer of their own for the flashlight's aim, but turn the crosshair red too.
+    crosshair.layers = engine::layerBit(kUsableLayer) | engine::layerBit(kPagesLayer) | engine::layerBit(kBatteryLayer);
     rig.crosshair = &crosshair;
 
     auto& gamepadMode = hud.canvas->addComponent<game::DisableUIGamepad>();

@@ -23,6 +23,7 @@ class Crosshair;
 namespace content {
 
 // The layers live with the rest of the game's words.
+using vocab::kBatteryLayer;
 using vocab::kDefaultLayer;
 using vocab::kGroundLayer;
 using vocab::kIgnoreRaycastLayer;

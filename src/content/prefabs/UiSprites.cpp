@@ -26,6 +26,11 @@ engine::BitmapPtr fromDistance(const std::function<float(float x, float y)>& sdf
 
 float circleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
+float boxDistance(float x, float y, float cx, float cy, float hx, float hy, float round) {
+    float qx = std::abs(x - cx) - hx + round, qy = std::abs(y - cy) - hy + round;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - round;
+}
+
 float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, float r) {
     float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
@@ -66,6 +71,50 @@ engine::BitmapPtr runIcon() {
         d = std::min(d, capsuleDistance(x, y, 60, 74, 46, 94, 6));   // back leg
         d = std::min(d, capsuleDistance(x, y, 46, 94, 28, 100, 6));
         return d;
+    });
+    return b;
+}
+
+engine::BitmapPtr flashlightIcon(bool crossed) {
+    // Rows run top to bottom: the handle lower left, the head and its beam towards the upper right.
+    auto shape = [crossed](float x, float y) {
+        float d = capsuleDistance(x, y, 26, 100, 58, 68, 11);  // handle
+        d = std::min(d, capsuleDistance(x, y, 56, 70, 70, 56, 17));  // head
+        for (float a : {-0.5f, 0.0f, 0.5f}) {                  // rays
+            float c = std::cos(a - 0.785f), s = std::sin(a - 0.785f);
+            d = std::min(d, capsuleDistance(x, y, 84 + 8 * c, 42 + 8 * s, 84 + 30 * c, 42 + 30 * s, 4));
+        }
+        if (crossed) {
+            d = std::max(d, -capsuleDistance(x, y, 16, 16, 112, 112, 10));
+            d = std::min(d, capsuleDistance(x, y, 16, 16, 112, 112, 5));
+        }
+        return d;
+    };
+    if (crossed) {
+        static auto off = fromDistance(shape);
+        return off;
+    }
+    static auto on = fromDistance(shape);
+    return on;
+}
+
+engine::BitmapPtr batteryIcon() {
+    static auto b = fromDistance([](float x, float y) {
+        float body = std::abs(boxDistance(x, y, 64, 70, 26, 46, 6)) - 5;  // outline
+        float charge = boxDistance(x, y, 64, 84, 15, 26, 3);             // the charge inside
+        float cap = boxDistance(x, y, 64, 18, 11, 7, 3);
+        return std::min(std::min(body, charge), cap);
+    });
+    return b;
+}
+
+engine::BitmapPtr doorIcon() {
+    static auto b = fromDistance([](float x, float y) {
+        float frame = std::abs(boxDistance(x, y, 64, 66, 34, 52, 2)) - 4;
+        frame = std::max(frame, -(118 - y));  // no sill
+        float leaf = boxDistance(x, y, 52, 68, 20, 48, 2);
+        float knob = circleDistance(x, y, 64, 70, 5);
+        return std::min(frame, std::max(leaf, -knob));
     });
     return b;
 }

@@ -12,5 +12,11 @@ engine::BitmapPtr ring(float thickness = 0.12f);
 engine::BitmapPtr roundedPanel();
 /// A running figure for the run button.
 engine::BitmapPtr runIcon();
+/// A flashlight throwing its beam; `crossed` strikes it through (the switch-off state).
+engine::BitmapPtr flashlightIcon(bool crossed);
+/// A battery standing upright.
+engine::BitmapPtr batteryIcon();
+/// A door ajar in its frame.
+engine::BitmapPtr doorIcon();
 
 }  // namespace content::sprites

@@ -1,0 +1,177 @@
+#include <algorithm>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SharedState.hpp"
+#include "world/FrameRate.hpp"
+#include "world/Mill01Vent.hpp"
+#include "world/RainManager.hpp"
+#include "world/RandomAmbienceSound.hpp"
+#include "world/WorldFixture.hpp"
+#include "world/WorldRandom.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct WeatherTest : vtest::WorldTest {
+    game::RainManager& rain() { return *world.rain; }
+    AudioSource& rainSound() { return *rain().object().getComponent<AudioSource>(); }
+    ParticleSystem& particles() { return *rain().object().getComponent<ParticleSystem>(); }
+    /// Loads a match whose coin toss came up `rainy`.
+    void match(bool rainy) {
+        for (std::uint32_t seed = 1;; ++seed) {
+            game::world_random::seed(seed);
+            h.load(3);
+            if ((rain().canRain == 1) == rainy) return;
+        }
+    }
+};
+
+TEST_F(WeatherTest, AboutHalfOfManyMatchesAreRainy) {
+    int rainy = 0;
+    const int matches = 200;
+    for (int i = 0; i < matches; ++i) {
+        game::world_random::seed(static_cast<std::uint32_t>(1000 + i));
+        h.load(3);
+        ASSERT_TRUE(rain().canRain == 0 || rain().canRain == 1);
+        rainy += rain().canRain;
+    }
+    EXPECT_GT(rainy, 80);
+    EXPECT_LT(rainy, 120);
+}
+
+TEST_F(WeatherTest, ADryMatchHasNoRainAndTheNightAtFourTenths) {
+    match(false);
+    h.stepSeconds(3);
+    EXPECT_FALSE(particles().isPlaying());
+    EXPECT_EQ(rainSound().volume(), 0.0f);
+    EXPECT_FLOAT_EQ(world.ambience->volume(), 0.4f);
+    EXPECT_FALSE(rain().thunderPending());
+    h.stepSeconds(45);
+    EXPECT_FALSE(world.thunderLight->enabled());
+}
+
+TEST_F(WeatherTest, ARainyMatchFadesTheRainInOverTheNightAndFlashesOnceAtFortyTwoPointSix) {
+    match(true);
+    const double start = h.engine.time().time;
+    EXPECT_TRUE(particles().isPlaying());
+    EXPECT_EQ(world.ambience->volume(), 0.0f);
+    h.stepSeconds(1.3);
+    EXPECT_FLOAT_EQ(rainSound().volume(), 1.0f);
+    EXPECT_TRUE(rainSound().isPlaying());
+
+    // Pausing holds the ambience countdown but not the thunder.
+    shared::GameMenu.isPaused = true;
+    int flashes = 0;
+    double firstOn = -1, firstOff = -1;
+    bool was = false;
+    while (h.engine.time().time - start < 60) {
+        h.step();
+        const bool on = world.thunderLight->enabled();
+        const double t = h.engine.time().time - start;
+        if (on && !was) {
+            ++flashes;
+            if (firstOn < 0) firstOn = t;
+        }
+        if (!on && was && firstOff < 0) firstOff = t;
+        was = on;
+        EXPECT_EQ(world.ambience->volume(), 0.0f);
+    }
+    EXPECT_EQ(flashes, 1);
+    EXPECT_NEAR(firstOn, 42.6, 0.03);
+    EXPECT_NEAR(firstOff, 42.8, 0.03);
+}
+
+TEST_F(WeatherTest, ASilentRainSoundGivesOneThunderAtATimeNotAFlashEveryFrame) {
+    match(true);
+    // As with no sound device, or the sound paused behind the app's back.
+    rainSound().stop();
+    rainSound().loop = false;
+    std::vector<double> flashes;
+    bool was = false;
+    for (int i = 0; i < 60 * 200; ++i) {
+        h.step();
+        const bool on = world.thunderLight->enabled();
+        if (on && !was) flashes.push_back(h.engine.time().time);
+        was = on;
+    }
+    ASSERT_FALSE(flashes.empty());
+    EXPECT_LE(flashes.size(), 5u);
+    for (std::size_t i = 0; i + 3 < flashes.size(); ++i) EXPECT_GT(flashes[i + 3] - flashes[i], 1.0);
+}
+
+TEST_F(WeatherTest, TheFirstAmbienceClipComesBetweenEighteenAndThirtyNineSeconds) {
+    for (std::uint32_t seed : {3u, 17u, 99u, 1234u, 4242u}) {
+        game::world_random::seed(seed);
+        h.load(3);
+        auto& source = *world.randomAmbience->randomAmbienceSource;
+        const double start = h.engine.time().time;
+        while (!source.isPlaying() && h.engine.time().time - start < 45) h.step();
+        const double at = h.engine.time().time - start + vtest::EngineHarness::kFrame;
+        EXPECT_GE(at, 18.0) << seed;
+        EXPECT_LE(at, 39.1) << seed;
+        ASSERT_TRUE(source.isPlaying());
+        const auto& clips = world.randomAmbience->randomAmbienceClips;
+        EXPECT_NE(std::find(clips.begin(), clips.end(), source.clip), clips.end());
+        EXPECT_GE(world.randomAmbience->timeToPlayAudio, 18);
+        EXPECT_LE(world.randomAmbience->timeToPlayAudio, 39);
+    }
+}
+
+TEST_F(WeatherTest, PausingHoldsTheAmbienceCountdownWhereItStands) {
+    auto& ambience = *world.randomAmbience;
+    ambience.timeToPlayAudio = 20;
+    h.stepSeconds(10);
+    const float counted = ambience.time;
+    shared::GameMenu.isPaused = true;
+    h.stepSeconds(30);
+    EXPECT_EQ(ambience.time, counted);
+    EXPECT_FALSE(ambience.randomAmbienceSource->isPlaying());
+    shared::GameMenu.isPaused = false;
+    h.stepSeconds(10.1);
+    EXPECT_TRUE(ambience.randomAmbienceSource->isPlaying());
+}
+
+TEST_F(WeatherTest, TheFrameCounterReadsSixtyAtSixtyAndOneAfterALongFrame) {
+    auto& fps = *culling.frameRate;
+    fps.object().setActive(true);
+    auto& label = *fps.object().getComponent<Text>();
+    h.step(31);
+    EXPECT_EQ(label.text, "FPS: 60");
+    // Refreshed about every half second: the accumulators start over at each refresh.
+    h.step(25);
+    label.text.clear();
+    h.step(6);
+    EXPECT_EQ(label.text, "FPS: 60");
+    while (fps.accumulatedFrameCount != 0) h.step();
+    h.step(1, 0.7f);  // longer than the engine's half-second cap on game time
+    EXPECT_EQ(label.text, "FPS: 1");
+}
+
+TEST_F(WeatherTest, TheFrameCounterIsHiddenUnlessTheDeveloperOptionIsOn) {
+    EXPECT_FALSE(culling.frameRate->object().activeSelf());
+    h.engine.settings().setInt("showFrameRate", 1);
+    h.load(3);
+    EXPECT_TRUE(culling.frameRate->object().activeSelf());
+}
+
+TEST(Mill01Vent, TheVaneTurnsAboutItsOwnZAxisPausedOrNot) {
+    game::Mill01Vent* vent = nullptr;
+    vtest::GameHarness h(engine::SceneTable{{3, "", [&vent](engine::Scene& s) {
+                                                 auto& mill = s.createObject("Mill");
+                                                 mill.transform().setRotation(angleAxis(90, {0, 1, 0}));
+                                                 auto& vane = s.createObject("Vane", &mill);
+                                                 vent = &vane.addComponent<game::Mill01Vent>();
+                                                 vent->speedRot = 45;
+                                             }}});
+    h.load(3);
+    shared::GameMenu.isPaused = true;
+    h.step(119);  // two seconds in all
+    const Quat expect = angleAxis(90.0f, {0, 0, 1});
+    const Quat got = vent->transform().localRotation();
+    EXPECT_NEAR(std::abs(glm::dot(got, expect)), 1.0f, 1e-4f);
+}
+
+}  // namespace
