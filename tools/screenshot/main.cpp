@@ -7,6 +7,11 @@
 //   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] chooses a skin for this shot,
 //   [--face 1] shows the jumpscare face, [--dead 1] the death static.
 #include <algorithm>
+// Forest extras: --battery 3..10 holds the flashlight at that level, --reload 1 starts a reload just
+// before the shot, --door open|closed stands the player before the cabin door and sets it so,
+// --rain 0|1 picks the weather, --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +27,7 @@
 #include "content/Scenes.hpp"
 #include "content/prefabs/PageSprites.hpp"
 #include "engine/EngineSystems.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
@@ -31,6 +37,12 @@
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/NoticePanel.hpp"
+#include "world/DoorInteraction.hpp"
+#include "world/DoorState.hpp"
+#include "world/Flashlight.hpp"
+#include "world/FrameRate.hpp"
+#include "world/RainManager.hpp"
+#include "world/WorldRandom.hpp"
 
 namespace {
 
@@ -54,6 +66,12 @@ struct Args {
     float fear = -1;
     int skin = -1;
     bool face = false, dead = false;
+    float battery = -1;  // the flashlight's own drain
+    bool reload = false;
+    std::string door;   // "", "open" or "closed"
+    int rain = -1;      // the match's own coin toss
+    bool thunder = false;
+    bool fpsLabel = false;
 };
 
 // The middle of the screen, away from the stick, the run button and the pause button (shares of the
@@ -118,6 +136,12 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--skin") a.skin = std::atoi(v);
         else if (k == "--face") a.face = std::atoi(v) != 0;
         else if (k == "--dead") a.dead = std::atoi(v) != 0;
+        else if (k == "--battery") a.battery = static_cast<float>(std::atof(v));
+        else if (k == "--reload") a.reload = std::atoi(v) != 0;
+        else if (k == "--door") a.door = v;
+        else if (k == "--rain") a.rain = std::atoi(v);
+        else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
+        else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
         else return false;
         ++i;
     }
@@ -165,6 +189,50 @@ void stage(engine::Engine& eng, const Args& a) {
     }
 }
 
+// Seeds whose first coin toss comes up dry and rainy.
+constexpr std::uint32_t kDrySeed = 2, kRainySeed = 1;
+
+// Sets the forest up for a shot of the flashlight, the door or the weather, just before the last frame.
+void stageForest(engine::Engine& eng, const Args& args) {
+    auto& scenes = eng.scenes();
+    auto* flashlight = scenes.findObjectOfType<game::Flashlight>();
+    if (flashlight && args.battery >= 0) flashlight->_battery = args.battery;
+    if (flashlight && args.reload) flashlight->ReloadLight();
+    if (args.thunder)
+        if (auto* rain = scenes.findObjectOfType<game::RainManager>(); rain && rain->thunderStormLight)
+            rain->thunderStormLight->setEnabled(true);
+    // Shown directly: the store's developer option would outlive the shot.
+    if (auto* counter = scenes.findObjectOfType<game::FrameRate>(true); counter && args.fpsLabel)
+        counter->object().setActive(true);
+    if (args.door.empty()) return;
+    auto* doors = scenes.findObjectOfType<game::DoorInteraction>();
+    auto* camera = engine::Camera::main();
+    auto* doorState = scenes.findObjectOfType<game::DoorState>();
+    if (!doors || !camera || !doorState) return;
+    engine::SceneObject* door = &doorState->object();
+    // Two steps out on the porch, facing the door's middle, a little to its handle side.
+    engine::Transform& hinge = door->transform();
+    engine::Transform* bodyPtr = camera->transform().parent();
+    if (!bodyPtr) return;
+    engine::Transform& body = *bodyPtr;
+    // Measured from the closed leaf, which runs along the hinge's +x and faces out along its -z.
+    const engine::Vec3 middle = hinge.transformPoint(engine::Vec3(0.58f, 0, 0));
+    const engine::Vec3 out = -hinge.forward();
+    engine::Vec3 stand = middle + out * 2.3f;
+    stand.y = middle.y - 0.2f;
+    body.setPosition(stand);
+    const engine::Vec3 look = -out;
+    body.setRotation(engine::angleAxis(std::atan2(look.x, look.z) * engine::kRadToDeg, {0, 1, 0}));
+    camera->transform().setLocalRotation(engine::fromEuler({4.0f, 0, 0}));
+    auto* state = door->getComponent<game::DoorState>();
+    const bool wantOpen = args.door == "open";
+    if (state->doorIsOpen != wantOpen) {
+        eng.frame(1.0f / 60.0f);  // the crosshair's ray finds the door where the player now stands
+        doors->OpenDoor();
+        for (int i = 0; i < 90; ++i) eng.frame(1.0f / 60.0f);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,7 +242,8 @@ int main(int argc, char** argv) {
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
-                     "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n");
+                     "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
+                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -227,6 +296,8 @@ int main(int argc, char** argv) {
     const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
     const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
     if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
+    if (args.rain == 0) game::world_random::seed(kDrySeed);
+    if (args.rain == 1) game::world_random::seed(kRainySeed);
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
@@ -236,7 +307,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
             return 64;
         }
-        if (i == frames) renderer.captureNextFrame();
+        if (i == frames) {
+            stageForest(eng, args);
+            renderer.captureNextFrame();
+        }
         if (i == 1 && args.banner) {
             systems.adNetwork.setBannerPosition(engine::BannerPosition::TopCenter);
             systems.adNetwork.showBanner("banner");
