@@ -6,10 +6,11 @@
 //   In the forest: [--vantor 8 [--side 0]] stands the Vantor that far ahead of the player (and that far to
 //   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] chooses a skin for this shot,
 //   [--face 1] shows the jumpscare face, [--dead 1] the death static.
-#include <algorithm>
 // Forest extras: --battery 3..10 holds the flashlight at that level, --reload 1 starts a reload just
 // before the shot, --door open|closed stands the player before the cabin door and sets it so,
-// --rain 0|1 picks the weather, --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter.
+// --rain 0|1 picks the weather, --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
+// option would outlive the shot).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -189,8 +190,13 @@ void stage(engine::Engine& eng, const Args& a) {
     }
 }
 
-// Seeds whose first coin toss comes up dry and rainy.
-constexpr std::uint32_t kDrySeed = 2, kRainySeed = 1;
+// The first seed whose first coin toss (the match's weather) comes up `rain`.
+std::uint32_t seedFor(int rain) {
+    for (std::uint32_t s = 1;; ++s) {
+        game::world_random::seed(s);
+        if (game::world_random::range(0, 2) == rain) return s;
+    }
+}
 
 // Sets the forest up for a shot of the flashlight, the door or the weather, just before the last frame.
 void stageForest(engine::Engine& eng, const Args& args) {
@@ -201,9 +207,6 @@ void stageForest(engine::Engine& eng, const Args& args) {
     if (args.thunder)
         if (auto* rain = scenes.findObjectOfType<game::RainManager>(); rain && rain->thunderStormLight)
             rain->thunderStormLight->setEnabled(true);
-    // Shown directly: the store's developer option would outlive the shot.
-    if (auto* counter = scenes.findObjectOfType<game::FrameRate>(true); counter && args.fpsLabel)
-        counter->object().setActive(true);
     if (args.door.empty()) return;
     auto* doors = scenes.findObjectOfType<game::DoorInteraction>();
     auto* camera = engine::Camera::main();
@@ -296,8 +299,7 @@ int main(int argc, char** argv) {
     const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
     const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
     if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
-    if (args.rain == 0) game::world_random::seed(kDrySeed);
-    if (args.rain == 1) game::world_random::seed(kRainySeed);
+    if (args.rain == 0 || args.rain == 1) game::world_random::seed(seedFor(args.rain));
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
@@ -307,6 +309,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
             return 64;
         }
+        // A second early, so the counter has measured a few refreshes by the shot.
+        if (i == std::max(1L, frames - args.fps) && args.fpsLabel)
+            if (auto* counter = eng.scenes().findObjectOfType<game::FrameRate>(true)) counter->object().setActive(true);
         if (i == frames) {
             stageForest(eng, args);
             renderer.captureNextFrame();

@@ -65,7 +65,9 @@ void main() {
         float cosA = dot(-L / max(d, 1e-4), uSpotDir[i]);
         float cone = smoothstep(uSpotShape[i].y, uSpotShape[i].z, cosA);
         float x = clamp(d / uSpotShape[i].x, 0.0, 1.0);
-        light += uSpotColor[i] * cone * (1.0 - x * x) / (1.0 + 0.08 * d * d);
+        // A quarter of the beam: streaks are thin and catch it edge-on, so a full beam must not turn
+        // the rain in front of the player into white bars.
+        light += 0.25 * uSpotColor[i] * cone * (1.0 - x * x) / (1.0 + 0.08 * d * d);
     }
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
