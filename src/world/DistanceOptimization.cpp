@@ -20,6 +20,7 @@ struct Entry {
     engine::Vec3 position;
     unsigned long long version;
     bool searched;
+    bool active;  // shown and enabled, kept from the engine's notices instead of a walk up the tree
 };
 
 std::vector<Entry>& entries() {
@@ -32,7 +33,15 @@ std::vector<Entry>& entries() {
 void DistanceOptimization::onAttach() {
     auto& list = entries();
     slot_ = list.size();
-    list.push_back({this, &transform(), nullptr, engine::Vec3(0), ~0ull, false});
+    list.push_back({this, &transform(), nullptr, engine::Vec3(0), ~0ull, false, false});
+}
+
+void DistanceOptimization::onEnable() {
+    if (slot_ < entries().size() && entries()[slot_].owner == this) entries()[slot_].active = true;
+}
+
+void DistanceOptimization::onDisable() {
+    if (slot_ < entries().size() && entries()[slot_].owner == this) entries()[slot_].active = false;
 }
 
 void DistanceOptimization::onDetach() {
@@ -50,8 +59,9 @@ void DistanceOptimization::cullAll() {
     const engine::Transform* lastCharacter = nullptr;
     engine::Vec3 from(0);
     for (Entry& e : entries()) {
+        if (!e.active) continue;
         DistanceOptimization& d = *e.owner;
-        if (!d.character || !d.isActiveAndEnabled()) continue;
+        if (!d.character) continue;
         if (!e.searched) {
             e.renderer = d.object().getComponent<engine::MeshRenderer>();
             e.searched = true;

@@ -33,6 +33,8 @@ public:
 protected:
     void onAttach() override;
     void onDetach() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     std::size_t slot_ = 0;

@@ -63,7 +63,13 @@ TEST_F(CullingTest, OnlyTheMeshIsSwitchedAndItFollowsThePlayer) {
     EXPECT_TRUE(renderers.back()->object().activeSelf());
     EXPECT_TRUE(renderers.back()->object().getComponent<BoxCollider>()->enabled());
 
+    // A hidden object is not tested: its mesh keeps its state until it is shown again.
+    auto& far = renderers.back()->object();
+    far.setActive(false);
     character->setPosition({45, 0, 0});
+    h.step();
+    EXPECT_FALSE(renderers.back()->enabled());
+    far.setActive(true);
     h.step();
     EXPECT_TRUE(renderers.back()->enabled());
     EXPECT_FALSE(renderers.front()->enabled());
