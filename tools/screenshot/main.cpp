@@ -8,7 +8,7 @@
 //   [--face 1] shows the jumpscare face, [--dead 1] the death static.
 // Forest extras: --battery 3..10 holds the flashlight at that level, --reload 1 starts a reload just
 // before the shot, --door open|closed stands the player before the cabin door and sets it so,
-// --rain 0|1 picks the weather, --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
+// --rain 0|1 picks the weather, --difficulty 2 plays on hard (spare batteries counted and laid out), --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
 // option would outlive the shot).
 #include <algorithm>
 #include <cmath>
@@ -38,6 +38,7 @@
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/NoticePanel.hpp"
+#include "state/SharedState.hpp"
 #include "world/DoorInteraction.hpp"
 #include "world/DoorState.hpp"
 #include "world/Flashlight.hpp"
@@ -73,6 +74,7 @@ struct Args {
     int rain = -1;      // the match's own coin toss
     bool thunder = false;
     bool fpsLabel = false;
+    int difficulty = -1;  // the start value
 };
 
 // The middle of the screen, away from the stick, the run button and the pause button (shares of the
@@ -143,6 +145,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--rain") a.rain = std::atoi(v);
         else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
         else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
+        else if (k == "--difficulty") a.difficulty = std::atoi(v);
         else return false;
         ++i;
     }
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
-                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1]\n");
+                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -299,6 +302,7 @@ int main(int argc, char** argv) {
     const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
     const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
     if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
+    if (args.difficulty >= 0) shared::MainMenu.currentDifficulty = args.difficulty;
     if (args.rain == 0 || args.rain == 1) game::world_random::seed(seedFor(args.rain));
     eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);

@@ -70,7 +70,8 @@ FlashlightParts addFlashlight(engine::Scene& scene, PlayerRig& rig, std::span<co
     parts.pickup->object().setActive(false);
 
     auto& counter = scene.createObject("Battery Counter", &canvas);
-    counter.addComponent<engine::RectTransform>().place({1, 1}, {-170, -80}, {240, 80});
+    // Left of the pause button, clear of it.
+    counter.addComponent<engine::RectTransform>().place({1, 1}, {-420, -80}, {240, 80});
     auto& counterIcon = scene.createObject("Battery Counter Icon", &counter);
     counterIcon.addComponent<engine::RectTransform>().place({0, 0.5f}, {30, 0}, {60, 60});
     auto& icon = counterIcon.addComponent<engine::Image>();
