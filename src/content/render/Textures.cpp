@@ -147,4 +147,35 @@ engine::BitmapPtr makeNeedlesTexture(int size, std::uint32_t seed) {
     });
 }
 
+engine::BitmapPtr makeHayTexture(int size, std::uint32_t seed) {
+    return paint(size, [=](float u, float v) {
+        // Straw laid mostly one way: long thin streaks of pale and dark stalks.
+        float n = fbm(u, v, 6, seed, 3);
+        float straw = 0.5f + 0.5f * std::sin((v * 70 + n * 9 + std::sin(u * 6 * engine::kPi)) * engine::kPi);
+        return mix({0.32f, 0.25f, 0.12f}, {0.66f, 0.55f, 0.30f}, straw * 0.6f + n * 0.4f);
+    });
+}
+
+engine::BitmapPtr makeCornTexture(int size, std::uint32_t seed) {
+    return paint(size, [=](float u, float v) {
+        // Long leaves running up the stalk, dry at their edges.
+        float n = fbm(u, v, 8, seed, 3);
+        float veins = 0.5f + 0.5f * std::sin((u * 24 + n * 3) * engine::kPi);
+        engine::Vec3 leaf = mix({0.16f, 0.19f, 0.08f}, {0.40f, 0.42f, 0.20f}, veins * 0.5f + n * 0.5f);
+        float dry = fbm(u, v, 4, seed + 3, 2);
+        return mix(leaf, {0.46f, 0.40f, 0.24f}, (dry - 0.45f) * 2.0f);
+    });
+}
+
+engine::BitmapPtr makeRustTexture(int size, std::uint32_t seed) {
+    return paint(size, [=](float u, float v) {
+        // Old paint eaten through by rust in blotches.
+        float n = fbm(u, v, 6, seed, 5);
+        float blot = fbm(u, v, 3, seed + 7, 3);
+        engine::Vec3 paintColor = mix({0.22f, 0.26f, 0.28f}, {0.36f, 0.40f, 0.42f}, n);
+        engine::Vec3 rust = mix({0.25f, 0.11f, 0.05f}, {0.50f, 0.26f, 0.10f}, n);
+        return mix(paintColor, rust, (blot - 0.4f) * 4.0f);
+    });
+}
+
 }  // namespace content

@@ -18,5 +18,11 @@ engine::BitmapPtr makeStoneTexture(int size = 128, std::uint32_t seed = 6);
 engine::BitmapPtr makeDirtTexture(int size = 256, std::uint32_t seed = 7);
 /// Pine needles for tree crowns.
 engine::BitmapPtr makeNeedlesTexture(int size = 128, std::uint32_t seed = 8);
+/// Straw of hay bales and a scarecrow's stuffing.
+engine::BitmapPtr makeHayTexture(int size = 128, std::uint32_t seed = 9);
+/// Corn leaves and stalks.
+engine::BitmapPtr makeCornTexture(int size = 128, std::uint32_t seed = 10);
+/// Rusted paint: wrecked cars, tractors, the gas pumps.
+engine::BitmapPtr makeRustTexture(int size = 128, std::uint32_t seed = 11);
 
 }  // namespace content

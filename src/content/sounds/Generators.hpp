@@ -36,6 +36,8 @@ Samples nightAmbience(Rng& rng, float seconds);
 Samples distantCry(Rng& rng, float seconds);
 Samples branchesCracking(Rng& rng, float seconds);
 Samples windGust(Rng& rng, float seconds);
+/// Open-country wind: a steady low moan with slow swells and sand hissing over the ground.
+Samples desertWind(Rng& rng, float seconds);
 Samples owlCall(Rng& rng, float seconds);
 Samples thunder(Rng& rng, float seconds);
 

@@ -32,6 +32,7 @@ const SoundSpec kSounds[] = {
     {"doorClose",          1.0f,  false, 0.8f,  doorClose,         2008},
     {"rain",               8.0f,  true,  0.6f,  rain,              3001},
     {"nightAmbience",      12.0f, true,  0.5f,  nightAmbience,     3002},
+    {"desertWind",         12.0f, true,  0.5f,  desertWind,        3003},
     {"ambienceCry",        4.0f,  false, 0.6f,  distantCry,        3101},
     {"ambienceBranches",   3.0f,  false, 0.65f, branchesCracking,  3102},
     {"ambienceWind",       5.0f,  false, 0.6f,  windGust,          3103},
