@@ -24,6 +24,10 @@
 #include "content/render/ProvingScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Physics.hpp"
+#include "state/Vocabulary.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "content/Scenes.hpp"
 #include "content/prefabs/PageSprites.hpp"
@@ -75,6 +79,9 @@ struct Args {
     bool thunder = false;
     bool fpsLabel = false;
     int difficulty = -1;  // the start value
+    // --at x,z,yaw: where the player stands for the last frames (a page, a building's inside).
+    bool at = false;
+    float atX = 0, atZ = 0, atYaw = 0;
 };
 
 // The middle of the screen, away from the stick, the run button and the pause button (shares of the
@@ -146,6 +153,10 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
         else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
         else if (k == "--difficulty") a.difficulty = std::atoi(v);
+        else if (k == "--at") {
+            if (std::sscanf(v, "%f,%f,%f", &a.atX, &a.atZ, &a.atYaw) != 3) return false;
+            a.at = true;
+        }
         else return false;
         ++i;
     }
@@ -239,6 +250,19 @@ void stageForest(engine::Engine& eng, const Args& args) {
     }
 }
 
+// Stands the player on the ground at the asked spot, facing the asked way; held for the last frames so
+// the intro or a fall cannot take it elsewhere.
+void placePlayer(engine::Engine& eng, const Args& a) {
+    // The ground layer only: the player's own body must not lift it frame by frame.
+    engine::SceneObject* player = eng.scenes().activeScene().find("Player");
+    if (!player) return;
+    engine::RaycastHit hit;
+    float y = 0.2f;
+    if (engine::physics::raycast({a.atX, 30.0f, a.atZ}, {0, -1, 0}, hit, 60.0f, engine::layerBit(vocab::kGroundLayer))) y = hit.point.y + 0.05f;
+    player->transform().setPosition({a.atX, y, a.atZ});
+    player->transform().setRotation(engine::angleAxis(a.atYaw, {0, 1, 0}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,7 +273,8 @@ int main(int argc, char** argv) {
                      "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
-                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n");
+                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
+                     "       [--at x,z,yaw]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -278,9 +303,11 @@ int main(int argc, char** argv) {
     // The game's scenes by name, and the renderer's proving scene.
     engine::SceneTable table{{-1, "proving", content::buildProvingScene},
                              {-1, "forest", content::buildForest},
+                             {-1, "desert", content::buildDesert},
+                             {-1, "farm", content::buildFarming},
                              {-1, "menu", content::buildMainMenu}};
     if (!table.byName(args.scene)) {
-        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving, forest, menu)\n",
+        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving, forest, desert, farm, menu)\n",
                      args.scene.c_str());
         return 64;
     }
@@ -331,6 +358,7 @@ int main(int argc, char** argv) {
             systems.adNetwork.show("interstitial");
         }
         stage(eng, args);
+        if (args.at && i + 20 >= frames) placePlayer(eng, args);
         eng.frame(dt);
     }
     if (args.skin >= 0 && (hadSkin || ownSkin != args.skin)) eng.settings().setInt(keys::skinSelected.name, ownSkin);

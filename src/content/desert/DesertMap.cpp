@@ -1,0 +1,352 @@
+#include "content/desert/DesertMap.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.hpp"
+
+namespace content {
+
+using engine::Vec2;
+using engine::Vec3;
+using kit::Piece;
+using kit::Shape;
+using kit::Solid;
+using vocab::Surface;
+
+namespace {
+// Double sine and cosine rounded to float agree across C libraries; the float ones may not.
+float sine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+float cosine(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+float smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+constexpr float kRoadWidth = 4.0f;
+// Where pages and batteries lie out in the open: no rock or cactus grows on them.
+const Vec2 kDesertKeptClear[] = {{13, -20}, {-44, 15.7f}, {36, 33}, {-10, -36.5f}, {38, 3}, {-34, 62}, {-42, -30},
+                                 {-2, -48}, {-24, 16}, {10, 40}, {50, -28}, {-50, 28}};
+constexpr int kStone = static_cast<int>(Surface::Stone),
+              kDirt = static_cast<int>(Surface::Dirt);
+}  // namespace
+
+float DesertLayout::riverZ(float x) { return 24.0f + 9.0f * sine(x * 0.045f); }
+
+float DesertLayout::groundHeight(float x, float z) const {
+    // Long low dunes: enough to read as sand in moonlight, never more than a few tenths from level.
+    float dunes = 0.26f * sine(x * 0.06f + 0.7f) * cosine(z * 0.05f - 0.3f) + 0.12f * sine((x - z) * 0.11f);
+    for (const Flat& f : flats) dunes *= smooth(f.radius, f.radius + 6.0f, glm::length(Vec2(x, z) - f.center));
+    // The riverbed: a flat-bottomed channel a metre deep, with banks a few units wide.
+    float bed = 1.1f * (1.0f - smooth(2.5f, 6.0f, std::abs(z - riverZ(x))));
+    return dunes - bed;
+}
+
+bool DesertLayout::isClear(float x, float z, float margin) const {
+    Vec2 p(x, z);
+    for (std::size_t i = 0; i + 1 < road.size(); ++i)
+        if (distanceToSegment(p, road[i], road[i + 1]) < kRoadWidth * 0.5f + margin) return true;
+    for (const Flat& f : flats)
+        if (glm::length(p - f.center) < f.radius + margin) return true;
+    return glm::length(p - Vec2(playerStart.x, playerStart.z)) < 5.0f + margin;
+}
+
+DesertLayout makeDesertLayout(std::uint32_t seed) {
+    DesertLayout L;
+    engine::Random rng(seed);
+    // Each draw is its own statement: compilers order a call's arguments differently.
+    auto uni = [&](float a, float b) { return rng.uniform(a, b); };
+    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
+    kit::Pieces& P = L.pieces;
+
+    L.playerStart = Vec3(0.0f, 0.0f, -70.0f);
+    L.playerYaw = 0.0f;
+    // The sand road comes in from the south, passes the gas station, crosses the riverbed and runs out
+    // north between the mesas.
+    L.road = {{0, -80}, {0, -44}, {6, -22}, {8, -2}, {2, 22}, {-8, 46}, {-6, 80}};
+    const Vec2 station(20, -16), shackWest(-34, 4), shackEast(40, 48);
+    L.flats = {{station, 10.0f}, {shackWest, 5.5f}, {shackEast, 5.5f}, {{0, -70}, 4.0f}};
+    L.playerStart.y = L.groundHeight(0, -70);
+
+    // --- the road: slabs of packed dirt laid on the ground, each leaning with it ---
+    for (std::size_t i = 0; i + 1 < L.road.size(); ++i) {
+        Vec2 a0 = L.road[i], b0 = L.road[i + 1], d = b0 - a0;
+        float length = glm::length(d);
+        int pieces = std::max(1, static_cast<int>(std::ceil(length / 2.5f)));
+        float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
+        for (int k = 0; k < pieces; ++k) {
+            Vec2 a = a0 + d * (static_cast<float>(k) / static_cast<float>(pieces));
+            Vec2 b = a0 + d * (static_cast<float>(k + 1) / static_cast<float>(pieces));
+            Vec2 mid = (a + b) * 0.5f;
+            float ha = L.groundHeight(a.x, a.y), hb = L.groundHeight(b.x, b.y);
+            float tilt = -std::atan2(hb - ha, length / static_cast<float>(pieces)) * engine::kRadToDeg;
+            P.add({"Road", Shape::Box, {mid.x, (ha + hb) * 0.5f - 0.12f, mid.y},
+                   {kRoadWidth, 0.3f, length / static_cast<float>(pieces) + 0.4f}, yaw, kDirtMat, Solid::Box, kDirt, tilt});
+        }
+    }
+    // A fence along the road's east side, broken in places; telegraph poles along its west side.
+    for (std::size_t i = 0; i + 1 < L.road.size(); ++i) {
+        Vec2 a = L.road[i], b = L.road[i + 1], d = glm::normalize(b - a);
+        Vec2 side(d.y, -d.x);  // east of a road running north
+        float length = glm::length(b - a);
+        for (float s = 4.0f; s + 10.0f < length; s += 18.0f) {
+            if (i == 0 && s < 20.0f) continue;  // the start stays open for the walk-in
+            Vec2 f0 = a + d * s + side * 4.2f, f1 = a + d * (s + 10.0f) + side * 4.2f;
+            if (std::abs(f0.y - DesertLayout::riverZ(f0.x)) < 8 || std::abs(f1.y - DesertLayout::riverZ(f1.x)) < 8) continue;
+            kit::addFence(P, f0, f1, ground, kDeadWoodMat, 3.4f);
+        }
+    }
+    std::vector<Vec3> poleTops;
+    for (std::size_t i = 0; i + 1 < L.road.size(); ++i) {
+        Vec2 a = L.road[i], b = L.road[i + 1], d = glm::normalize(b - a);
+        Vec2 side(-d.y, d.x);
+        float length = glm::length(b - a);
+        for (float s = 0.0f; s < length; s += 14.0f) {
+            Vec2 p = a + d * s + side * 4.0f;
+            if (std::abs(p.x) > L.halfSize - 3 || std::abs(p.y) > L.halfSize - 3) continue;
+            float h = L.groundHeight(p.x, p.y);
+            float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
+            float lean = uni(-4.0f, 4.0f);
+            P.addSolid({"Pole", Shape::Cylinder, {p.x, h - 0.3f, p.y}, {0.13f, 7.3f, 0.13f}, yaw, kPoleMat, Solid::Cylinder, -1, lean}, 0.4f);
+            P.add({"Crossbar", Shape::Box, {p.x, h + 6.3f, p.y}, {1.6f, 0.12f, 0.12f}, yaw, kPoleMat, Solid::None});
+            poleTops.emplace_back(p.x, h + 6.25f, p.y);
+        }
+    }
+    // Wires sag between neighbouring poles: a thin dark line against the stars.
+    for (std::size_t i = 0; i + 1 < poleTops.size(); ++i) {
+        Vec3 a = poleTops[i], b = poleTops[i + 1];
+        Vec3 d = b - a;
+        float flat = glm::length(Vec2(d.x, d.z));
+        if (flat > 20.0f) continue;
+        float yaw = std::atan2(d.x, d.z) * engine::kRadToDeg;
+        float tilt = -std::atan2(d.y, flat) * engine::kRadToDeg;
+        for (float off : {-0.6f, 0.6f}) {
+            Vec3 side = Vec3(d.z, 0, -d.x) / flat * off;
+            P.add({"Wire", Shape::Box, (a + b) * 0.5f + side - Vec3(0, 0.25f, 0), {0.03f, 0.03f, glm::length(d)}, yaw,
+                   kWireMat, Solid::None, -1, tilt});
+        }
+    }
+
+    // --- the gas station: a shop with its door to the road, a canopy over two dead pumps ---
+    {
+        kit::Building shop;
+        shop.position = Vec3(station.x + 3.0f, L.groundHeight(station.x + 3, station.y), station.y);
+        shop.yaw = 90.0f;  // the front (-z) faces west, to the road
+        shop.width = 9;
+        shop.depth = 7;
+        shop.wallHeight = 3.0f;
+        shop.wallMaterial = kDarkPlankMat;
+        shop.floorMaterial = kPlankMat;
+        shop.roofMaterial = kTinMat;
+        shop.pitched = false;
+        auto in = kit::addBuilding(P, shop);
+        // The counter and a fallen shelf inside.
+        P.add({"Counter", Shape::Box, in({2.2f, 0.23f + 0.5f, 1.2f}), {2.6f, 1.0f, 0.7f}, 90.0f, kPlankMat});
+        P.add({"Shelf", Shape::Box, in({-3.0f, 0.23f + 0.9f, 2.8f}), {2.2f, 1.8f, 0.5f}, 90.0f, kDarkPlankMat});
+        // Canopy on four posts between the shop and the road.
+        const Vec2 c(station.x - 7.0f, station.y);
+        const float gh = L.groundHeight(c.x, c.y);
+        for (float dx : {-3.0f, 3.0f})
+            for (float dz : {-4.0f, 4.0f})
+                P.addSolid({"Canopy Post", Shape::Box, {c.x + dx, gh + 2.0f, c.y + dz}, {0.25f, 4.0f, 0.25f}, 0, kRustMat}, 0.4f);
+        P.add({"Canopy", Shape::Box, {c.x, gh + 4.1f, c.y}, {7.6f, 0.3f, 9.6f}, 0, kTinMat, Solid::None});
+        P.add({"Slab", Shape::Box, {c.x, gh - 0.1f, c.y}, {8.0f, 0.3f, 10.0f}, 0, kRockMat, Solid::Box, kStone});
+        for (float dz : {-2.0f, 2.0f})
+            P.addSolid({"Pump", Shape::Box, {c.x, gh + 0.85f, c.y + dz}, {0.7f, 1.5f, 0.5f}, 0, kRustMat}, 0.4f);
+        // A tall sign by the road, long dead.
+        P.addSolid({"Sign Post", Shape::Cylinder, {c.x - 6.0f, gh, c.y - 7.0f}, {0.15f, 5.5f, 0.15f}, 0, kRustMat, Solid::Cylinder}, 0.4f);
+        P.add({"Sign", Shape::Box, {c.x - 6.0f, gh + 5.4f, c.y - 7.0f}, {0.2f, 1.6f, 2.6f}, 0, kRustMat, Solid::None});
+    }
+    // --- two shacks ---
+    for (auto [spot, yaw] : {std::pair{shackWest, 200.0f}, std::pair{shackEast, 150.0f}}) {
+        kit::Building shack;
+        shack.position = Vec3(spot.x, L.groundHeight(spot.x, spot.y), spot.y);
+        shack.yaw = yaw;
+        shack.width = 5.5f;
+        shack.depth = 4.5f;
+        shack.wallHeight = 2.5f;
+        shack.doorX = -0.8f;
+        shack.wallMaterial = kDarkPlankMat;
+        shack.floorMaterial = kPlankMat;
+        shack.roofMaterial = kTinMat;
+        auto in = kit::addBuilding(P, shack);
+        P.add({"Cot", Shape::Box, in({1.5f, 0.23f + 0.25f, 1.2f}), {1.0f, 0.5f, 1.9f}, yaw, kDarkPlankMat});
+        P.add({"Porch", Shape::Box, in({0, 0.06f, -3.2f}), {3.0f, 0.2f, 1.7f}, yaw, kPlankMat, Solid::Box,
+               static_cast<int>(Surface::Wood)});
+    }
+    // --- the wrecked car, nose in the sand off the road ---
+    {
+        const Vec2 c(-9.0f, -32.0f);
+        const float gh = L.groundHeight(c.x, c.y);
+        P.addSolid({"Car Body", Shape::Box, {c.x, gh + 0.6f, c.y}, {1.9f, 0.8f, 4.4f}, 35.0f, kRustMat, Solid::Box, -1, 4.0f}, 0.5f);
+        P.add({"Car Cabin", Shape::Box, {c.x + 0.25f, gh + 1.25f, c.y + 0.35f}, {1.7f, 0.6f, 2.0f}, 35.0f, kRustMat, Solid::None, -1, 4.0f});
+        const engine::Quat r = engine::angleAxis(35.0f, {0, 1, 0});
+        for (float sx : {-0.95f, 0.95f})
+            for (float sz : {-1.4f, 1.4f}) {
+                Vec3 w = Vec3(c.x, gh + 0.05f, c.y) + r * Vec3(sx, 0, sz);
+                P.add({"Wheel", Shape::Cylinder, w, {0.36f, 0.25f, 0.36f}, 35.0f + 90.0f, kWireMat, Solid::None, -1, 90.0f});
+            }
+    }
+
+    // --- mesas: flat-topped towers of stone that wall the view; a ring of cliffs closes the edge ---
+    const struct {
+        Vec2 at;
+        float radius, height;
+    } mesas[] = {{{-48, -44}, 9, 11}, {{52, -50}, 11, 9}, {{-54, 52}, 12, 13}, {{46, 14}, 7, 10},
+                 {{-22, 62}, 6, 8}, {{24, 66}, 9, 12}, {{-58, -6}, 6, 7}, {{28, -58}, 5, 6}};
+    for (const auto& m : mesas) {
+        float yaw = uni(0.0f, 360.0f);
+        P.addSolid({"Mesa", Shape::Cylinder, {m.at.x, -1.0f, m.at.y}, {m.radius, m.height, m.radius * 0.9f}, yaw, kMesaMat,
+                    Solid::Cylinder, kStone}, 0.8f);
+        P.add({"Mesa Cap", Shape::Cylinder, {m.at.x, m.height - 1.2f, m.at.y}, {m.radius * 1.08f, 0.8f, m.radius * 0.98f},
+               yaw + 10.0f, kRockMat, Solid::None});
+        // Fallen blocks at its foot.
+        for (int k = 0; k < 4; ++k) {
+            float a = uni(0.0f, 2 * engine::kPi);
+            float s = uni(1.2f, 2.6f);
+            Vec2 p = m.at + Vec2(cosine(a), sine(a)) * (m.radius + s * 0.4f);
+            P.addSolid({"Boulder", Shape::Sphere, {p.x, L.groundHeight(p.x, p.y) + s * 0.3f, p.y}, {s * 1.3f, s, s * 1.1f},
+                        uni(0.0f, 360.0f), kRockMat, Solid::Box, kStone}, 0.6f);
+        }
+    }
+    for (float s = -L.halfSize; s <= L.halfSize; s += 9.0f)
+        for (int side = 0; side < 4; ++side) {
+            const float along = s + uni(-2.0f, 2.0f);
+            const float inset = uni(2.0f, 4.0f);
+            const float e = L.halfSize - inset;
+            Vec2 p = side == 0 ? Vec2(along, -e) : side == 1 ? Vec2(along, e) : side == 2 ? Vec2(-e, along) : Vec2(e, along);
+            const float h = uni(3.0f, 9.0f);
+            const float w = uni(4.0f, 7.0f);
+            P.addSolid({"Cliff", Shape::Box, {p.x, h * 0.5f - 0.5f, p.y}, {w, h, uni(4.0f, 6.0f)}, uni(0.0f, 360.0f), kMesaMat,
+                        Solid::Box, kStone}, 0.5f);
+        }
+
+    // --- rocks, cacti and dead trees, never on the road or in a yard ---
+    auto freeSpot = [&](Vec2 p, float radius) {
+        if (std::abs(p.x) > L.halfSize - 8 || std::abs(p.y) > L.halfSize - 8) return false;
+        for (Vec2 r : kDesertKeptClear)
+            if (glm::length(p - r) < radius + 2.5f) return false;
+        if (L.isClear(p.x, p.y, radius + 1.0f)) return false;
+        for (const auto& m : mesas)
+            if (glm::length(p - m.at) < m.radius + radius + 2.5f) return false;
+        return true;
+    };
+    for (int i = 0; i < 34; ++i) {
+        const float z = uni(-70.0f, 70.0f);
+        const float x = uni(-70.0f, 70.0f);
+        if (!freeSpot({x, z}, 4.0f)) continue;
+        const int stones = 2 + static_cast<int>(uni(0.0f, 3.0f));
+        for (int k = 0; k < stones; ++k) {
+            const float s = uni(1.0f, 2.8f);
+            const float dz = uni(-2.0f, 2.0f);
+            const float dx = uni(-2.0f, 2.0f);
+            const float stretch = uni(0.8f, 1.6f);
+            P.addSolid({"Boulder", Shape::Sphere, {x + dx, L.groundHeight(x + dx, z + dz) + s * 0.25f, z + dz},
+                        {s * stretch, s, s}, uni(0.0f, 360.0f), kRockMat, Solid::Box, kStone}, 0.6f);
+        }
+        if (uni(0.0f, 1.0f) < 0.4f) {
+            // A standing pillar: what a walker hides behind.
+            const float h = uni(3.0f, 6.0f);
+            P.addSolid({"Pillar", Shape::Cone, {x, L.groundHeight(x, z) - 0.3f, z}, {1.6f, h, 1.4f}, uni(0.0f, 360.0f), kMesaMat,
+                        Solid::Cylinder, kStone}, 0.6f);
+        }
+    }
+    for (int i = 0; i < 130; ++i) {
+        const float z = uni(-72.0f, 72.0f);
+        const float x = uni(-72.0f, 72.0f);
+        if (!freeSpot({x, z}, 1.0f)) continue;
+        const float h = uni(1.8f, 4.2f);
+        const float yaw = uni(0.0f, 360.0f);
+        const float gh = L.groundHeight(x, z);
+        P.addSolid({"Cactus", Shape::Cylinder, {x, gh - 0.2f, z}, {0.26f, h, 0.26f}, yaw, kCactusMat, Solid::Cylinder}, 0.4f);
+        const int arms = static_cast<int>(uni(0.0f, 3.0f));
+        const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+        for (int a = 0; a < arms; ++a) {
+            const float side = a == 0 ? 1.0f : -1.0f;
+            const float at = uni(0.35f, 0.6f) * h;
+            Vec3 elbow = Vec3(x, gh + at, z) + r * Vec3(side * 0.55f, 0, 0);
+            P.add({"Cactus Arm", Shape::Box, Vec3(x, gh + at, z) + r * Vec3(side * 0.3f, 0, 0), {0.6f, 0.3f, 0.3f}, yaw, kCactusMat, Solid::None});
+            P.add({"Cactus Arm", Shape::Cylinder, elbow - Vec3(0, 0.1f, 0), {0.18f, uni(0.7f, 1.3f), 0.18f}, yaw, kCactusMat, Solid::None});
+        }
+    }
+    for (int i = 0; i < 34; ++i) {
+        const float z = uni(-72.0f, 72.0f);
+        const float x = uni(-72.0f, 72.0f);
+        if (!freeSpot({x, z}, 1.0f)) continue;
+        const float h = uni(3.0f, 5.5f);
+        const float yaw = uni(0.0f, 360.0f);
+        const float gh = L.groundHeight(x, z);
+        P.addSolid({"Dead Tree", Shape::Cylinder, {x, gh - 0.2f, z}, {0.2f, h, 0.2f}, yaw, kDeadWoodMat, Solid::Cylinder}, 0.4f);
+        for (int k = 0; k < 4; ++k) {
+            const float a = yaw + 90.0f * static_cast<float>(k) + uni(-25.0f, 25.0f);
+            const float up = uni(0.5f, 0.85f) * h;
+            const float len = uni(1.2f, 2.2f);
+            const engine::Quat r = engine::angleAxis(a, {0, 1, 0});
+            P.add({"Branch", Shape::Cylinder, Vec3(x, gh + up, z) + r * Vec3(0, 0, 0.05f), {0.07f, len, 0.07f}, a, kDeadWoodMat,
+                   Solid::None, -1, 50.0f});
+        }
+    }
+    // Flat stones along the riverbed: the only stone underfoot in the channel.
+    for (float x = -66.0f; x < 66.0f; x += 11.0f) {
+        const float dx = uni(-3.0f, 3.0f);
+        const float off = uni(-1.5f, 1.5f);
+        const float px = x + dx, pz = DesertLayout::riverZ(px) + off;
+        if (L.isClear(px, pz, 2.0f)) continue;
+        P.add({"River Stone", Shape::Cylinder, {px, L.groundHeight(px, pz) - 0.1f, pz}, {1.4f, 0.22f, 1.0f}, uni(0.0f, 360.0f),
+               kRockMat, Solid::Cylinder, kStone});
+    }
+    return L;
+}
+
+MapLayout desertMap(const DesertLayout& desert) {
+    MapLayout m;
+    const DesertLayout* d = &desert;
+    auto ground = [d](float x, float z) { return Vec3(x, d->groundHeight(x, z), z); };
+    m.playerStart = desert.playerStart + Vec3(0, 0.05f, 0);
+    m.playerYaw = desert.playerYaw;
+    m.intro = true;
+    m.walkInEnd = ground(desert.playerStart.x, desert.playerStart.z + 10.5f);
+
+    // The gas station's shop, in its own frame (it faces west: local -z is world -x).
+    const engine::Quat shopTurn = engine::angleAxis(90.0f, {0, 1, 0});
+    const Vec3 shop = ground(23, -16);
+    auto inShop = [&](Vec3 local) { return shop + shopTurn * local; };
+    m.movablePages = {{
+        {inShop({2.2f, 0.23f + 1.0f, 1.2f}), ground(13, -20)},                           // 01: the shop's counter, by the pumps
+        {ground(-44, DesertLayout::riverZ(-44)), ground(36, DesertLayout::riverZ(36))},  // 03: the riverbed, west and east
+        {ground(-34, 4) + Vec3(0, 0.23f, 0), ground(-10, -36.5f)},                      // 04: the western shack, the wrecked car
+        {ground(38, 3), ground(-34, 62)},                                               // 06: below the eastern mesa, the northern rocks
+    }};
+    m.page02 = ground(40, 48) + Vec3(0, 0.23f, 0);  // inside the eastern shack
+    m.page05 = ground(-42, -30);                     // in the lee of the south-western mesa
+
+    m.batteries = {ground(-2, -48), ground(22, -14) + Vec3(0, 0.23f, 0), ground(-24, 16), ground(10, 40),
+                   ground(50, -28), ground(-50, 28)};
+    for (const DoorPlace& door : desert.pieces.doors) m.doors.push_back(door);
+
+    // Never inside a building, a rock or a cactus; never in the riverbed, whose floor lies a metre
+    // down; never beyond the edge; never on the player at the start.
+    m.noMonsterVolumes = desert.pieces.keepOut;
+    for (float x = -desert.halfSize; x <= desert.halfSize; x += 3.0f)
+        m.noMonsterVolumes.push_back({Vec3(x, 0, DesertLayout::riverZ(x)), Vec3(3.6f, 6.0f, 15.0f), 0});
+    const float h = desert.halfSize, far = 60.0f;
+    for (Vec3 c : {Vec3(0, 0, h + far * 0.5f - 1.0f), Vec3(0, 0, -h - far * 0.5f + 1.0f), Vec3(h + far * 0.5f - 1.0f, 0, 0),
+                   Vec3(-h - far * 0.5f + 1.0f, 0, 0)}) {
+        const bool alongX = std::abs(c.z) > 1.0f;
+        m.noMonsterVolumes.push_back({c, alongX ? Vec3(2 * (h + far), 8, far) : Vec3(far, 8, 2 * (h + far)), 0});
+    }
+    m.noMonsterVolumes.push_back({desert.playerStart + Vec3(0, 1.5f, 6), {10, 3, 16}, 0});
+
+    // A dry, windy night: rain is rare out here but the coin still decides; wind, not crickets.
+    m.weather.mayRain = true;
+    m.weather.dryAmbience = "desertWind";
+    m.weather.randomAmbience = false;
+    m.groundHeight = [d](float x, float z) { return d->groundHeight(x, z); };
+    return m;
+}
+
+}  // namespace content

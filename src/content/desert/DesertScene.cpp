@@ -1,0 +1,63 @@
+// The desert scene: its palette, sand, pieces, edge and a clear cold night with a low moon.
+#include "content/Scenes.hpp"
+#include "content/desert/DesertMap.hpp"
+#include "content/match/MatchComposer.hpp"
+#include "content/render/Textures.hpp"
+
+namespace content {
+
+using engine::Vec3;
+
+namespace {
+
+std::vector<engine::MaterialPtr> desertPalette() {
+    std::vector<engine::MaterialPtr> p(kDesertMaterials);
+    p[kSandMat] = engine::makeMaterial({0.62f, 0.58f, 0.52f, 1}, makeSandTexture(256, 41), 6.0f);
+    p[kRockMat] = engine::makeMaterial({0.52f, 0.47f, 0.43f, 1}, makeStoneTexture(128, 42), 1.0f);
+    p[kMesaMat] = engine::makeMaterial({0.58f, 0.44f, 0.36f, 1}, makeStoneTexture(128, 43), 2.0f);
+    p[kPlankMat] = engine::makeMaterial({0.55f, 0.45f, 0.35f, 1}, makePlanksTexture(256, 44), 1.0f);
+    p[kDarkPlankMat] = engine::makeMaterial({0.42f, 0.36f, 0.3f, 1}, makePlanksTexture(256, 45), 1.0f);
+    p[kTinMat] = engine::makeMaterial({0.36f, 0.34f, 0.33f, 1}, makeRustTexture(128, 46), 2.0f);
+    p[kCactusMat] = engine::makeMaterial({0.3f, 0.38f, 0.28f, 1}, makeCornTexture(128, 47), 1.0f);
+    p[kDeadWoodMat] = engine::makeMaterial({0.45f, 0.4f, 0.36f, 1}, makeBarkTexture(128, 48), 1.0f);
+    p[kRustMat] = engine::makeMaterial({0.6f, 0.52f, 0.46f, 1}, makeRustTexture(128, 49), 1.0f);
+    p[kDirtMat] = engine::makeMaterial({0.52f, 0.44f, 0.36f, 1}, makeDirtTexture(256, 50), 1.0f);
+    p[kPoleMat] = engine::makeMaterial({0.34f, 0.28f, 0.22f, 1}, makeBarkTexture(128, 51), 1.0f);
+    p[kWireMat] = engine::makeMaterial({0.05f, 0.05f, 0.05f, 1});
+    return p;
+}
+
+}  // namespace
+
+void buildDesert(engine::Scene& scene) {
+    static const DesertLayout layout = makeDesertLayout();
+    static const std::vector<engine::MaterialPtr> palette = desertPalette();
+    static const MapLayout map = [] {
+        MapLayout m = desertMap(layout);
+        m.scenery = [](engine::Scene& s) {
+            // Clear and cold: a deep blue sky thick with stars, thin fog so the mesas stand out far off,
+            // and a low moon in the east throwing long pale light over the sand.
+            kit::Night night;
+            night.skyTop = Vec3(0.006f, 0.009f, 0.022f);
+            night.skyHorizon = Vec3(0.034f, 0.04f, 0.058f);
+            night.ambient = Vec3(0.03f, 0.034f, 0.05f);
+            night.fogDensity = 0.036f;
+            night.stars = 3.0f;
+            night.moonPitch = 16.0f;
+            night.moonYaw = -70.0f;
+            night.moonColor = Vec3(0.55f, 0.62f, 0.85f);
+            night.moonIntensity = 0.12f;
+            night.moonRadius = 3.2f;
+            night.moonGlow = Vec3(2.6f, 2.6f, 2.3f);
+            kit::buildNight(s, night);
+            kit::buildGround(s, layout.halfSize, layout.cellSize, [](float x, float z) { return layout.groundHeight(x, z); },
+                             palette[kSandMat], vocab::Surface::Sand);
+            kit::buildPieces(s, layout.pieces, palette);
+            kit::buildBounds(s, layout.halfSize);
+        };
+        return m;
+    }();
+    makeMatch(scene, map);
+}
+
+}  // namespace content

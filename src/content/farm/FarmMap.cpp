@@ -1,0 +1,292 @@
+#include "content/farm/FarmMap.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.hpp"
+
+namespace content {
+
+using engine::Vec2;
+using engine::Vec3;
+using kit::Piece;
+using kit::Shape;
+using kit::Solid;
+using vocab::Surface;
+
+namespace {
+float sine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+float cosine(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+float smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+constexpr float kTrackWidth = 3.0f;
+constexpr int kDirt = static_cast<int>(Surface::Dirt), kStone = static_cast<int>(Surface::Stone),
+              kWood = static_cast<int>(Surface::Wood);
+// Pages and batteries out in the open: nothing grows or stands on them.
+const Vec2 kFarmKeptClear[] = {{14, 24}, {40, -17}, {-31, 40}, {34, 34}, {50, 10}, {55, 64},
+                               {-2, -40}, {-26, -1}, {20, 40}, {-50, 60}, {55, -45}};
+}  // namespace
+
+float FarmLayout::groundHeight(float x, float z) const {
+    float rolls = 0.28f * sine(x * 0.05f + 0.4f) * cosine(z * 0.043f - 1.0f) + 0.12f * sine((x + z) * 0.1f);
+    for (const Flat& f : flats) {
+        Vec2 d = glm::max(glm::abs(Vec2(x, z) - f.center) - f.half, Vec2(0));
+        rolls *= smooth(0.0f, 6.0f, glm::length(d));
+    }
+    const float pondDip = 1.3f * (1.0f - smooth(pondRadius * 0.45f, pondRadius, glm::length(Vec2(x, z) - pond)));
+    return rolls - pondDip;
+}
+
+bool FarmLayout::isClear(float x, float z, float margin) const {
+    const Vec2 p(x, z);
+    for (const auto& t : tracks)
+        for (std::size_t i = 0; i + 1 < t.size(); ++i)
+            if (distanceToSegment(p, t[i], t[i + 1]) < kTrackWidth * 0.5f + margin) return true;
+    for (const Flat& f : flats)
+        if (std::abs(x - f.center.x) < f.half.x + margin && std::abs(z - f.center.y) < f.half.y + margin) return true;
+    if (glm::length(p - pond) < pondRadius + margin) return true;
+    for (Vec2 r : kFarmKeptClear)
+        if (glm::length(p - r) < 2.0f + margin) return true;
+    return glm::length(p - Vec2(playerStart.x, playerStart.z)) < 5.0f + margin;
+}
+
+FarmLayout makeFarmLayout(std::uint32_t seed) {
+    FarmLayout L;
+    engine::Random rng(seed);
+    auto uni = [&](float a, float b) { return rng.uniform(a, b); };
+    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
+    kit::Pieces& P = L.pieces;
+
+    L.playerStart = Vec3(0, 0, -70);
+    L.playerYaw = 0;
+    const Vec2 yard(0, 6), house(-10, 12), barn(15, 13), mill(-34, 44);
+    L.flats = {{yard, {17, 13}}, {{(L.cornLow.x + L.cornHigh.x) * 0.5f, (L.cornLow.y + L.cornHigh.y) * 0.5f},
+                                  (L.cornHigh - L.cornLow) * 0.5f},
+               {mill, {4, 4}}, {{0, -70}, {3, 3}}};
+    L.tracks = {{{0, -80}, {0, -44}, {-3, -20}, {0, -7}},
+                {{-6, 19}, {-16, 30}, {-31, 40}},
+                {{8, 19}, {20, 30}, {28, 37}},
+                {{-17, 0}, {-24, -6}},
+                {{17, -2}, {38, -14}, {52, -20}}};
+
+    // --- tracks of packed dirt ---
+    for (const auto& t : L.tracks)
+        for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+            Vec2 a0 = t[i], b0 = t[i + 1], d = b0 - a0;
+            float length = glm::length(d);
+            int pieces = std::max(1, static_cast<int>(std::ceil(length / 2.5f)));
+            float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
+            for (int k = 0; k < pieces; ++k) {
+                Vec2 a = a0 + d * (static_cast<float>(k) / static_cast<float>(pieces));
+                Vec2 b = a0 + d * (static_cast<float>(k + 1) / static_cast<float>(pieces));
+                Vec2 mid = (a + b) * 0.5f;
+                float ha = L.groundHeight(a.x, a.y), hb = L.groundHeight(b.x, b.y);
+                float tilt = -std::atan2(hb - ha, length / static_cast<float>(pieces)) * engine::kRadToDeg;
+                P.add({"Track", Shape::Box, {mid.x, (ha + hb) * 0.5f - 0.12f, mid.y},
+                       {kTrackWidth, 0.3f, length / static_cast<float>(pieces) + 0.4f}, yaw, kFarmDirtMat, Solid::Box, kDirt, tilt});
+            }
+        }
+    // The yard and the field are level: one slab each of trodden and tilled earth.
+    P.add({"Yard", Shape::Box, {yard.x, -0.13f, yard.y}, {34, 0.3f, 26}, 0, kFarmDirtMat, Solid::Box, kDirt});
+    const Vec2 cornMid = (L.cornLow + L.cornHigh) * 0.5f, cornSize = L.cornHigh - L.cornLow;
+    P.add({"Field", Shape::Box, {cornMid.x, -0.13f, cornMid.y}, {cornSize.x, 0.3f, cornSize.y}, 0, kFarmDirtMat, Solid::Box, kDirt});
+
+    // --- the farmhouse, its porch and a stone path to the yard ---
+    {
+        kit::Building b;
+        b.position = Vec3(house.x, 0, house.y);
+        b.width = 9;
+        b.depth = 7;
+        b.wallHeight = 2.8f;
+        b.doorX = 1.5f;
+        b.wallMaterial = kFarmPlankMat;
+        b.floorMaterial = kFarmDarkPlankMat;
+        b.roofMaterial = kFarmRoofMat;
+        auto in = kit::addBuilding(P, b);
+        P.add({"Table", Shape::Box, in({-1.5f, 0.23f + 0.75f, 1.0f}), {1.6f, 0.08f, 1.0f}, 0, kFarmDarkPlankMat});
+        P.add({"Stove", Shape::Box, in({-3.6f, 0.23f + 0.5f, 2.8f}), {1.0f, 1.0f, 0.8f}, 0, kFarmStoneMat});
+        P.add({"Bed", Shape::Box, in({3.2f, 0.23f + 0.25f, 2.2f}), {1.2f, 0.5f, 2.0f}, 0, kClothMat});
+        P.add({"Porch", Shape::Box, in({1.5f, 0.06f, -4.4f}), {4.0f, 0.2f, 1.8f}, 0, kFarmPlankMat, Solid::Box, kWood});
+        P.add({"Stone Path", Shape::Box, in({1.5f, -0.05f, -6.3f}), {1.6f, 0.2f, 2.2f}, 0, kFarmStoneMat, Solid::Box, kStone});
+    }
+    // --- the barn: tall, red, a loft of hay inside ---
+    {
+        kit::Building b;
+        b.position = Vec3(barn.x, 0, barn.y);
+        b.width = 12;
+        b.depth = 10;
+        b.wallHeight = 4.6f;
+        b.doorX = -1.5f;
+        b.wallMaterial = kBarnMat;
+        b.floorMaterial = kFarmPlankMat;
+        b.roofMaterial = kFarmRoofMat;
+        auto in = kit::addBuilding(P, b);
+        for (Vec3 at : {Vec3(4.2f, 0.23f + 0.45f, 3.6f), Vec3(4.2f, 0.23f + 1.35f, 3.6f), Vec3(2.8f, 0.23f + 0.45f, 3.6f),
+                        Vec3(-4.3f, 0.23f + 0.45f, 3.4f)})
+            P.add({"Hay Bale", Shape::Box, in(at), {1.2f, 0.9f, 1.8f}, 0, kHayMat});
+        P.add({"Stall", Shape::Box, in({-5.0f, 0.23f + 0.6f, -1.0f}), {0.12f, 1.2f, 3.0f}, 0, kFarmDarkPlankMat});
+        P.add({"Stall", Shape::Box, in({-3.5f, 0.23f + 0.6f, -1.0f}), {0.12f, 1.2f, 3.0f}, 0, kFarmDarkPlankMat});
+    }
+    // A stone well in the yard and a low dry-stone wall along the yard's west side.
+    P.addSolid({"Well", Shape::Cylinder, {-2, -0.1f, 0}, {0.9f, 0.9f, 0.9f}, 0, kFarmStoneMat, Solid::Cylinder, kStone}, 0.5f);
+    P.add({"Well Roof", Shape::Cone, {-2, 1.9f, 0}, {1.2f, 0.7f, 1.2f}, 45, kFarmRoofMat, Solid::None});
+    for (float dx : {-0.8f, 0.8f}) P.add({"Well Post", Shape::Box, {-2 + dx, 1.2f, 0}, {0.1f, 1.5f, 0.1f}, 0, kFarmPlankMat, Solid::None});
+    for (float z = -6.0f; z < 18.0f; z += 4.0f)
+        P.addSolid({"Stone Wall", Shape::Box, {-19.5f, 0.35f, z + 2.0f}, {0.7f, 0.9f, 3.9f}, uni(-3.0f, 3.0f), kFarmStoneMat,
+                    Solid::Box, kStone}, 0.4f);
+
+    // --- the windmill: a tapering tower, a many-bladed wheel and a tail to the wind ---
+    {
+        P.addSolid({"Mill Tower", Shape::Cone, {mill.x, -0.1f, mill.y}, {2.2f, 13.5f, 2.2f}, 45, kFarmDarkPlankMat,
+                    Solid::Cylinder}, 0.6f);
+        for (float dx : {-1.6f, 1.6f})
+            for (float dz : {-1.6f, 1.6f})
+                P.addSolid({"Mill Leg", Shape::Box, {mill.x + dx, 4.0f, mill.y + dz}, {0.18f, 8.0f, 0.18f}, 0, kFarmPlankMat}, 0.6f);
+        P.add({"Mill Head", Shape::Box, {mill.x, 10.2f, mill.y}, {0.7f, 0.7f, 1.6f}, 0, kTractorMat, Solid::None});
+        P.add({"Mill Tail", Shape::Box, {mill.x, 10.3f, mill.y + 2.0f}, {0.06f, 1.1f, 2.4f}, 0, kTractorMat, Solid::None});
+        L.vaneHub = Vec3(mill.x, 10.2f, mill.y - 0.95f);
+        L.vaneYaw = 180.0f;  // the wheel faces south, over the yard
+        P.addSolid({"Trough", Shape::Box, {mill.x + 3.5f, 0.3f, mill.y - 1.0f}, {0.9f, 0.6f, 2.6f}, 0, kFarmStoneMat});
+    }
+    // --- the pond: water in a hollow, reeds round its edge ---
+    P.add({"Pond", Shape::Cylinder, {L.pond.x, -0.55f, L.pond.y}, {L.pondRadius * 0.82f, 0.05f, L.pondRadius * 0.72f}, 0,
+           kWaterMat, Solid::None});
+    for (int i = 0; i < 40; ++i) {
+        const float a = uni(0.0f, 2 * engine::kPi);
+        const float r = uni(0.72f, 0.86f) * L.pondRadius;
+        Vec2 p = L.pond + Vec2(cosine(a) * r, sine(a) * r * 0.9f);
+        if (glm::length(p - Vec2(34, 34)) < 3.0f) continue;
+        P.add({"Reed", Shape::Cylinder, {p.x, L.groundHeight(p.x, p.y) - 0.1f, p.y}, {0.03f, uni(0.8f, 1.6f), 0.03f}, 0,
+               kCornMat, Solid::None, -1, uni(-12.0f, 12.0f)});
+    }
+
+    // --- the corn: rows of stalks over the whole field, a scarecrow in its middle ---
+    for (float x = L.cornLow.x + 0.6f; x < L.cornHigh.x - 0.4f; x += 1.1f)
+        for (float z = L.cornLow.y + 0.5f; z < L.cornHigh.y - 0.4f; z += 0.85f) {
+            const float jz = uni(-0.15f, 0.15f);
+            const float jx = uni(-0.12f, 0.12f);
+            const float h = uni(2.1f, 2.7f);
+            const float yaw = uni(0.0f, 180.0f);
+            if (glm::length(Vec2(x + jx, z + jz) - Vec2(-44, -24)) < 1.4f) continue;  // room round the scarecrow
+            L.corn.push_back({Vec3(x + jx, 0.02f, z + jz), h, yaw});
+        }
+    P.addSolid({"Scarecrow Pole", Shape::Cylinder, {-44, 0, -24}, {0.07f, 2.3f, 0.07f}, 0, kBarkMat, Solid::Cylinder}, 0.3f);
+    P.add({"Scarecrow Arms", Shape::Box, {-44, 1.65f, -24}, {1.7f, 0.1f, 0.1f}, 20, kBarkMat, Solid::None});
+    P.add({"Scarecrow Coat", Shape::Box, {-44, 1.35f, -24}, {0.7f, 0.8f, 0.28f}, 20, kClothMat, Solid::None});
+    P.add({"Scarecrow Head", Shape::Sphere, {-44, 2.2f, -24}, {0.42f, 0.46f, 0.4f}, 20, kHayMat, Solid::None});
+    P.add({"Scarecrow Hat", Shape::Cone, {-44, 2.38f, -24}, {0.42f, 0.45f, 0.42f}, 20, kClothMat, Solid::None});
+
+    // --- tractors, one by the barn and one left in the east pasture ---
+    for (auto [at, yaw] : {std::pair{Vec2(26, 3), 200.0f}, std::pair{Vec2(42, -20), 70.0f}}) {
+        const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+        const Vec3 base(at.x, L.groundHeight(at.x, at.y), at.y);
+        P.addSolid({"Tractor", Shape::Box, base + r * Vec3(0, 1.0f, 0.4f), {1.2f, 1.0f, 3.2f}, yaw, kTractorMat}, 0.8f);
+        P.add({"Tractor Cab", Shape::Box, base + r * Vec3(0, 2.0f, -0.6f), {1.3f, 1.2f, 1.2f}, yaw, kTractorMat, Solid::None});
+        P.add({"Exhaust", Shape::Cylinder, base + r * Vec3(0.35f, 1.5f, 1.5f), {0.07f, 1.3f, 0.07f}, yaw, kTyreMat, Solid::None});
+        for (float side : {-1.0f, 1.0f}) {
+            P.add({"Tyre", Shape::Cylinder, base + r * Vec3(side * 0.62f, 0.85f, -0.6f), {0.85f, 0.45f, 0.85f}, yaw + 90.0f * side,
+                   kTyreMat, Solid::None, -1, 90.0f});
+            P.add({"Tyre", Shape::Cylinder, base + r * Vec3(side * 0.55f, 0.45f, 1.5f), {0.45f, 0.3f, 0.45f}, yaw + 90.0f * side,
+                   kTyreMat, Solid::None, -1, 90.0f});
+        }
+    }
+    // --- hay: a stack by the barn, round bales over the east pasture ---
+    for (int k = 0; k < 5; ++k)
+        P.addSolid({"Hay Bale", Shape::Box, {48.0f + static_cast<float>(k % 3) * 1.9f, 0.45f + static_cast<float>(k / 3) * 0.9f + L.groundHeight(49, 13), 13.0f},
+                    {1.8f, 0.9f, 1.2f}, 0, kHayMat}, 0.5f);
+    for (int i = 0; i < 60 && P.list.size() < 100000; ++i) {
+        const float z = uni(-60.0f, 0.0f);
+        const float x = uni(24.0f, 66.0f);
+        if (L.isClear(x, z, 1.5f)) continue;
+        const float yaw = uni(0.0f, 360.0f);
+        P.addSolid({"Round Bale", Shape::Cylinder, {x, L.groundHeight(x, z) + 0.75f, z}, {0.75f, 1.3f, 0.75f}, yaw, kHayMat, Solid::Box, -1, 90.0f}, 0.6f);
+    }
+    // --- fences: the pasture's, the lane's and the house garden's ---
+    const std::pair<Vec2, Vec2> fences[] = {
+        {{22, -4}, {22, -58}}, {{22, -58}, {68, -58}}, {{68, -58}, {68, 0}}, {{68, 0}, {56, 0}}, {{46, 0}, {34, 0}},
+        {{-4, -30}, {-4, -62}}, {{4, -30}, {4, -62}}, {{-20, 20}, {-20, 28}}, {{-20, 28}, {-2, 28}},
+        {{-66, -4}, {-22, -4}}, {{-66, -50}, {-22, -50}},
+    };
+    for (const auto& [a, b] : fences) kit::addFence(P, a, b, ground, kFarmPlankMat, 3.5f);
+
+    // --- trees: a ring of broad trees keeps the farm in, and a few stand round the buildings ---
+    auto tree = [&](float x, float z, float scale) {
+        if (L.isClear(x, z, 1.5f)) return;
+        for (const auto& c : {L.cornLow, L.cornHigh}) (void)c;
+        if (x > L.cornLow.x - 2 && x < L.cornHigh.x + 2 && z > L.cornLow.y - 2 && z < L.cornHigh.y + 2) return;
+        const float h = uni(5.0f, 8.0f) * scale;
+        const float yaw = uni(0.0f, 360.0f);
+        const float gh = L.groundHeight(x, z);
+        P.addSolid({"Tree Trunk", Shape::Cylinder, {x, gh - 0.2f, z}, {0.3f * scale, h * 0.6f, 0.3f * scale}, yaw, kBarkMat,
+                    Solid::Cylinder}, 0.4f);
+        P.add({"Tree Crown", Shape::Sphere, {x, gh + h * 0.68f, z}, {h * 0.7f, h * 0.62f, h * 0.66f}, yaw, kLeavesMat, Solid::None});
+    };
+    for (float s = -L.halfSize + 2.0f; s <= L.halfSize - 2.0f; s += 5.5f)
+        for (float d : {3.0f, 7.0f}) {
+            const float j = uni(-1.2f, 1.2f);
+            tree(s + j, -L.halfSize + d, 1.0f);
+            tree(s + j, L.halfSize - d, 1.0f);
+            tree(-L.halfSize + d, s + j, 1.0f);
+            tree(L.halfSize - d, s + j, 1.0f);
+        }
+    for (int i = 0; i < 45; ++i) {
+        const float z = uni(-66.0f, 66.0f);
+        const float x = uni(-66.0f, 66.0f);
+        const float s = uni(0.8f, 1.2f);
+        if (x > 22 && z < 0) continue;  // the pasture stays open
+        tree(x, z, s);
+    }
+    return L;
+}
+
+MapLayout farmMap(const FarmLayout& farm) {
+    MapLayout m;
+    const FarmLayout* f = &farm;
+    auto ground = [f](float x, float z) { return Vec3(x, f->groundHeight(x, z), z); };
+    m.playerStart = farm.playerStart + Vec3(0, 0.05f, 0);
+    m.playerYaw = farm.playerYaw;
+    m.intro = true;
+    m.walkInEnd = ground(farm.playerStart.x, farm.playerStart.z + 10.5f);
+    const Vec3 floor(0, 0.23f, 0);
+    m.movablePages = {{
+        {ground(-11.5f, 13) + Vec3(0, 0.23f + 0.79f, 0), ground(14, 24)},  // 01: the farmhouse table, behind the barn
+        {ground(15, 13) + floor, ground(40, -17)},                          // 03: in the barn, by the pasture's tractor
+        {ground(-44, -22.6f), ground(-58, -40)},                            // 04: the scarecrow, the corn's far corner
+        {ground(-31, 40), ground(34, 34)},                                  // 06: the windmill's foot, the pond's shore
+    }};
+    m.page02 = ground(50, 10);  // by the hay stack
+    m.page05 = ground(55, 64);  // under the north-east trees
+    m.batteries = {ground(-2, -40), ground(-6, 10) + floor, ground(18, 15) + floor, ground(-26, -1), ground(20, 40),
+                   ground(-50, 60), ground(55, -45)};
+    m.doors = farm.pieces.doors;
+
+    // Never in a building or a prop, never in the corn (a monster standing in it would be all but
+    // unseen), never in the pond's hollow, never beyond the edge, never on the player at the start.
+    m.noMonsterVolumes = farm.pieces.keepOut;
+    const Vec2 cornMid = (farm.cornLow + farm.cornHigh) * 0.5f, cornSize = farm.cornHigh - farm.cornLow;
+    m.noMonsterVolumes.push_back({Vec3(cornMid.x, 1.5f, cornMid.y), Vec3(cornSize.x + 1.5f, 4.0f, cornSize.y + 1.5f), 0});
+    m.noMonsterVolumes.push_back({Vec3(farm.pond.x, 0, farm.pond.y), Vec3(2 * farm.pondRadius + 1, 6, 2 * farm.pondRadius + 1), 0});
+    const float h = farm.halfSize, far = 60.0f;
+    for (Vec3 c : {Vec3(0, 0, h + far * 0.5f - 1.0f), Vec3(0, 0, -h - far * 0.5f + 1.0f), Vec3(h + far * 0.5f - 1.0f, 0, 0),
+                   Vec3(-h - far * 0.5f + 1.0f, 0, 0)}) {
+        const bool alongX = std::abs(c.z) > 1.0f;
+        m.noMonsterVolumes.push_back({c, alongX ? Vec3(2 * (h + far), 8, far) : Vec3(far, 8, 2 * (h + far)), 0});
+    }
+    m.noMonsterVolumes.push_back({farm.playerStart + Vec3(0, 1.5f, 6), {10, 3, 16}, 0});
+
+    m.weather.mayRain = true;
+    m.weather.dryAmbience = "nightAmbience";
+    m.weather.randomAmbience = true;
+    m.weather.windmill = true;
+    m.groundHeight = [f](float x, float z) { return f->groundHeight(x, z); };
+    return m;
+}
+
+}  // namespace content

@@ -1,0 +1,128 @@
+// The farm scene: its palette, pasture, pieces, the corn drawn in blocks, the windmill's turning
+// wheel, the edge and an overcast autumn night.
+#include <cmath>
+#include <map>
+
+#include "content/Scenes.hpp"
+#include "content/farm/FarmMap.hpp"
+#include "content/match/MatchComposer.hpp"
+#include "content/render/Textures.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "world/Mill01Vent.hpp"
+
+namespace content {
+
+using engine::Mat4;
+using engine::Vec3;
+
+namespace {
+
+std::vector<engine::MaterialPtr> farmPalette() {
+    std::vector<engine::MaterialPtr> p(kFarmMaterials);
+    p[kGrassMat] = engine::makeMaterial({0.3f, 0.36f, 0.24f, 1}, makeGrassTexture(256, 61), 4.0f);
+    p[kFarmDirtMat] = engine::makeMaterial({0.46f, 0.38f, 0.3f, 1}, makeDirtTexture(256, 62), 1.0f);
+    p[kFarmStoneMat] = engine::makeMaterial({0.5f, 0.5f, 0.48f, 1}, makeStoneTexture(128, 63), 1.0f);
+    p[kFarmPlankMat] = engine::makeMaterial({0.56f, 0.46f, 0.36f, 1}, makePlanksTexture(256, 64), 1.0f);
+    p[kFarmDarkPlankMat] = engine::makeMaterial({0.38f, 0.3f, 0.24f, 1}, makePlanksTexture(256, 65), 1.0f);
+    p[kBarnMat] = engine::makeMaterial({0.62f, 0.26f, 0.2f, 1}, makePlanksTexture(256, 66), 1.0f);
+    p[kFarmRoofMat] = engine::makeMaterial({0.3f, 0.28f, 0.27f, 1}, makeRustTexture(128, 67), 2.0f);
+    p[kHayMat] = engine::makeMaterial({0.85f, 0.76f, 0.55f, 1}, makeHayTexture(128, 68), 1.0f);
+    p[kCornMat] = engine::makeMaterial({0.7f, 0.72f, 0.5f, 1}, makeCornTexture(128, 69), 1.0f);
+    p[kTractorMat] = engine::makeMaterial({0.62f, 0.2f, 0.14f, 1}, makeRustTexture(128, 70), 1.0f);
+    p[kTyreMat] = engine::makeMaterial({0.07f, 0.07f, 0.07f, 1});
+    p[kBarkMat] = engine::makeMaterial({0.4f, 0.33f, 0.27f, 1}, makeBarkTexture(128, 71), 1.0f);
+    p[kLeavesMat] = engine::makeMaterial({0.14f, 0.2f, 0.12f, 1}, makeNoiseTexture(128, 72), 2.0f);
+    p[kWaterMat] = engine::makeMaterial({0.03f, 0.05f, 0.07f, 1});
+    p[kClothMat] = engine::makeMaterial({0.36f, 0.3f, 0.26f, 1}, makeNoiseTexture(64, 73), 2.0f);
+    return p;
+}
+
+// Stalks are drawn in blocks of the field, each block one mesh, so a whole field costs a few dozen
+// draws; a block is still small enough for the culling to drop the far ones.
+void buildCorn(engine::Scene& s, const FarmLayout& L, const engine::MaterialPtr& corn) {
+    constexpr float kBlock = 8.0f;
+    // A stalk is a thin stem with two crossed leaf blades that widen towards the top.
+    engine::Mesh stalk;
+    stalk.append(*engine::Mesh::box(Vec3(1)), glm::translate(Mat4(1), Vec3(0, 0.5f, 0)) * glm::scale(Mat4(1), Vec3(0.05f, 1, 0.05f)));
+    for (float a : {0.0f, 90.0f}) {
+        Mat4 m = glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 1, 0)) * glm::translate(Mat4(1), Vec3(0, 0.62f, 0)) *
+                 glm::scale(Mat4(1), Vec3(0.5f, 0.7f, 0.02f));
+        stalk.append(*engine::Mesh::box(Vec3(1)), m);
+    }
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> blocks;
+    std::map<std::pair<int, int>, Vec3> centres;
+    for (const auto& c : L.corn) {
+        std::pair<int, int> key{static_cast<int>(std::floor(c.foot.x / kBlock)), static_cast<int>(std::floor(c.foot.z / kBlock))};
+        auto& mesh = blocks[key];
+        if (!mesh) {
+            mesh = std::make_shared<engine::Mesh>();
+            centres[key] = Vec3((static_cast<float>(key.first) + 0.5f) * kBlock, 0, (static_cast<float>(key.second) + 0.5f) * kBlock);
+        }
+        const Vec3 local = c.foot - centres[key];
+        mesh->append(stalk, glm::translate(Mat4(1), local) * glm::rotate(Mat4(1), glm::radians(c.yaw), Vec3(0, 1, 0)) *
+                                glm::scale(Mat4(1), Vec3(1, c.height, 1)));
+    }
+    auto& field = s.createObject("Corn Field");
+    for (auto& [key, mesh] : blocks) {
+        auto& block = s.createObject("Corn", &field);
+        block.transform().setPosition(centres[key]);
+        block.addComponent<engine::MeshRenderer>(mesh, corn);
+    }
+}
+
+void buildWindmillWheel(engine::Scene& s, const FarmLayout& L, const std::vector<engine::MaterialPtr>& p) {
+    auto& vane = s.createObject("Mill01Vent");
+    vane.transform().setPosition(L.vaneHub);
+    vane.transform().setRotation(engine::angleAxis(L.vaneYaw, {0, 1, 0}));
+    vane.addComponent<game::Mill01Vent>().speedRot = 40.0f;
+    // Eighteen narrow blades on a ring, each turned a little to catch the wind.
+    engine::Mesh wheel;
+    for (int k = 0; k < 18; ++k) {
+        const float a = 20.0f * static_cast<float>(k);
+        Mat4 m = glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 0, 1)) * glm::translate(Mat4(1), Vec3(0, 1.55f, 0)) *
+                 glm::rotate(Mat4(1), glm::radians(25.0f), Vec3(0, 1, 0)) * glm::scale(Mat4(1), Vec3(0.34f, 2.3f, 0.03f));
+        wheel.append(*engine::Mesh::box(Vec3(1)), m);
+    }
+    wheel.append(*engine::Mesh::cylinder(0.22f, 0.3f, 10), glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(1, 0, 0)));
+    auto& blades = s.createObject("Mill Wheel", &vane);
+    blades.addComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(std::move(wheel)), p[kTractorMat]);
+}
+
+}  // namespace
+
+void buildFarming(engine::Scene& scene) {
+    static const FarmLayout layout = makeFarmLayout();
+    static const std::vector<engine::MaterialPtr> palette = farmPalette();
+    static const MapLayout map = [] {
+        MapLayout m = farmMap(layout);
+        m.scenery = [](engine::Scene& s) {
+            // A damp still night over pasture: a hazier sky than the desert's, few stars, a moon high
+            // behind thin cloud lighting the roofs.
+            kit::Night night;
+            night.skyTop = Vec3(0.005f, 0.007f, 0.014f);
+            night.skyHorizon = Vec3(0.03f, 0.034f, 0.042f);
+            night.ambient = Vec3(0.028f, 0.032f, 0.042f);
+            night.fogDensity = 0.05f;
+            night.stars = 0.8f;
+            night.moonPitch = 40.0f;
+            night.moonYaw = 150.0f;
+            night.moonColor = Vec3(0.55f, 0.6f, 0.78f);
+            night.moonIntensity = 0.1f;
+            night.moonRadius = 2.4f;
+            night.moonGlow = Vec3(1.6f, 1.6f, 1.5f);
+            kit::buildNight(s, night);
+            kit::buildGround(s, layout.halfSize, layout.cellSize, [](float x, float z) { return layout.groundHeight(x, z); },
+                             palette[kGrassMat], vocab::Surface::Grass);
+            kit::buildPieces(s, layout.pieces, palette);
+            buildCorn(s, layout, palette[kCornMat]);
+            buildWindmillWheel(s, layout, palette);
+            kit::buildBounds(s, layout.halfSize);
+        };
+        return m;
+    }();
+    makeMatch(scene, map);
+}
+
+}  // namespace content
