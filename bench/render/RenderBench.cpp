@@ -264,6 +264,26 @@ void ForestScene(benchmark::State& state) {
     state.counters["triangles"] = systems.renderer.stats().triangles;
 }
 
+// The desert (4) and the farm (5) the same way, at quality level 0, 1 or 2.
+void OpenMapScene(benchmark::State& state) {
+    if (!platform().isOpen()) return state.SkipWithError("no GL context");
+    const int map = static_cast<int>(state.range(0));
+    engine::Engine eng(platform(), engine::SceneTable{{4, "desert", content::buildDesert}, {5, "farm", content::buildFarming}});
+    engine::SystemsOptions options;
+    options.draw = true;
+    options.audio.backend = engine::AudioBackend::Simulated;
+    engine::EngineSystems systems(eng, options);
+    if (!systems.drawing) return state.SkipWithError(systems.drawError.c_str());
+    systems.renderer.setQualityLevel(static_cast<int>(state.range(1)));
+    eng.scenes().loadSceneAsync(map);
+    eng.frame(1.0f / 60.0f);
+    measure(state, [&] { eng.frame(1.0f / 60.0f); });
+    state.counters["drawables"] = systems.renderer.stats().drawables;
+    state.counters["draw_calls"] = systems.renderer.stats().drawCalls;
+    state.counters["triangles"] = systems.renderer.stats().triangles;
+}
+BENCHMARK(OpenMapScene)->ArgsProduct({{4, 5}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(ClearAndSwap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGlBoxes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProvingScene)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -36,15 +36,15 @@ void buildDesert(engine::Scene& scene) {
         MapLayout m = desertMap(layout);
         m.scenery = [](engine::Scene& s) {
             // Clear and cold: a deep blue sky thick with stars, thin fog so the mesas stand out far off,
-            // and a low moon in the east throwing long pale light over the sand.
+            // and a low moon in the north-north-east throwing long pale light over the sand.
             kit::Night night;
             night.skyTop = Vec3(0.006f, 0.009f, 0.022f);
-            night.skyHorizon = Vec3(0.034f, 0.04f, 0.058f);
+            night.skyHorizon = Vec3(0.046f, 0.052f, 0.072f);
             night.ambient = Vec3(0.03f, 0.034f, 0.05f);
-            night.fogDensity = 0.036f;
+            night.fogDensity = 0.024f;
             night.stars = 3.0f;
-            night.moonPitch = 16.0f;
-            night.moonYaw = -70.0f;
+            night.moonPitch = 11.0f;
+            night.moonYaw = -160.0f;
             night.moonColor = Vec3(0.55f, 0.62f, 0.85f);
             night.moonIntensity = 0.12f;
             night.moonRadius = 3.2f;

@@ -201,7 +201,11 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
     for (int k = 0; k < 5; ++k)
         P.addSolid({"Hay Bale", Shape::Box, {48.0f + static_cast<float>(k % 3) * 1.9f, 0.45f + static_cast<float>(k / 3) * 0.9f + L.groundHeight(49, 13), 13.0f},
                     {1.8f, 0.9f, 1.2f}, 0, kHayMat}, 0.5f);
-    for (int i = 0; i < 60 && P.list.size() < 100000; ++i) {
+    // Round bales left in the meadows either side of the lane: the first thing a walker sees.
+    for (Vec3 b : {Vec3(-9, -52, 30), Vec3(-11.5f, -48, 80), Vec3(-8.5f, -44, 10), Vec3(10, -46, 60), Vec3(12.5f, -41, 0)})
+        P.addSolid({"Round Bale", Shape::Cylinder, {b.x, L.groundHeight(b.x, b.y) + 0.75f, b.y}, {0.75f, 1.3f, 0.75f}, b.z,
+                    kHayMat, Solid::Box, -1, 90.0f}, 0.6f);
+    for (int i = 0; i < 60; ++i) {
         const float z = uni(-60.0f, 0.0f);
         const float x = uni(24.0f, 66.0f);
         if (L.isClear(x, z, 1.5f)) continue;

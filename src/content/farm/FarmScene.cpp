@@ -41,16 +41,29 @@ std::vector<engine::MaterialPtr> farmPalette() {
 
 // Stalks are drawn in blocks of the field, each block one mesh, so a whole field costs a few dozen
 // draws; a block is still small enough for the culling to drop the far ones.
-void buildCorn(engine::Scene& s, const FarmLayout& L, const engine::MaterialPtr& corn) {
+struct CornBlock {
+    Vec3 centre;
+    std::shared_ptr<engine::Mesh> mesh;
+};
+
+std::vector<CornBlock> makeCornBlocks(const FarmLayout& L) {
     constexpr float kBlock = 8.0f;
-    // A stalk is a thin stem with two crossed leaf blades that widen towards the top.
+    // A stalk is a thin stem with long narrow leaves arching out all round it, an ear half way up
+    // and a tassel on top.
     engine::Mesh stalk;
-    stalk.append(*engine::Mesh::box(Vec3(1)), glm::translate(Mat4(1), Vec3(0, 0.5f, 0)) * glm::scale(Mat4(1), Vec3(0.05f, 1, 0.05f)));
-    for (float a : {0.0f, 90.0f}) {
-        Mat4 m = glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 1, 0)) * glm::translate(Mat4(1), Vec3(0, 0.62f, 0)) *
-                 glm::scale(Mat4(1), Vec3(0.5f, 0.7f, 0.02f));
-        stalk.append(*engine::Mesh::box(Vec3(1)), m);
+    const auto box = engine::Mesh::box(Vec3(1));
+    stalk.append(*box, glm::translate(Mat4(1), Vec3(0, 0.5f, 0)) * glm::scale(Mat4(1), Vec3(0.045f, 1, 0.045f)));
+    for (int k = 0; k < 6; ++k) {
+        const float up = 0.25f + 0.11f * static_cast<float>(k);
+        Mat4 m = glm::translate(Mat4(1), Vec3(0, up, 0)) *
+                 glm::rotate(Mat4(1), glm::radians(67.0f * static_cast<float>(k)), Vec3(0, 1, 0)) *
+                 glm::rotate(Mat4(1), glm::radians(50.0f), Vec3(1, 0, 0)) * glm::translate(Mat4(1), Vec3(0, 0.15f, 0)) *
+                 glm::scale(Mat4(1), Vec3(0.09f, 0.3f, 0.012f));
+        stalk.append(*box, m);
     }
+    stalk.append(*box, glm::translate(Mat4(1), Vec3(0.05f, 0.55f, 0)) * glm::rotate(Mat4(1), glm::radians(20.0f), Vec3(0, 0, 1)) *
+                           glm::scale(Mat4(1), Vec3(0.07f, 0.14f, 0.07f)));
+    stalk.append(*box, glm::translate(Mat4(1), Vec3(0, 1.04f, 0)) * glm::scale(Mat4(1), Vec3(0.14f, 0.08f, 0.02f)));
     std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> blocks;
     std::map<std::pair<int, int>, Vec3> centres;
     for (const auto& c : L.corn) {
@@ -64,11 +77,17 @@ void buildCorn(engine::Scene& s, const FarmLayout& L, const engine::MaterialPtr&
         mesh->append(stalk, glm::translate(Mat4(1), local) * glm::rotate(Mat4(1), glm::radians(c.yaw), Vec3(0, 1, 0)) *
                                 glm::scale(Mat4(1), Vec3(1, c.height, 1)));
     }
+    std::vector<CornBlock> out;
+    for (auto& [key, mesh] : blocks) out.push_back({centres[key], mesh});
+    return out;
+}
+
+void buildCorn(engine::Scene& s, const std::vector<CornBlock>& blocks, const engine::MaterialPtr& corn) {
     auto& field = s.createObject("Corn Field");
-    for (auto& [key, mesh] : blocks) {
+    for (const CornBlock& b : blocks) {
         auto& block = s.createObject("Corn", &field);
-        block.transform().setPosition(centres[key]);
-        block.addComponent<engine::MeshRenderer>(mesh, corn);
+        block.transform().setPosition(b.centre);
+        block.addComponent<engine::MeshRenderer>(b.mesh, corn);
     }
 }
 
@@ -95,6 +114,8 @@ void buildWindmillWheel(engine::Scene& s, const FarmLayout& L, const std::vector
 void buildFarming(engine::Scene& scene) {
     static const FarmLayout layout = makeFarmLayout();
     static const std::vector<engine::MaterialPtr> palette = farmPalette();
+    // Merging a field of stalks takes a while: done once, the meshes shared by every match.
+    static const std::vector<CornBlock> corn = makeCornBlocks(layout);
     static const MapLayout map = [] {
         MapLayout m = farmMap(layout);
         m.scenery = [](engine::Scene& s) {
@@ -104,7 +125,7 @@ void buildFarming(engine::Scene& scene) {
             night.skyTop = Vec3(0.005f, 0.007f, 0.014f);
             night.skyHorizon = Vec3(0.03f, 0.034f, 0.042f);
             night.ambient = Vec3(0.028f, 0.032f, 0.042f);
-            night.fogDensity = 0.05f;
+            night.fogDensity = 0.042f;
             night.stars = 0.8f;
             night.moonPitch = 40.0f;
             night.moonYaw = 150.0f;
@@ -116,7 +137,7 @@ void buildFarming(engine::Scene& scene) {
             kit::buildGround(s, layout.halfSize, layout.cellSize, [](float x, float z) { return layout.groundHeight(x, z); },
                              palette[kGrassMat], vocab::Surface::Grass);
             kit::buildPieces(s, layout.pieces, palette);
-            buildCorn(s, layout, palette[kCornMat]);
+            buildCorn(s, corn, palette[kCornMat]);
             buildWindmillWheel(s, layout, palette);
             kit::buildBounds(s, layout.halfSize);
         };
