@@ -368,8 +368,8 @@ int main(int argc, char** argv) {
         return 4;
     }
     const auto& st = renderer.stats();
-    std::printf("%s: %dx%d, %d of %d drawables visible, %d draw calls, %d instances, %d rain streaks, %d samples\n",
-                args.out.c_str(), shot.width, shot.height, st.visible, st.drawables, st.drawCalls, st.instances,
+    std::printf("%s: %dx%d, %d of %d drawables visible, %d draw calls, %d triangles, %d instances, %d rain streaks, %d samples\n",
+                args.out.c_str(), shot.width, shot.height, st.visible, st.drawables, st.drawCalls, st.triangles, st.instances,
                 st.rainStreaks, renderer.activeSamples());
     RegionStats world = worldRegion(shot);
     std::printf("world region: mean grey %.1f, %d colours, %.1f%% black\n", world.mean, world.colours,

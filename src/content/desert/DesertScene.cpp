@@ -13,17 +13,19 @@ namespace {
 std::vector<engine::MaterialPtr> desertPalette() {
     std::vector<engine::MaterialPtr> p(kDesertMaterials);
     p[kSandMat] = engine::makeMaterial({0.62f, 0.58f, 0.52f, 1}, makeSandTexture(256, 41), 6.0f);
-    p[kRockMat] = engine::makeMaterial({0.52f, 0.47f, 0.43f, 1}, makeStoneTexture(128, 42), 1.0f);
     p[kMesaMat] = engine::makeMaterial({0.58f, 0.44f, 0.36f, 1}, makeStoneTexture(128, 43), 2.0f);
     p[kPlankMat] = engine::makeMaterial({0.55f, 0.45f, 0.35f, 1}, makePlanksTexture(256, 44), 1.0f);
     p[kDarkPlankMat] = engine::makeMaterial({0.42f, 0.36f, 0.3f, 1}, makePlanksTexture(256, 45), 1.0f);
-    p[kTinMat] = engine::makeMaterial({0.36f, 0.34f, 0.33f, 1}, makeRustTexture(128, 46), 2.0f);
-    p[kCactusMat] = engine::makeMaterial({0.3f, 0.38f, 0.28f, 1}, makeCornTexture(128, 47), 1.0f);
-    p[kDeadWoodMat] = engine::makeMaterial({0.45f, 0.4f, 0.36f, 1}, makeBarkTexture(128, 48), 1.0f);
     p[kRustMat] = engine::makeMaterial({0.6f, 0.52f, 0.46f, 1}, makeRustTexture(128, 49), 1.0f);
+    p[kDeadWoodMat] = engine::makeMaterial({0.45f, 0.4f, 0.36f, 1}, makeBarkTexture(128, 48), 1.0f);
+    // Shared where the eye cannot tell them apart at night: every material is a draw of its own.
+    p[kTinMat] = p[kRustMat];
+    p[kCactusMat] = engine::makeMaterial({0.3f, 0.38f, 0.28f, 1}, makeCornTexture(128, 47), 1.0f);
+
     p[kDirtMat] = engine::makeMaterial({0.52f, 0.44f, 0.36f, 1}, makeDirtTexture(256, 50), 1.0f);
-    p[kPoleMat] = engine::makeMaterial({0.34f, 0.28f, 0.22f, 1}, makeBarkTexture(128, 51), 1.0f);
-    p[kWireMat] = engine::makeMaterial({0.05f, 0.05f, 0.05f, 1});
+    p[kPoleMat] = p[kDeadWoodMat];
+    p[kWireMat] = p[kDeadWoodMat];
+    p[kRockMat] = p[kMesaMat];
     return p;
 }
 

@@ -27,51 +27,56 @@ std::vector<engine::MaterialPtr> farmPalette() {
     p[kFarmPlankMat] = engine::makeMaterial({0.56f, 0.46f, 0.36f, 1}, makePlanksTexture(256, 64), 1.0f);
     p[kFarmDarkPlankMat] = engine::makeMaterial({0.38f, 0.3f, 0.24f, 1}, makePlanksTexture(256, 65), 1.0f);
     p[kBarnMat] = engine::makeMaterial({0.62f, 0.26f, 0.2f, 1}, makePlanksTexture(256, 66), 1.0f);
-    p[kFarmRoofMat] = engine::makeMaterial({0.3f, 0.28f, 0.27f, 1}, makeRustTexture(128, 67), 2.0f);
     p[kHayMat] = engine::makeMaterial({0.85f, 0.76f, 0.55f, 1}, makeHayTexture(128, 68), 1.0f);
     p[kCornMat] = engine::makeMaterial({0.7f, 0.72f, 0.5f, 1}, makeCornTexture(128, 69), 1.0f);
+    p[kCornMat]->doubleSided = true;
     p[kTractorMat] = engine::makeMaterial({0.62f, 0.2f, 0.14f, 1}, makeRustTexture(128, 70), 1.0f);
     p[kTyreMat] = engine::makeMaterial({0.07f, 0.07f, 0.07f, 1});
     p[kBarkMat] = engine::makeMaterial({0.4f, 0.33f, 0.27f, 1}, makeBarkTexture(128, 71), 1.0f);
     p[kLeavesMat] = engine::makeMaterial({0.14f, 0.2f, 0.12f, 1}, makeNoiseTexture(128, 72), 2.0f);
-    p[kWaterMat] = engine::makeMaterial({0.03f, 0.05f, 0.07f, 1});
-    p[kClothMat] = engine::makeMaterial({0.36f, 0.3f, 0.26f, 1}, makeNoiseTexture(64, 73), 2.0f);
+    // Shared where the eye cannot tell them apart at night: every material is a draw of its own.
+    p[kFarmRoofMat] = p[kFarmDarkPlankMat];
+    p[kWaterMat] = p[kTyreMat];
+    p[kClothMat] = p[kTyreMat];
     return p;
 }
 
-// Stalks are drawn in blocks of the field, each block one mesh, so a whole field costs a few dozen
-// draws; a block is still small enough for the culling to drop the far ones.
+// Stalks are drawn in quarters of the field, each one mesh, so the whole field costs four draws.
 struct CornBlock {
     Vec3 centre;
     std::shared_ptr<engine::Mesh> mesh;
 };
 
 std::vector<CornBlock> makeCornBlocks(const FarmLayout& L) {
-    constexpr float kBlock = 8.0f;
-    // A stalk is a thin stem with long narrow leaves arching out all round it, an ear half way up
-    // and a tassel on top.
+    // Each quarter is small enough for the culling to drop it when it is far.
+    const engine::Vec2 kBlock = (L.cornHigh - L.cornLow) * 0.5f + engine::Vec2(0.01f);
+    // A stalk is flat cards, drawn from both sides: a cross of two for the stem, four narrow leaves
+    // arching out all round it and a tassel on top. Fourteen triangles, since a field is some fifteen
+    // hundred stalks, all in view from its edge.
     engine::Mesh stalk;
-    const auto box = engine::Mesh::box(Vec3(1));
-    stalk.append(*box, glm::translate(Mat4(1), Vec3(0, 0.5f, 0)) * glm::scale(Mat4(1), Vec3(0.045f, 1, 0.045f)));
-    for (int k = 0; k < 6; ++k) {
-        const float up = 0.25f + 0.11f * static_cast<float>(k);
+    const auto card = engine::Mesh::quad(engine::Vec2(1));
+    for (float a : {0.0f, 90.0f})
+        stalk.append(*card, glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 1, 0)) * glm::translate(Mat4(1), Vec3(0, 0.5f, 0)) *
+                                glm::scale(Mat4(1), Vec3(0.06f, 1, 1)));
+    for (int k = 0; k < 4; ++k) {
+        const float up = 0.28f + 0.15f * static_cast<float>(k);
         Mat4 m = glm::translate(Mat4(1), Vec3(0, up, 0)) *
-                 glm::rotate(Mat4(1), glm::radians(67.0f * static_cast<float>(k)), Vec3(0, 1, 0)) *
+                 glm::rotate(Mat4(1), glm::radians(100.0f * static_cast<float>(k)), Vec3(0, 1, 0)) *
                  glm::rotate(Mat4(1), glm::radians(50.0f), Vec3(1, 0, 0)) * glm::translate(Mat4(1), Vec3(0, 0.15f, 0)) *
-                 glm::scale(Mat4(1), Vec3(0.09f, 0.3f, 0.012f));
-        stalk.append(*box, m);
+                 glm::scale(Mat4(1), Vec3(0.1f, 0.3f, 1));
+        stalk.append(*card, m);
     }
-    stalk.append(*box, glm::translate(Mat4(1), Vec3(0.05f, 0.55f, 0)) * glm::rotate(Mat4(1), glm::radians(20.0f), Vec3(0, 0, 1)) *
-                           glm::scale(Mat4(1), Vec3(0.07f, 0.14f, 0.07f)));
-    stalk.append(*box, glm::translate(Mat4(1), Vec3(0, 1.04f, 0)) * glm::scale(Mat4(1), Vec3(0.14f, 0.08f, 0.02f)));
+    stalk.append(*card, glm::translate(Mat4(1), Vec3(0, 1.04f, 0)) * glm::scale(Mat4(1), Vec3(0.16f, 0.09f, 1)));
     std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> blocks;
     std::map<std::pair<int, int>, Vec3> centres;
     for (const auto& c : L.corn) {
-        std::pair<int, int> key{static_cast<int>(std::floor(c.foot.x / kBlock)), static_cast<int>(std::floor(c.foot.z / kBlock))};
+        std::pair<int, int> key{static_cast<int>(std::floor((c.foot.x - L.cornLow.x) / kBlock.x)),
+                                static_cast<int>(std::floor((c.foot.z - L.cornLow.y) / kBlock.y))};
         auto& mesh = blocks[key];
         if (!mesh) {
             mesh = std::make_shared<engine::Mesh>();
-            centres[key] = Vec3((static_cast<float>(key.first) + 0.5f) * kBlock, 0, (static_cast<float>(key.second) + 0.5f) * kBlock);
+            centres[key] = Vec3(L.cornLow.x + (static_cast<float>(key.first) + 0.5f) * kBlock.x, 0,
+                                L.cornLow.y + (static_cast<float>(key.second) + 0.5f) * kBlock.y);
         }
         const Vec3 local = c.foot - centres[key];
         mesh->append(stalk, glm::translate(Mat4(1), local) * glm::rotate(Mat4(1), glm::radians(c.yaw), Vec3(0, 1, 0)) *
