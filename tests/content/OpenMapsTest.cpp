@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct MapCase {
     std::set<std::string> surfaces;  ///< every footstep surface the map is meant to have underfoot
     float groundTolerance;           ///< how far from height 0 the ground may be where the monster lands
 };
+
+// Named, not dumped as bytes, in the test runner's lines.
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 const MapCase kMaps[] = {
     {"desert", content::kDesert, [] {
