@@ -56,8 +56,10 @@ const MapCase kMaps[] = {
 // (pages, batteries and doors, which open).
 constexpr engine::LayerMask kBodyMask = engine::kAllLayers & ~engine::layerBit(vocab::kGroundLayer) &
                                         ~engine::layerBit(vocab::kPlayerLayer) & ~engine::layerBit(vocab::kUsableLayer);
+// What a body cannot stand in: not the player, nor the pages, batteries and doors a player takes or swings.
 constexpr engine::LayerMask kSolidMask = engine::kDefaultRaycastLayers & ~engine::layerBit(vocab::kPlayerLayer) &
-                                         ~engine::layerBit(vocab::kUsableLayer);
+                                         ~engine::layerBit(vocab::kUsableLayer) & ~engine::layerBit(vocab::kPagesLayer) &
+                                         ~engine::layerBit(vocab::kBatteryLayer);
 
 /// The walkable ground on a grid: the top of what is walked on under each cell, where a body of the
 /// player's girth stands free, joined to its neighbours where the step between them is one a walker takes.

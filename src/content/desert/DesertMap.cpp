@@ -345,6 +345,9 @@ MapLayout desertMap(const DesertLayout& desert) {
     m.weather.mayRain = true;
     m.weather.dryAmbience = "desertWind";
     m.weather.randomAmbience = false;
+    // Props that stop being drawn beyond the draw distance, as the forest's trees do.
+    m.culledByDistance = {"Cactus", "Cactus Arm", "Dead Tree", "Branch", "Boulder", "Pillar", "Pole", "Crossbar", "Wire",
+                          "Rail", "Post", "Tyre"};
     m.groundHeight = [d](float x, float z) { return d->groundHeight(x, z); };
     return m;
 }

@@ -289,6 +289,8 @@ MapLayout farmMap(const FarmLayout& farm) {
     m.weather.dryAmbience = "nightAmbience";
     m.weather.randomAmbience = true;
     m.weather.windmill = true;
+    // Props that stop being drawn beyond the draw distance, as the forest's trees do.
+    m.culledByDistance = {"Round Bale", "Hay Bale", "Tree Trunk", "Tree Crown", "Corn", "Reed", "Rail", "Post", "Tyre"};
     m.groundHeight = [f](float x, float z) { return f->groundHeight(x, z); };
     return m;
 }
