@@ -121,6 +121,42 @@ TEST(RenderGl, AWideGroundIsDrawnOnlyWhereTheViewReaches) {
     EXPECT_LT(g.renderer.stats().triangles, 80 * 80 * 2 / 2) << "ground out of view should not be sent";
 }
 
+// Boxes along the view at growing distance in a grey fog: those wholly past the fog's reach are not sent,
+// and the last one drawn already wears the fog's colour, so dropping it shows no step.
+TEST(RenderGl, NothingIsDrawnPastTheFogsReachAndTheEdgeIsAlreadyFog) {
+    constexpr float kDensity = 0.1f;
+    const float reach = engine::RenderSettings::fogReach(kDensity);
+    struct Row {
+        float distance;
+        bool sent;
+    };
+    const Row rows[] = {{reach * 0.3f, true}, {reach - 1.0f, true}, {reach + 1.5f, false}, {reach * 1.6f, false}};
+    for (const Row& row : rows) {
+        vtest::GlScene g(64, 48, [&](engine::Scene& s) {
+            auto& rs = darkWorld(s);
+            rs.fog = true;
+            rs.fogDensity = kDensity;
+            rs.skyTop = rs.skyHorizon = Vec3(0.5f);
+            engine::Camera& cam = addCamera(s, Vec3(0));
+            cam.farClip = 200;  // the far plane alone would draw them all
+            // A wall facing the camera: its nearest point is `distance` away.
+            glowingBox(s, "Wall", Vec3(0, 0, row.distance + 0.5f), Vec3(200, 200, 1), Vec3(1, 0, 0));
+        });
+        VANTOR_REQUIRE_GL(g);
+        g.renderer.setQualityLevel(2);
+        g.shoot();
+        const engine::Bitmap& b = g.shoot();
+        EXPECT_EQ(g.renderer.stats().drawCalls > 0, row.sent) << "wall at " << row.distance;
+        const std::uint8_t* mid = b.pixel(32, 24);
+        if (row.distance > reach * 0.9f) {
+            EXPECT_NEAR(mid[0], 128, 6) << "wall at " << row.distance << " must melt into the fog";
+            EXPECT_NEAR(mid[1], 128, 6) << "wall at " << row.distance;
+        } else {
+            EXPECT_GT(mid[0], mid[1] + 40) << "a near wall keeps its colour";
+        }
+    }
+}
+
 TEST(RenderGl, LightsSwitchedBetweenFramesChangeThePicture) {
     engine::Light* flash = nullptr;
     engine::Light* second = nullptr;

@@ -215,6 +215,7 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -593,6 +594,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             lit.set("uAmbient", env.ambient);
             lit.set("uFogColor", fogLinear);
             lit.set("uFogDensity", env.fogDensity);
+            lit.set("uFogReach", env.fogReach);
             lit.set("uMoonDir", lights.moonDir);
             lit.set("uMoonColor", lights.moonColor);
             setLightUniforms(lit, lights);

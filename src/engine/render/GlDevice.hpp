@@ -84,6 +84,8 @@ struct LitVariant {
 struct FrameEnvironment {
     Vec3 skyTop, skyHorizon, ambient;
     float fogDensity, stars;
+    /// Nothing is drawn past this distance; the fog closes fully over the last stretch before it.
+    float fogReach;
 };
 
 /// @brief One rain system to draw this frame.
@@ -108,6 +110,8 @@ public:
     void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize);
     int maxSamples() const { return maxSamples_; }
     int activeSamples() const { return samples_; }
+    /// @brief The name the driver gives itself (GL_RENDERER).
+    const std::string& rendererName() const { return rendererName_; }
 
     /// @brief Depth from the flashlight for every shadow-casting batch.
     void drawShadows(const std::vector<DrawBatch>& casters, const Mat4& lightViewProj);
@@ -193,6 +197,7 @@ private:
     int askedW_ = 0, askedH_ = 0, askedSamples_ = -1;
     bool askedDirect_ = false;
     int sampleCeiling_ = 64;
+    std::string rendererName_;
     // Interface batching.
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::vector<float> uiVerts_;

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSettings.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -14,6 +16,11 @@ std::vector<RenderSettings*>& registry() {
 RenderSettings::~RenderSettings() { std::erase(registry(), this); }
 void RenderSettings::onAttach() { registry().push_back(this); }
 void RenderSettings::onDetach() { std::erase(registry(), this); }
+
+float RenderSettings::fogReach(float fogDensity) {
+    if (!(fogDensity > 0.0f)) return std::numeric_limits<float>::max();
+    return std::log(1.0f / kFogCullShare) / fogDensity;
+}
 
 RenderSettings* RenderSettings::active() {
     for (RenderSettings* s : registry())

@@ -21,6 +21,12 @@ public:
     float starDensity = 0.5f;
 
     Vec3 fogColor() const { return skyHorizon; }
+    /// @brief Share of an object's colour the fog leaves at the point past which nothing is drawn.
+    static constexpr float kFogCullShare = 0.03f;
+    /// @brief Distance at which the fog leaves kFogCullShare of an object's colour; the renderer draws
+    /// nothing beyond it and fades the last stretch to the fog colour so nothing pops. Unbounded
+    /// (the largest float) without fog.
+    static float fogReach(float fogDensity);
 
     ~RenderSettings() override;
     /// @brief The one in use: the first shown, enabled one, or null.

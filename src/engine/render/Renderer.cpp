@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/Engine.hpp"
@@ -72,8 +73,10 @@ bool Renderer::initDevice(const std::string& assetDir) {
         debugLog("Renderer: " + error + "; drawing nothing");
         return false;
     }
+    softwareDevice_ = SampleBudget::isSoftwareRenderer(dev->rendererName());
     gl_ = std::move(dev);
     fontTried_ = false;
+    budgetStarted_ = false;
     return true;
 }
 
@@ -81,9 +84,31 @@ void Renderer::setQualityLevel(int level) {
     if (level < 0 || level > 2) return;
     quality_ = level;
     antiAliasing_ = kQualityLevels[level].antiAliasing;
+    levelSamples_ = true;
+    budgetStarted_ = false;
 }
 
-void Renderer::setAntiAliasing(int samples) { antiAliasing_ = std::clamp(samples, 0, 16); }
+void Renderer::setAntiAliasing(int samples) {
+    antiAliasing_ = std::clamp(samples, 0, 16);
+    levelSamples_ = false;
+}
+
+int Renderer::samplesToUse() {
+    if (!levelSamples_) return antiAliasing_;
+    if (!budgetStarted_) {
+        budgetStarted_ = true;
+        budget_.reset(std::min(antiAliasing_, gl_->maxSamples()), softwareDevice_);
+        if (softwareDevice_ && antiAliasing_ > 0 && !softwareSaid_ && (softwareSaid_ = true))
+            debugLog("Anti-aliasing: a software renderer; the level's " + std::to_string(antiAliasing_) +
+                     " samples are left off");
+        return budget_.samples();
+    }
+    float ms = Engine::current().time().deltaTime * 1000.0f;
+    if (budget_.onFrame(ms))
+        debugLog("Anti-aliasing: frames over " + std::to_string(static_cast<int>(SampleBudget::kBudgetMs)) +
+                 " ms; the level now takes " + std::to_string(budget_.samples()) + " samples");
+    return budget_.samples();
+}
 
 int Renderer::activeSamples() const { return gl_ ? std::max(0, gl_->activeSamples()) : 0; }
 
@@ -156,11 +181,15 @@ const Mesh* meshOf(Drawable& d, MeshPtr& ref, const Material*& material) {
     return ref.get();
 }
 
+// Distance from `eye` to the nearest point of `b` (0 inside).
+float nearestDistance(const Bounds& b, Vec3 eye) { return glm::length(glm::clamp(eye, b.min, b.max) - eye); }
+
 // Groups drawables by mesh and material so each group is one instanced draw; with an eye, each instance
 // carries its distance for the front-to-back order. Wide meshes (the ground) go tile by tile, skipping
 // tiles outside `view`.
 std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shadowCasters, MeshTileCache& tiles,
-                                   const Frustum& view, const Vec3* eye = nullptr) {
+                                   const Frustum& view, const Vec3* eye = nullptr,
+                                   float reach = std::numeric_limits<float>::max()) {
     static const Material kDefault;
     std::vector<DrawBatch> batches;
     struct Key {
@@ -182,6 +211,7 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
             for (const TiledMesh::Tile& t : tiled->tiles) {
                 Bounds wb = t.bounds.transformed(model);
                 if (!view.intersects(wb)) continue;
+                if (eye && nearestDistance(wb, *eye) > reach) continue;
                 batches.push_back({tiled->mesh.get(), tiled->mesh, m, {model}, {}, t.firstIndex,
                                    static_cast<std::int32_t>(t.indexCount)});
                 if (eye) batches.back().depths.push_back(drawDepth(wb, *eye));
@@ -248,7 +278,7 @@ void Renderer::render() {
     Platform& platform = Engine::current().platform();
     int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());
     const QualityLevel& q = quality();
-    gl_->prepareTargets(w, h, q.renderScale, antiAliasing_, q.spotShadows ? q.shadowMapSize : 0);
+    gl_->prepareTargets(w, h, q.renderScale, samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
 
     FrameEnvironment env{};
     static const RenderSettings kNight;
@@ -259,6 +289,7 @@ void Renderer::render() {
     env.ambient = rs->ambientColor;
     env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
     env.stars = rs->starDensity;
+    env.fogReach = RenderSettings::fogReach(env.fogDensity);
 
     float time = static_cast<float>(Engine::current().time().time);
     int firstCamera = 1;
@@ -315,10 +346,13 @@ void Renderer::render() {
             L.pointRange[i] = std::max(0.01f, l->range);
         }
 
+        // What lies wholly past the fog's reach is fog-coloured to the last pixel: not drawn, whatever
+        // the camera's far plane. Game logic's isVisible() still goes by the view alone.
         std::vector<Drawable*> seen;
         for (Drawable* d : drawables_)
-            if (d->visible_ && f.intersects(d->worldBounds())) seen.push_back(d);
-        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, &camPos);
+            if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= env.fogReach)
+                seen.push_back(d);
+        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, &camPos, env.fogReach);
         orderFrontToBack(batches);
 
         if (shadowLight) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Bitmap.hpp"
 #include "engine/core/Subsystem.hpp"
+#include "engine/render/SampleBudget.hpp"
 
 namespace engine {
 
@@ -54,13 +55,17 @@ public:
     void render() override;
 
     /// @brief Sets the quality level 0..2 with all it brings, including its own anti-aliasing; other
-    /// values are ignored.
+    /// values are ignored. The level's samples are a ceiling: the device takes what it can afford
+    /// (see SampleBudget) until setAntiAliasing() asks for a count outright.
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
     const QualityLevel& quality() const { return kQualityLevels[quality_]; }
     /// @brief Multisampling: 0 (off), 2 or 8 samples, clamped to what the device can do (4 on Mesa).
     void setAntiAliasing(int samples);
+    /// @brief Samples asked for: the level's own, or the last setAntiAliasing().
     int antiAliasing() const { return antiAliasing_; }
+    /// @brief True while the samples are the level's own, fitted to the device.
+    bool levelAntiAliasing() const { return levelSamples_; }
     /// @brief Samples actually in use (0 without a device).
     int activeSamples() const;
     /// @brief Vertical sync through the hook the platform gave; a refusal is logged, not an error.
@@ -99,6 +104,8 @@ public:
 
 private:
     void updateVisibility(const std::vector<Camera*>& cameras);
+    /// Samples to draw with this frame.
+    int samplesToUse();
 
     std::unique_ptr<GlDevice> gl_;
     std::unique_ptr<Font> font_;
@@ -111,6 +118,11 @@ private:
     std::vector<ParticleSystem*> particles_;
     int quality_ = 2;
     int antiAliasing_ = 8;
+    bool levelSamples_ = true;
+    bool budgetStarted_ = false;
+    bool softwareDevice_ = false;
+    bool softwareSaid_ = false;
+    SampleBudget budget_;
     bool vsync_ = true;
     bool captureRequested_ = false;
     Bitmap capture_;

@@ -19,6 +19,7 @@ uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;   // already linear
 uniform float uFogDensity;
+uniform float uFogReach;  // nothing is drawn past it: the fog closes fully over its last stretch
 uniform vec3 uMoonDir;    // direction the moonlight travels
 uniform vec3 uMoonColor;  // colour times intensity, 0 for none
 uniform vec3 uSpotPos[2];
@@ -90,7 +91,8 @@ void main() {
         cone *= 0.55 + 0.45 * smoothstep(uSpotShape[i].z, 1.0, cosA);
         float a = cone * rangeFade(d, uSpotShape[i].x);
 #ifdef SHADOWS
-        if (i == uShadowSpot) a *= shadowAt(vWorld, n, l);
+        // Outside the cone or past the beam's reach there is no light to shadow: skip the lookups.
+        if (i == uShadowSpot && a > 0.0) a *= shadowAt(vWorld, n, l);
 #endif
         // Ground met at a glancing angle still shows the pool: the eye reads the beam's edge there.
         float lit = a * sqrt(max(dot(n, l), 0.0));
@@ -112,7 +114,7 @@ void main() {
     }
 #endif
     vec3 color = albedo * light + spec + uEmission;
-    float fog = exp(-uFogDensity * camDist);
+    float fog = exp(-uFogDensity * camDist) * (1.0 - smoothstep(uFogReach * 0.85, uFogReach, camDist));
     color = mix(uFogColor, color, fog);
     fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
 }
