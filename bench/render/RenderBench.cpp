@@ -262,6 +262,7 @@ void ForestScene(benchmark::State& state) {
     state.counters["drawables"] = systems.renderer.stats().drawables;
     state.counters["draw_calls"] = systems.renderer.stats().drawCalls;
     state.counters["triangles"] = systems.renderer.stats().triangles;
+    state.counters["samples"] = systems.renderer.activeSamples();
 }
 
 // The desert (4) and the farm (5) the same way, at quality level 0, 1 or 2.
