@@ -1,6 +1,6 @@
 // The desert and the farm, built as a player gets them: what the walker can reach from the start,
 // what stands where pages and batteries lie, where the monster may land, the ground under it, the
-// footstep surfaces underfoot, the doorways, and the windmill's wheel.
+// footstep surfaces underfoot, the doorways and their doors, and the windmill's wheel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +15,16 @@
 #include "content/Scenes.hpp"
 #include "content/desert/DesertMap.hpp"
 #include "content/farm/FarmMap.hpp"
+#include "content/prefabs/Door.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/core/Animator.hpp"
 #include "engine/physics/Physics.hpp"
 #include "harness/GameHarness.hpp"
+#include "player/CharacterCamera.hpp"
+#include "state/SharedState.hpp"
+#include "world/DoorState.hpp"
 
 namespace {
 
@@ -274,6 +279,79 @@ TEST_P(OpenMap, EveryDoorHangsInAGapOfItsWall) {
             EXPECT_TRUE(engine::physics::raycast(mid + across * (side * 0.9f) - through, through, hit, 2.0f, kBodyMask));
         EXPECT_TRUE(engine::physics::raycast(mid + Vec3(0, 1.3f, 0) - through, through, hit, 2.0f, kBodyMask));
         EXPECT_TRUE(grid->reached(reached, door.position, 0.5f));
+    }
+}
+
+TEST_P(OpenMap, EveryDoorOpensAndClosesFromTheCrosshairAndTheButton) {
+    ASSERT_TRUE(game.stepUntil([] { return shared::CharacterMovement.canMove; }, 20.0));  // the walk-in
+    engine::Scene& scene = game.engine.scenes().activeScene();
+    engine::SceneObject* body = scene.find("Player");
+    ASSERT_NE(body, nullptr);
+    auto* look = body->getComponent<game::CharacterCamera>();
+    ASSERT_NE(look, nullptr);
+    std::vector<engine::SceneObject*> doors;
+    for (const auto& o : scene.objects())
+        if (o->getComponent<game::DoorState>()) doors.push_back(o.get());
+    ASSERT_FALSE(layout.doors.empty());
+    ASSERT_EQ(doors.size(), layout.doors.size());
+
+    // Turns body and head, as a finger on the look side would, so the crosshair falls on `target`.
+    auto aimAt = [&](Vec3 target) {
+        const Vec3 to = target - look->characterCamera->position();
+        body->transform().setRotation(engine::angleAxis(std::atan2(to.x, to.z) * engine::kRadToDeg, {0, 1, 0}));
+        look->rotationY = std::atan2(-to.y, std::hypot(to.x, to.z)) * engine::kRadToDeg;
+        look->characterCamera->setLocalRotation(engine::angleAxis(look->rotationY, {1, 0, 0}));
+        game.step(3);
+    };
+    // The leaf's middle at handle height, wherever it has swung to.
+    auto leafMiddle = [](const engine::SceneObject& door, const content::DoorOptions& hung) {
+        return door.transform().position() + door.transform().rotation() * Vec3(hung.width * 0.5f, 1.0f, 0);
+    };
+    auto swungBy = [](const engine::SceneObject& door, const content::DoorOptions& hung) {
+        const Vec3 closed = engine::angleAxis(hung.yaw, {0, 1, 0}) * Vec3(1, 0, 0);
+        const Vec3 now = door.transform().rotation() * Vec3(1, 0, 0);
+        return std::acos(std::clamp(glm::dot(closed, now), -1.0f, 1.0f)) * engine::kRadToDeg;
+    };
+    for (const content::DoorPlace& place : layout.doors) {
+        SCOPED_TRACE(std::to_string(place.position.x) + ", " + std::to_string(place.position.z));
+        const content::DoorOptions hung = content::doorAt(place);
+        const auto found = std::find_if(doors.begin(), doors.end(), [&](engine::SceneObject* d) {
+            return glm::length(d->transform().position() - hung.hinge) < 0.05f;
+        });
+        ASSERT_NE(found, doors.end()) << "no door hangs in this doorway";
+        engine::SceneObject& door = **found;
+        auto& state = *door.getComponent<game::DoorState>();
+        ASSERT_FALSE(state.doorIsOpen);
+
+        // Stand on the side the leaf does not swing to, a step and a bit from the doorway.
+        const engine::Quat r = engine::angleAxis(place.yaw, {0, 1, 0});
+        const Vec3 through = r * Vec3(0, 0, 1);
+        const Vec3 swingsTo = engine::angleAxis(hung.yaw + hung.openAngle, {0, 1, 0}) * Vec3(1, 0, 0);
+        const float away = glm::dot(swingsTo, through) > 0 ? -1.0f : 1.0f;
+        body->transform().setPosition(place.position + through * (away * 1.2f) + Vec3(0, 0.05f, 0));
+        game.step();
+        const Vec3 doorwayMid = place.position + Vec3(0, 1.0f, 0);
+        engine::RaycastHit hit;
+        auto doorwayBlocked = [&] {
+            return engine::physics::raycast(doorwayMid + through * (away * 0.8f), -through * away, hit, 1.6f,
+                                            engine::layerBit(vocab::kUsableLayer));
+        };
+        EXPECT_TRUE(doorwayBlocked());
+
+        aimAt(leafMiddle(door, hung));
+        ASSERT_TRUE(game.tap("Open Door Button")) << "no button for the closed door";
+        game.stepSeconds(1.3);
+        EXPECT_TRUE(state.doorIsOpen);
+        EXPECT_TRUE(door.getComponent<engine::Animator>()->getBool("isOpen"));
+        EXPECT_NEAR(swungBy(door, hung), std::abs(hung.openAngle), 1.0f);
+        EXPECT_FALSE(doorwayBlocked()) << "the open leaf still fills the doorway";
+
+        aimAt(leafMiddle(door, hung));
+        ASSERT_TRUE(game.tap("Open Door Button")) << "no button for the open door";
+        game.stepSeconds(1.3);
+        EXPECT_FALSE(state.doorIsOpen);
+        EXPECT_NEAR(swungBy(door, hung), 0.0f, 1.0f);
+        EXPECT_TRUE(doorwayBlocked());
     }
 }
 
