@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@
 #include "content/render/ProvingScene.hpp"
 #else
 #include "content/Scenes.hpp"
+#include "content/desert/DesertMap.hpp"
+#include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestLayout.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
@@ -251,6 +254,23 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_forest_fingerprint() {
     return out.c_str();
 }
 
+/// The desert's and the farm's fingerprints, as {"desert":"<16 hex>","farm":"<16 hex>"} (empty in a
+/// build without them), to compare with the desktop's.
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_map_fingerprints() {
+    static std::string out;
+    if (!gApp || !gApp->testMode) return "";
+#if !VANTOR_WEB_MINIMAL
+    auto hex = [](std::uint64_t v) {
+        char s[17];
+        std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(v));
+        return std::string(s);
+    };
+    out = "{\"desert\":\"" + hex(content::kit::fingerprint(content::makeDesertLayout().pieces)) + "\",\"farm\":\"" +
+          hex(content::kit::fingerprint(content::makeFarmLayout().pieces)) + "\"}";
+#endif
+    return out.c_str();
+}
+
 }  // extern "C"
 
 int main() {
@@ -301,6 +321,10 @@ int main() {
         Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };
+        Module.vantorTestMapFingerprints = function() {
+            const s = UTF8ToString(_vantor_test_map_fingerprints());
+            return s ? JSON.parse(s) : null;
+        };
         Module.vantorTestSetAntiAliasing = function(s) { _vantor_test_set_anti_aliasing(s); };
         Module.vantorTestOpenUrl = function(u) { ccall("vantor_test_open_url", null, ["string"], [u]); };
     });

@@ -373,6 +373,14 @@ TEST(Farm, TheWindmillsWheelTurnsAboutItsHub) {
     EXPECT_EQ(vane->transform().position(), hub);
 }
 
+TEST(OpenMaps, EveryBuildGrowsTheseSameMaps) {
+    // Pinned: a phone, a browser and a desktop grow the same desert and farm from their seeds; the
+    // browser's tests compare against these values. If a change to a map is meant, walk it, then pin anew.
+    using content::kit::fingerprint;
+    EXPECT_EQ(fingerprint(content::makeDesertLayout().pieces), 0x4e28c59f6074a032ull);
+    EXPECT_EQ(fingerprint(content::makeFarmLayout().pieces), 0x5f46d2b8ace5b816ull);
+}
+
 TEST(OpenMaps, TheSameSeedGrowsTheSameMapAndAnotherSeedAnother) {
     using content::kit::fingerprint;
     EXPECT_EQ(fingerprint(content::makeDesertLayout().pieces), fingerprint(content::makeDesertLayout().pieces));

@@ -190,6 +190,22 @@ test('the browser grows the same forest as the desktop, tree for tree', async ()
   }
 });
 
+test('the browser grows the same desert and farm as the desktop', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const prints = await page.evaluate(() => Module.vantorTestMapFingerprints());
+    if (!prints) throw new Skip('this build has no desert nor farm');
+    // The values tests/content/OpenMapsTest.cpp pins for the desktop.
+    const desktop = { desert: '4e28c59f6074a032', farm: '5f46d2b8ace5b816' };
+    for (const [map, print] of Object.entries(desktop)) {
+      check(prints[map] === print, `the browser's ${map} fingerprint is ${prints[map]}, the desktop's ${print}`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('the world is drawn at every quality level and anti-aliasing setting, with no WebGL warning', async () => {
   // The phone held sideways with every setting, and a desktop-shaped page with each level's own.
   const shapes = [
