@@ -51,7 +51,7 @@ void runFrames(benchmark::State& state, AudioBackend backend) {
                                  }
                              }}});
     h.engine.addSubsystem(audio);
-    h.engine.audio = &audio;
+    h.engine.provide<engine::AudioSystem>(audio);
     h.load(0);
     for (auto* s : sources) s->play();
     state.SetLabel(audio.outputName());

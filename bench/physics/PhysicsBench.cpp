@@ -50,13 +50,13 @@ struct Forest {
     PhysicsWorld world;
     Forest() {
         h.engine.addSubsystem(world);
-        h.engine.physics = &world;
+        h.engine.provide<engine::PhysicsWorld>(world);
         h.load(0);
     }
     ~Forest() {
         h.engine.scenes().unloadAll();
         h.engine.removeSubsystem(world);
-        h.engine.physics = nullptr;
+        h.engine.withdraw<engine::PhysicsWorld>(world);
     }
 };
 

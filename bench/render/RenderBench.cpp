@@ -229,7 +229,7 @@ void ProvingScene(benchmark::State& state) {
     bool full = state.range(0) == 1;
     engine::Engine eng(platform(), engine::SceneTable{{0, "proving", content::buildProvingScene}});
     engine::Renderer renderer;
-    eng.renderer = &renderer;
+    eng.provide<engine::Renderer>(renderer);
     eng.addSubsystem(renderer);
     if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory())) return state.SkipWithError("no shaders");
     renderer.setQualityLevel(2);
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
         }
         engine::Engine eng(platform(), engine::SceneTable{{0, "proving", content::buildProvingScene}});
         engine::Renderer renderer;
-        eng.renderer = &renderer;
+        eng.provide<engine::Renderer>(renderer);
         eng.addSubsystem(renderer);
         renderer.initDevice(engine::Renderer::defaultAssetDirectory());
         eng.scenes().loadSceneAsync(0);

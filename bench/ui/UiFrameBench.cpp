@@ -50,9 +50,9 @@ void BM_UiFrame(benchmark::State& state) {
     int panels = static_cast<int>(state.range(0));
     vtest::EngineHarness h({{0, "Bench", [panels](Scene& s) { buildHud(s, panels); }}}, 1920, 1080);
     h.engine.addSubsystem(input);
-    h.engine.input = &input;
+    h.engine.provide<engine::Input>(input);
     h.engine.addSubsystem(ui);
-    h.engine.ui = &ui;
+    h.engine.provide<engine::Ui>(ui);
     h.load(0);
     h.touchDown(1, 200, 200);
     h.touchDown(2, 1200, 700);

@@ -153,7 +153,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
           ",\"safeArea\":{\"x\":" + jsonNumber(safe.x) + ",\"y\":" + jsonNumber(safe.y) +
           ",\"width\":" + jsonNumber(safe.width) + ",\"height\":" + jsonNumber(safe.height) + "}" +
           ",\"frameMs\":" + jsonNumber(app.work.median()) + ",\"intervalMs\":" + jsonNumber(app.interval.median());
-    const engine::Input& input = *eng.input;
+    const engine::Input& input = eng.service<engine::Input>();
     out += ",\"background\":" + std::string(eng.inBackground() ? "true" : "false");
     out += ",\"touches\":[";
     const auto& touches = input.touches();
@@ -184,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
            ",\"banner\":" + flag(app.systems->adNetwork.bannerShown()) +
            ",\"overlay\":" + std::to_string(eng.overlayDrawList.commands.size()) +
            ",\"listeners\":" + std::to_string(ads.listenerCount()) +
-           ",\"audioHeld\":" + flag(eng.audio && eng.audio->held()) + "}";
+           ",\"audioHeld\":" + flag(eng.tryService<engine::AudioSystem>() && eng.service<engine::AudioSystem>().held()) + "}";
 #endif
     out += "}";
     return out.c_str();
@@ -207,8 +207,8 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_open_url(const char* url) {
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_set_quality(int level) {
-    if (!gApp || !gApp->testMode || !gApp->engine->renderer) return;
-    gApp->engine->renderer->setQualityLevel(level);
+    if (!gApp || !gApp->testMode) return;
+    if (engine::Renderer* renderer = gApp->engine->tryService<engine::Renderer>()) renderer->setQualityLevel(level);
     // The frame medians start over, so they describe this level alone.
     gApp->work.clear();
     gApp->interval.clear();
@@ -231,8 +231,8 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_set_anti_aliasing(int samples) {
-    if (!gApp || !gApp->testMode || !gApp->engine->renderer) return;
-    gApp->engine->renderer->setAntiAliasing(samples);
+    if (!gApp || !gApp->testMode) return;
+    if (engine::Renderer* renderer = gApp->engine->tryService<engine::Renderer>()) renderer->setAntiAliasing(samples);
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
@@ -281,10 +281,10 @@ int main() {
     bool drawing = app.platform.createContext();
 #if VANTOR_WEB_MINIMAL
     app.engine = std::make_unique<engine::Engine>(app.platform, scenes());
-    app.engine->input = &app.input;
+    app.engine->provide<engine::Input>(app.input);
     app.engine->addSubsystem(app.input);
     app.input.setPadMap(vocab::padMap());
-    app.engine->renderer = &app.renderer;
+    app.engine->provide<engine::Renderer>(app.renderer);
     app.engine->addSubsystem(app.renderer);
     if (drawing && !app.renderer.initDevice("/assets")) engine::debugLog("Renderer: " + app.renderer.lastError());
     app.engine->scenes().loadSceneAsync(0);
@@ -298,7 +298,7 @@ int main() {
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {
         app.adBridge = std::make_unique<engine::WebAdBridge>();
-        app.engine->ads = app.adBridge.get();
+        app.engine->provide<engine::AdService>(*app.adBridge);
         app.engine->addSubsystem(*app.adBridge);
         engine::debugLog("Vantor: advertising through the page's provider");
     }

@@ -6,12 +6,12 @@ namespace engine {
 
 EngineSystems::EngineSystems(Engine& engine, SystemsOptions options) : engine_(&engine) {
     audio = std::make_unique<AudioSystem>(options.audio);
-    engine.input = &input;
-    engine.ui = &ui;
-    engine.physics = &physics;
-    engine.renderer = &renderer;
-    engine.audio = audio.get();
-    engine.ads = &adNetwork;
+    engine.provide<Input>(input);
+    engine.provide<Ui>(ui);
+    engine.provide<PhysicsWorld>(physics);
+    engine.provide<Renderer>(renderer);
+    engine.provide<AudioSystem>(*audio);
+    engine.provide<AdService>(adNetwork);
     engine.addSubsystem(input);
     engine.addSubsystem(ui);
     engine.addSubsystem(physics);
@@ -34,12 +34,13 @@ EngineSystems::~EngineSystems() {
     for (Subsystem* s : {static_cast<Subsystem*>(&input), static_cast<Subsystem*>(&ui), static_cast<Subsystem*>(&physics),
                          static_cast<Subsystem*>(&renderer), static_cast<Subsystem*>(audio.get()), static_cast<Subsystem*>(&adNetwork)})
         engine_->removeSubsystem(*s);
-    engine_->input = nullptr;
-    engine_->ui = nullptr;
-    engine_->physics = nullptr;
-    engine_->renderer = nullptr;
-    engine_->audio = nullptr;
-    if (engine_->ads == &adNetwork) engine_->ads = nullptr;
+    engine_->withdraw<Input>(input);
+    engine_->withdraw<Ui>(ui);
+    engine_->withdraw<PhysicsWorld>(physics);
+    engine_->withdraw<Renderer>(renderer);
+    engine_->withdraw<AudioSystem>(*audio);
+    // The platform may have put its own advertising service in the slot: that one stays.
+    engine_->withdraw<AdService>(adNetwork);
     engine_->overlayDrawList.clear();
 }
 

@@ -12,7 +12,7 @@ void GamepadModeAtStart::create() {
     auto& eng = engine::Engine::current();
     if (eng.settings().hasKey(keys::usingGamepad.name))
         shared::MainMenu.isUsingGamepad = keys::readFlag(eng.settings(), keys::usingGamepad);
-    else if (eng.input && eng.input->gamepadConnected())
+    else if (const auto* input = eng.tryService<engine::Input>(); input && input->gamepadConnected())
         shared::MainMenu.isUsingGamepad = true;
 }
 

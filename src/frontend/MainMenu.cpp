@@ -17,7 +17,7 @@ std::int32_t wholePart(float v) { return static_cast<std::int32_t>(std::trunc(v)
 std::int32_t wholePart(const engine::Slider* s) { return s ? wholePart(s->value()) : 0; }
 
 void setQualityLevel(int level) {
-    if (auto* r = engine::Engine::current().renderer) r->setQualityLevel(level);
+    if (auto* r = engine::tryService<engine::Renderer>()) r->setQualityLevel(level);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void MainMenu::BackButton() {
     setQualityLevel(graphics);
     shared::MainMenu.currentGraphics = graphics;
     // After the quality level, which brings its own anti-aliasing with it.
-    if (eng.renderer) eng.renderer->setAntiAliasing(shared::MainMenu.currentAliasing);
+    if (auto* r = eng.tryService<engine::Renderer>()) r->setAntiAliasing(shared::MainMenu.currentAliasing);
     store.setInt(keys::currentLanguage.name, shared::LanguageManager.currentLanguage);
     store.setInt(keys::graphics.name, graphics);
     store.setInt(keys::aliasing.name, wholePart(aliasingSlider));
@@ -152,7 +152,7 @@ void MainMenu::show(int panel, bool on) {
 
 void MainMenu::applyFrameRate(bool limited) {
     auto& eng = engine::Engine::current();
-    if (eng.renderer) eng.renderer->setVSync(false);
+    if (auto* r = eng.tryService<engine::Renderer>()) r->setVSync(false);
     eng.targetFrameRate = limited ? 30 : 60;
 }
 

@@ -49,8 +49,8 @@ void GameMenu::update() {
     canPause_ = shared::VantorAI.fear < fearBlocksPause;
     if (pauseButton) pauseButton->setActive(canPause_);
 
-    auto* input = engine::Engine::current().input;
-    if (input && input->getButtonDown(vocab::kPauseButton) && canPause_ && shared::MainMenu.isUsingGamepad) {
+    auto& input = engine::Engine::current().service<engine::Input>();
+    if (input.getButtonDown(vocab::kPauseButton) && canPause_ && shared::MainMenu.isUsingGamepad) {
         if (shared::GameMenu.isPaused)
             ContinueButton();
         else
@@ -58,7 +58,7 @@ void GameMenu::update() {
     }
     // On a keyboard, Escape and P are the two buttons: pause where the pause button is shown, continue
     // where the continue button is.
-    if (input && (input->getKeyDown(engine::Key::Escape) || input->getKeyDown(engine::Key::P))) {
+    if (input.getKeyDown(engine::Key::Escape) || input.getKeyDown(engine::Key::P)) {
         if (shared::GameMenu.isPaused)
             ContinueButton();
         else if (canPause_)

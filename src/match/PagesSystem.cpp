@@ -35,23 +35,23 @@ void PagesSystem::writeCounter() {
 
 void PagesSystem::update() {
     auto& pages = shared::PagesSystem.pagesCount;
-    auto* input = engine::Engine::current().input;
+    auto& input = engine::Engine::current().service<engine::Input>();
     const float dt = engine::deltaTime();
 
     engine::RaycastHit hit;
     isAimingPage_ = aim(hit);
     if (pickupButton) pickupButton->setActive(isAimingPage_);
 
-    if (input && input->getButtonDown(2) && !shared::GameMenu.isPaused && isAimingPage_ &&
+    if (input.getButtonDown(2) && !shared::GameMenu.isPaused && isAimingPage_ &&
         shared::MainMenu.isUsingGamepad)
         PickupPageButton();
 
     // Developer keys: they move the count only; the counter shows it as of the last pick-up.
-    if (input && input->getKeyDown(engine::Key::F1)) {
+    if (input.getKeyDown(engine::Key::F1)) {
         ++pages;
         engine::debugLog(std::to_string(pages));
     }
-    if (input && input->getKeyDown(engine::Key::F2)) {
+    if (input.getKeyDown(engine::Key::F2)) {
         --pages;
         engine::debugLog(std::to_string(pages));
     }

@@ -22,16 +22,15 @@ void CharacterCamera::applyPitch() {
 
 void CharacterCamera::lateUpdate() {
     if (!shared::CharacterCamera.canMove || shared::GameMenu.isPaused) return;
-    auto* input = engine::Engine::current().input;
-    if (!input) return;
+    auto& input = engine::Engine::current().service<engine::Input>();
     const float sensitivity = static_cast<float>(shared::GameMenu.sensitivityValue);
     const float dt = engine::deltaTime();
 
     if (shared::MainMenu.isUsingGamepad) {
-        rotationY = std::clamp(rotationY - dt * (input->getAxis(vocab::kLookYAxis) * sensitivity), -pitchLimit,
+        rotationY = std::clamp(rotationY - dt * (input.getAxis(vocab::kLookYAxis) * sensitivity), -pitchLimit,
                                pitchLimit);
         applyPitch();
-        transform().rotate({0, 1, 0}, dt * (input->getAxis(vocab::kLookXAxis) * sensitivity));
+        transform().rotate({0, 1, 0}, dt * (input.getAxis(vocab::kLookXAxis) * sensitivity));
         return;
     }
 
@@ -44,7 +43,7 @@ void CharacterCamera::lateUpdate() {
 }
 
 void CharacterCamera::touchScan(float sensitivity) {
-    auto& input = *engine::Engine::current().input;
+    auto& input = engine::Engine::current().service<engine::Input>();
     const float dt = engine::deltaTime();
     for (const engine::Touch& t : input.touches()) {
         const int id = static_cast<int>(t.fingerId);

@@ -42,9 +42,9 @@ void CharacterMovement::Walking() {
     if (!m.canMove || m.isRunning || touchRunsThisFrame_ || shared::GameMenu.isPaused) return;
 
     if (shared::MainMenu.isUsingGamepad) {
-        auto* input = engine::Engine::current().input;
-        moveX = input ? input->getAxis(vocab::kMoveXAxis) : 0.0f;
-        moveZ = input ? input->getAxis(vocab::kMoveYAxis) : 0.0f;
+        auto& input = engine::Engine::current().service<engine::Input>();
+        moveX = input.getAxis(vocab::kMoveXAxis);
+        moveZ = input.getAxis(vocab::kMoveYAxis);
     } else {
         moveX = joystick ? joystick->horizontal() : 0.0f;
         moveZ = joystick ? joystick->vertical() : 0.0f;
@@ -73,9 +73,9 @@ void CharacterMovement::Walking() {
 
 void CharacterMovement::Running() {
     auto& m = shared::CharacterMovement;
-    auto* input = engine::Engine::current().input;
+    auto& input = engine::Engine::current().service<engine::Input>();
     // The pad runs only while the stick is still, so it never walks and runs in one frame.
-    const bool padRun = input && input->getButton(vocab::kRunButton) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
+    const bool padRun = input.getButton(vocab::kRunButton) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
                         shared::MainMenu.isUsingGamepad;
     const float c = std::clamp(engine::deltaTime(), 0.0f, 1.0f);
 

@@ -34,8 +34,8 @@ void DoorInteraction::update() {
     if (openDoorButton) openDoorButton->setActive(aiming);
     isAimingDoor = aiming;
 
-    const engine::Input* input = engine::Engine::current().input;
-    if (input && input->getButtonDown(kPadUse) && !shared::GameMenu.isPaused && isAimingDoor &&
+    const engine::Input& input = engine::Engine::current().service<engine::Input>();
+    if (input.getButtonDown(kPadUse) && !shared::GameMenu.isPaused && isAimingDoor &&
         shared::MainMenu.isUsingGamepad)
         OpenDoor();
 }

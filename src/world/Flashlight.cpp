@@ -60,11 +60,10 @@ void Flashlight::update() {
     setShown(pickupBatteryButton, isAimmingBat);
 
     if (shared::MainMenu.isUsingGamepad && !paused) {
-        const engine::Input* input = engine::Engine::current().input;
-        if (!input) return;
-        if (input->getButtonDown(kPadReload) && !isReloading && canReload) ReloadLight();
-        if (input->getButtonDown(kPadUse) && isAimmingBat) PickupBattery();
-        if (input->getButtonDown(kPadSwitch)) {
+        const engine::Input& input = engine::Engine::current().service<engine::Input>();
+        if (input.getButtonDown(kPadReload) && !isReloading && canReload) ReloadLight();
+        if (input.getButtonDown(kPadUse) && isAimmingBat) PickupBattery();
+        if (input.getButtonDown(kPadSwitch)) {
             if (_light && _light->enabled())
                 LightOff();
             else

@@ -58,7 +58,7 @@ TEST_F(OverlayTest, TheGameHearsNoFingerKeyOrPadWhileTheAdvertisementShows) {
     EXPECT_EQ(input().touchCount(), 0);
     EXPECT_FALSE(input().getKey(engine::Key::W));
     for (int n : {1, 2, 3, 4, 9}) EXPECT_FALSE(input().getButton(n)) << n;
-    EXPECT_FALSE(h.engine.ui->isPointerOverUi(2));
+    EXPECT_FALSE(h.engine.service<engine::Ui>().isPointerOverUi(2));
     h.touchUp(2, 640, 360);
     h.step();
     EXPECT_EQ(clicks, 0 + 1);

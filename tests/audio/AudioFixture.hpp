@@ -54,7 +54,7 @@ struct AudioScene {
                   listener = &ears->addComponent<engine::AudioListener>();
               }}}) {
         h.engine.addSubsystem(audio);
-        h.engine.audio = &audio;
+        h.engine.provide<engine::AudioSystem>(audio);
     }
     void load() { h.load(0); }
 

@@ -177,7 +177,7 @@ TEST(AudioOutput, SourcesBeyondTheVoicePoolKeepTimeAndTakeAFreedVoice) {
                                  }
                              }}});
     h.engine.addSubsystem(audio);
-    h.engine.audio = &audio;
+    h.engine.provide<engine::AudioSystem>(audio);
     h.load(0);
     for (auto* src : sources) src->play();
     h.step(2);

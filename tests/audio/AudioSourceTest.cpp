@@ -211,11 +211,11 @@ TEST(AudioSource, DestroyingAPlayingSourceOrTheSystemFirstIsSafe) {
                                      src.clip = vtest::toneClip(1.0f);
                                      src.playOnEnable = true;
                                  }}});
-        h.engine.audio = audio.get();
+        h.engine.provide<engine::AudioSystem>(*audio);
         h.load(0);
         EXPECT_EQ(audio->playingCount(), 1);
         audio.reset();
-        EXPECT_EQ(h.engine.audio, nullptr);
+        EXPECT_EQ(h.engine.tryService<engine::AudioSystem>(), nullptr);
     }
 }
 

@@ -38,7 +38,7 @@ struct InputRecording {
 /// @brief An engine with no window, no GL and no sound, stepped by hand.
 ///
 /// Subsystems (input, physics, ...) are not added here: a test adds those it needs with
-/// engine.addSubsystem and sets the engine's pointer (engine.physics = &world).
+/// engine.addSubsystem and provides them (engine.provide<engine::PhysicsWorld>(world)).
 class EngineHarness {
 public:
     explicit EngineHarness(engine::SceneTable table = {}, int width = 1280, int height = 720);

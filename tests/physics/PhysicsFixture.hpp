@@ -16,12 +16,12 @@ class PhysicsFixture {
 public:
     PhysicsFixture() {
         h.engine.addSubsystem(world);
-        h.engine.physics = &world;
+        h.engine.provide<engine::PhysicsWorld>(world);
     }
     ~PhysicsFixture() {
         h.engine.scenes().unloadAll();
         h.engine.removeSubsystem(world);
-        h.engine.physics = nullptr;
+        h.engine.withdraw<engine::PhysicsWorld>(world);
     }
 
     /// Loads the scene built by `build`, so it is live and one frame has run.

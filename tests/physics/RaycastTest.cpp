@@ -232,10 +232,10 @@ TEST_F(RayVisibility, FreeFunctionsUseTheCurrentEngine) {
     RaycastHit hit;
     EXPECT_TRUE(physics::raycast({0, 1, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.tag(), "Tree");
-    h.engine.physics = nullptr;
+    h.engine.withdraw<engine::PhysicsWorld>(world);
     EXPECT_FALSE(physics::raycast({0, 1, 0}, {0, 0, 1}, hit));
     EXPECT_FALSE(physics::checkSphere({0, 1, 5}, 1));
-    h.engine.physics = &world;
+    h.engine.provide<engine::PhysicsWorld>(world);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ public:
             return;
         }
         eng = std::make_unique<engine::Engine>(platform, engine::SceneTable{{0, "Test", std::move(build)}});
-        eng->renderer = &renderer;
+        eng->provide<engine::Renderer>(renderer);
         eng->addSubsystem(renderer);
         if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory())) {
             reason = renderer.lastError();

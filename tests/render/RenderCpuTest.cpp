@@ -150,7 +150,7 @@ TEST(RenderHeadless, VisibilityUpdatesEachFrameWithoutADevice) {
                                                    box.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::makeMaterial(engine::Vec4(1)));
                                                }}});
     engine::Renderer r;
-    h.engine.renderer = &r;
+    h.engine.provide<engine::Renderer>(r);
     h.engine.addSubsystem(r);
     h.load(0);
     auto* box = h.engine.scenes().activeScene().find("Box");
@@ -172,12 +172,12 @@ TEST(RenderHeadless, ComponentsOutlivingTheRendererDoNotTouchIt) {
                                                }}});
     {
         engine::Renderer r;
-        h.engine.renderer = &r;
+        h.engine.provide<engine::Renderer>(r);
         h.engine.addSubsystem(r);
         h.load(0);
         EXPECT_EQ(r.drawables().size(), 1u);
     }
-    EXPECT_EQ(h.engine.renderer, nullptr);
+    EXPECT_EQ(h.engine.tryService<engine::Renderer>(), nullptr);
     // The harness destroys the scene after the renderer is gone: must not crash (ASan checks).
 }
 
@@ -187,7 +187,7 @@ TEST(RenderRain, PlaysOnAwakeStopsAndRestarts) {
                                                    s.createObject("Dry").addComponent<engine::ParticleSystem>().playOnAwake = false;
                                                }}});
     engine::Renderer r;
-    h.engine.renderer = &r;
+    h.engine.provide<engine::Renderer>(r);
     h.engine.addSubsystem(r);
     h.load(0);
     auto* rain = h.engine.scenes().activeScene().find("Rain")->getComponent<engine::ParticleSystem>();

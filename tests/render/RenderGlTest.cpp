@@ -462,7 +462,7 @@ TEST(RenderGl, HeadlessVisibilityMatchesTheDrawnFrame) {
         engine::HeadlessPlatform platform({}, 160, 90);
         engine::Engine eng(platform, engine::SceneTable{{0, "Field", visibilityField}});
         engine::Renderer r;
-        eng.renderer = &r;
+        eng.provide<engine::Renderer>(r);
         eng.addSubsystem(r);
         eng.scenes().loadSceneAsync(0);
         eng.frame(1.0f / 60.0f);

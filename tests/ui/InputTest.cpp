@@ -25,7 +25,7 @@ class InputTest : public ::testing::Test {
 protected:
     InputTest() {
         h.engine.addSubsystem(input);
-        h.engine.input = &input;
+        h.engine.provide<engine::Input>(input);
         input.setPadMap(vocab::padMap());  // as the game hands it over at start
     }
     void key(Key k, bool down) { h.key(static_cast<int>(k), down); }

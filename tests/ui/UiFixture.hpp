@@ -24,9 +24,9 @@ protected:
     // 1920x1080 matches the reference resolution: one canvas unit is one pixel.
     UiFixture() {
         h.engine.addSubsystem(input);
-        h.engine.input = &input;
+        h.engine.provide<engine::Input>(input);
         h.engine.addSubsystem(ui);
-        h.engine.ui = &ui;
+        h.engine.provide<engine::Ui>(ui);
     }
 
     /// Builds the scene with `fn` and makes it live.

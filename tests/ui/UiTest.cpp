@@ -339,10 +339,10 @@ TEST(UiLifetime, InterfaceGoneBeforeItsSceneIsHarmless) {
                                        }}}};
     auto ui = std::make_unique<Ui>();
     h.engine.addSubsystem(*ui);
-    h.engine.ui = ui.get();
+    h.engine.provide<engine::Ui>(*ui);
     h.load(0);
     ui.reset();
-    EXPECT_EQ(h.engine.ui, nullptr);
+    EXPECT_EQ(h.engine.tryService<engine::Ui>(), nullptr);
     // The harness unloads the scene on the way out; its widgets must not call the dead interface.
 }
 
@@ -356,7 +356,7 @@ TEST(UiLifetime, WithoutInputTheInterfaceStillDrawsAndSaysWhyOnce) {
                                            s.createObject("Image", &co).addComponent<Image>();
                                        }}}};
     h.engine.addSubsystem(ui);
-    h.engine.ui = &ui;
+    h.engine.provide<engine::Ui>(ui);
     h.load(0);
     h.touchDown(1, 640, 360);
     h.step(3);

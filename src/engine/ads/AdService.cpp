@@ -14,6 +14,7 @@ AdListener::~AdListener() {
 }
 
 AdService::~AdService() {
+    if (Engine::hasCurrent()) Engine::current().withdraw<AdService>(*this);
     for (AdListener* l : listeners_)
         if (l) std::erase(l->services_, this);
 }
@@ -104,7 +105,7 @@ public:
 }  // namespace
 
 AdService& adService() {
-    if (Engine::hasCurrent() && Engine::current().ads) return *Engine::current().ads;
+    if (AdService* s = tryService<AdService>()) return *s;
     static NoAdService none;
     return none;
 }

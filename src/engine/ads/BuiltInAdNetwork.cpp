@@ -105,7 +105,7 @@ void BuiltInAdNetwork::end(ShowResult result) {
 
 void BuiltInAdNetwork::holdSound(bool on) {
     if (on == soundHeld_) return;
-    AudioSystem* audio = Engine::hasCurrent() ? Engine::current().audio : nullptr;
+    AudioSystem* audio = tryService<AudioSystem>();
     if (!audio) return;
     soundHeld_ = on;
     audio->setHeld(on);

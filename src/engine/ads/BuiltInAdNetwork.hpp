@@ -12,7 +12,7 @@
 
 namespace engine {
 
-/// @brief The built-in network. Add it to the engine after the audio system; set `engine.ads` to it.
+/// @brief The built-in network. Add it to the engine after the audio system; provide it as the engine's AdService.
 ///
 /// Readiness: the first advertisement is loaded kFirstLoadSeconds after initialize, each next one
 /// kReloadSeconds after the last one closed. While one shows, it takes every finger, key and pad button

@@ -107,7 +107,7 @@ void WebAdBridge::beginFrame(const std::vector<PlatformEvent>& /*events*/) { del
 
 void WebAdBridge::holdSound(bool on) {
     if (on == soundHeld_) return;
-    AudioSystem* audio = Engine::hasCurrent() ? Engine::current().audio : nullptr;
+    AudioSystem* audio = tryService<AudioSystem>();
     if (!audio) return;
     soundHeld_ = on;
     audio->setHeld(on);

@@ -10,7 +10,7 @@ AudioListener::~AudioListener() {
 }
 
 void AudioListener::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().audio) Engine::current().audio->add(*this);
+    if (AudioSystem* s = tryService<AudioSystem>()) s->add(*this);
 }
 
 void AudioListener::onDetach() {

@@ -58,7 +58,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().audio) Engine::current().audio->add(*this);
+    if (AudioSystem* s = tryService<AudioSystem>()) s->add(*this);
 }
 
 void AudioSource::onDetach() {

@@ -41,7 +41,7 @@ AudioSystem::~AudioSystem() {
         s->voice_ = -1;
     }
     for (AudioListener* l : listeners_) l->system_ = nullptr;
-    if (Engine::hasCurrent() && Engine::current().audio == this) Engine::current().audio = nullptr;
+    if (Engine::hasCurrent()) Engine::current().withdraw<AudioSystem>(*this);
     output_.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Sequence.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/UiDrawList.hpp"
@@ -13,17 +14,11 @@
 namespace engine {
 
 class SettingsStore;
-class Input;
-class Ui;
-class PhysicsWorld;
-class Renderer;
-class AudioSystem;
-class QualitySettings;
-class AdService;
 
 /// @brief The runtime: owns time, the sequences, the scenes and the settings store, and runs the frame.
 ///
-/// One engine is current at a time; components reach their subsystems through Engine::current().
+/// One engine is current at a time; components reach their subsystems through its service slots
+/// (Engine::current().service<Input>(), or engine::tryService<Input>() where one may be absent).
 class Engine {
 public:
     Engine(Platform& platform, SceneTable table);
@@ -45,14 +40,22 @@ public:
     /// @brief Takes a subsystem out of the frame (before it is destroyed).
     void removeSubsystem(Subsystem& s) { std::erase(subsystems_, &s); }
 
-    // Well-known subsystems, set by whoever boots the engine; null where absent (core tests).
-    Input* input = nullptr;
-    Ui* ui = nullptr;
-    PhysicsWorld* physics = nullptr;
-    Renderer* renderer = nullptr;
-    AudioSystem* audio = nullptr;
-    /// @brief The advertising service (engine/ads); see adService().
-    AdService* ads = nullptr;
+    /// @brief The service of type T (Input, Ui, PhysicsWorld, Renderer, AudioSystem, AdService); stops
+    /// the program with a line naming T when none was provided.
+    template <class T>
+    T& service() const { return services_.get<T>(); }
+    /// @brief The service of type T, or null where none was provided (bare core tests, tools).
+    template <class T>
+    T* tryService() const { return services_.find<T>(); }
+    /// @brief Fills T's slot, e.g. provide<AdService>(network); whoever boots the engine does this.
+    template <class T>
+    void provide(std::type_identity_t<T>& s) { services_.provide<T>(s); }
+    /// @brief Empties T's slot if it still holds `s`.
+    template <class T>
+    void withdraw(const std::type_identity_t<T>& s) { services_.withdraw<T>(s); }
+    /// @brief State a library keeps per engine (one T, made on first use, gone with the engine).
+    template <class T>
+    T& local() { return locals_.get<T>(); }
 
     /// @brief Frame rate the limiter aims for; 0 = unlimited.
     int targetFrameRate = 60;
@@ -80,6 +83,9 @@ private:
     void setBackground(bool on);
 
     Platform* platform_;
+    Services services_;
+    // Before the scenes: objects of the scenes may point into these until the very end.
+    EngineLocals locals_;
     Time time_;
     Scheduler scheduler_;
     std::unique_ptr<SceneManager> scenes_;
@@ -91,6 +97,12 @@ private:
     bool clockRestart_ = true;
     bool inBackground_ = false;
 };
+
+/// @brief The current engine's service of type T, or null with no engine or no such service.
+template <class T>
+T* tryService() {
+    return Engine::hasCurrent() ? Engine::current().tryService<T>() : nullptr;
+}
 
 /// @brief Shorthands for the current engine.
 inline Time& gameTime() { return Engine::current().time(); }

@@ -1,5 +1,5 @@
 #pragma once
-// Layers, ray hits and the query shorthands that behaviours use (through Engine::current().physics).
+// Layers, ray hits and the query shorthands that behaviours use (through the engine's PhysicsWorld service).
 #include <cstdint>
 #include <limits>
 #include <string>

@@ -443,7 +443,7 @@ void World::dispatchTriggers() {
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<physics_detail::World>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (Engine::hasCurrent() && Engine::current().physics == this) Engine::current().physics = nullptr;
+    if (Engine::hasCurrent()) Engine::current().withdraw<PhysicsWorld>(*this);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
@@ -478,7 +478,7 @@ int Collider::layer() const { return object().layer(); }
 bool Collider::participates() const { return body_ && isActiveAndEnabled() && !object().isDestroyed(); }
 
 void Collider::onAttach() {
-    PhysicsWorld* w = Engine::hasCurrent() ? Engine::current().physics : nullptr;
+    PhysicsWorld* w = tryService<PhysicsWorld>();
     if (!w) {
         debugLog("Physics: no physics world; the collider on '" + object().name() + "' takes part in nothing");
         return;
@@ -534,12 +534,12 @@ const std::string& RaycastHit::tag() const {
 namespace physics {
 
 bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
-    PhysicsWorld* w = Engine::hasCurrent() ? Engine::current().physics : nullptr;
+    PhysicsWorld* w = tryService<PhysicsWorld>();
     return w && w->raycast(origin, direction, hit, maxDistance, mask);
 }
 
 bool checkSphere(Vec3 center, float radius, LayerMask mask) {
-    PhysicsWorld* w = Engine::hasCurrent() ? Engine::current().physics : nullptr;
+    PhysicsWorld* w = tryService<PhysicsWorld>();
     return w && w->checkSphere(center, radius, mask);
 }
 

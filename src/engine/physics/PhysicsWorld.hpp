@@ -14,7 +14,7 @@ struct World;
 }
 
 /// @brief Holds every collider; answers rays and sphere tests, moves character controllers and reports
-/// trigger entries. Colliders register themselves with Engine::current().physics when added.
+/// trigger entries. Colliders register themselves with the engine's PhysicsWorld service when added.
 class PhysicsWorld : public Subsystem {
 public:
     PhysicsWorld();

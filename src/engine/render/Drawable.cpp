@@ -12,7 +12,7 @@ Drawable::~Drawable() {
 }
 
 void Drawable::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().renderer) Engine::current().renderer->add(*this);
+    if (Renderer* s = tryService<Renderer>()) s->add(*this);
 }
 
 void Drawable::onDetach() {

@@ -31,7 +31,7 @@ Light::~Light() {
 }
 
 void Light::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().renderer) Engine::current().renderer->add(*this);
+    if (Renderer* s = tryService<Renderer>()) s->add(*this);
 }
 
 void Light::onDetach() {

@@ -11,7 +11,7 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().renderer) Engine::current().renderer->add(*this);
+    if (Renderer* s = tryService<Renderer>()) s->add(*this);
 }
 
 void ParticleSystem::onDetach() {

@@ -59,7 +59,7 @@ Renderer::~Renderer() {
     for (Drawable* d : drawables_) d->renderer_ = nullptr;
     for (Light* l : lights_) l->renderer_ = nullptr;
     for (ParticleSystem* p : particles_) p->renderer_ = nullptr;
-    if (Engine::hasCurrent() && Engine::current().renderer == this) Engine::current().renderer = nullptr;
+    if (Engine::hasCurrent()) Engine::current().withdraw<Renderer>(*this);
 }
 
 std::string Renderer::defaultAssetDirectory() { return VANTOR_ASSET_DIR; }

@@ -44,8 +44,8 @@ UiLayout Canvas::rootLayout() const {
 }
 
 void Canvas::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().ui) {
-        ui_ = Engine::current().ui;
+    if (Ui* found = tryService<Ui>()) {
+        ui_ = found;
         ui_->addCanvas(*this);
     } else {
         debugLog("Ui: canvas \"" + object().name() + "\" made with no interface running; it will not be drawn");

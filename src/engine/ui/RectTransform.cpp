@@ -25,8 +25,8 @@ void RectTransform::stretch(float inset) {
 }
 
 void RectTransform::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().ui) {
-        ui_ = Engine::current().ui;
+    if (Ui* found = tryService<Ui>()) {
+        ui_ = found;
         ui_->addRect(*this);
     }
 }

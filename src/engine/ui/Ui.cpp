@@ -17,11 +17,11 @@ Ui::~Ui() {
     for (Widget* w : widgets_) w->ui_ = nullptr;
     for (Canvas* c : canvases_) c->ui_ = nullptr;
     for (RectTransform* r : rects_) r->ui_ = nullptr;
-    if (Engine::hasCurrent() && Engine::current().ui == this) Engine::current().ui = nullptr;
+    if (Engine::hasCurrent()) Engine::current().withdraw<Ui>(*this);
 }
 
 Input* Ui::input() const {
-    Input* in = Engine::hasCurrent() ? Engine::current().input : nullptr;
+    Input* in = tryService<Input>();
     if (!in && !warnedNoInput_) {
         warnedNoInput_ = true;
         debugLog("Ui: no input subsystem; the interface takes no touches");

@@ -17,8 +17,8 @@ class Widget;
 /// @brief The interface: routes each finger to the widget it began on, and fills the engine's
 /// uiDrawList with every shown widget, back to front.
 ///
-/// Add it to the engine after Input (it reads this frame's touches) and set `engine.ui` to it before
-/// any canvas is built. Canvases and widgets find it through Engine::current().ui.
+/// Add it to the engine after Input (it reads this frame's touches) and provide it to the engine
+/// (engine.provide<Ui>(ui)) before any canvas is built. Canvases and widgets find it in that slot.
 class Ui : public Subsystem {
 public:
     Ui() = default;

@@ -12,8 +12,8 @@ Widget::~Widget() {
 }
 
 void Widget::onAttach() {
-    if (Engine::hasCurrent() && Engine::current().ui) {
-        ui_ = Engine::current().ui;
+    if (Ui* found = tryService<Ui>()) {
+        ui_ = found;
         ui_->addWidget(*this);
         return;
     }
