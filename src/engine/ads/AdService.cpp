@@ -7,16 +7,8 @@
 
 namespace engine {
 
-AdListener::~AdListener() {
-    // Copy: forget() edits services_ as it goes.
-    std::vector<AdService*> services = services_;
-    for (AdService* s : services) s->removeListener(*this);
-}
-
 AdService::~AdService() {
     if (Engine::hasCurrent()) Engine::current().withdraw<AdService>(*this);
-    for (AdListener* l : listeners_)
-        if (l) std::erase(l->services_, this);
 }
 
 void AdService::initialize(std::string_view gameId, bool testMode) {
@@ -34,29 +26,24 @@ void AdService::initialize(std::string_view gameId, bool testMode) {
 
 void AdService::addListener(AdListener& listener) {
     if (hasListener(listener)) return;
-    listeners_.push_back(&listener);
-    listener.services_.push_back(this);
+    // Listeners destroyed since the last delivery are only empty refs by now: let them go.
+    if (!delivering_) std::erase(listeners_, Ref<AdListener>());
+    listeners_.emplace_back(listener);
 }
 
-void AdService::removeListener(AdListener& listener) { forget(listener); }
-
-void AdService::forget(AdListener& listener) {
-    auto it = std::find(listeners_.begin(), listeners_.end(), &listener);
-    if (it == listeners_.end()) return;
-    // During a delivery the list is being walked: leave a hole and close it afterwards.
-    if (delivering_)
-        *it = nullptr;
-    else
-        listeners_.erase(it);
-    std::erase(listener.services_, this);
+void AdService::removeListener(AdListener& listener) {
+    // During a delivery the list is being walked: leave an empty ref, cleared afterwards.
+    for (Ref<AdListener>& l : listeners_)
+        if (l == &listener) l.reset();
+    if (!delivering_) std::erase(listeners_, Ref<AdListener>());
 }
 
 bool AdService::hasListener(const AdListener& listener) const {
-    return std::find(listeners_.begin(), listeners_.end(), &listener) != listeners_.end();
+    return std::any_of(listeners_.begin(), listeners_.end(), [&](const Ref<AdListener>& l) { return l.get() == &listener; });
 }
 
 std::size_t AdService::listenerCount() const {
-    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l; }));
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return bool(l); }));
 }
 
 void AdService::postReady(std::string_view placementId) {
@@ -78,7 +65,7 @@ void AdService::deliverCallbacks() {
     for (const Callback& c : due) {
         // By index: a listener may register another one, which then hears the next callback.
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
-            AdListener* l = listeners_[i];
+            AdListener* l = listeners_[i].get();
             if (!l) continue;
             switch (c.kind) {
                 case Callback::Kind::Ready: l->onAdReady(c.text); break;
@@ -89,7 +76,7 @@ void AdService::deliverCallbacks() {
         }
     }
     delivering_ = false;
-    std::erase(listeners_, nullptr);
+    std::erase(listeners_, Ref<AdListener>());
 }
 
 namespace {

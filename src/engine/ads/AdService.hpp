@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Ref.hpp"
+
 namespace engine {
 
 /// @brief How an advertisement ended: only Finished (watched to the end) earns a reward.
@@ -14,22 +16,18 @@ enum class BannerPosition { TopCenter };
 
 class AdService;
 
-/// @brief Hears the service's callbacks. Derive from it; its destructor unregisters it, so a destroyed
-/// listener (a behaviour of an unloaded scene) is never called.
-class AdListener {
+/// @brief Hears the service's callbacks. Derive from it. The service holds it by Ref, so a destroyed
+/// listener (a behaviour of an unloaded scene) drops out of the list by itself and is never called.
+class AdListener : public virtual Tracked {
 public:
     AdListener() = default;
     AdListener(const AdListener&) = delete;
     AdListener& operator=(const AdListener&) = delete;
-    virtual ~AdListener();
+    virtual ~AdListener() = default;
     virtual void onAdReady(std::string_view /*placementId*/) {}
     virtual void onAdStarted(std::string_view /*placementId*/) {}
     virtual void onAdError(std::string_view /*message*/) {}
     virtual void onAdFinished(std::string_view /*placementId*/, ShowResult /*result*/) {}
-
-private:
-    friend class AdService;
-    std::vector<AdService*> services_;
 };
 
 /// @brief The advertising service. Callbacks are queued as things happen and delivered to every
@@ -83,9 +81,7 @@ private:
         std::string text;  ///< placement id, or the error message
         ShowResult result = ShowResult::Failed;
     };
-    void forget(AdListener& listener);
-
-    std::vector<AdListener*> listeners_;  ///< null where one left during a delivery
+    std::vector<Ref<AdListener>> listeners_;  ///< empty where one left (removed, or destroyed)
     std::vector<Callback> queue_;
     bool delivering_ = false;
     bool initialized_ = false;

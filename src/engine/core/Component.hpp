@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
@@ -9,8 +10,9 @@ class Transform;
 ///
 /// A component belongs to exactly one object and dies with it. The hooks below are called by the engine;
 /// onEnable/onDisable follow "active and enabled" and are held back while a scene is still being built,
-/// so a builder can set a component's fields before it wakes up.
-class Component {
+/// so a builder can set a component's fields before it wakes up. Hold one that may die first as a
+/// Ref<T>: it reads as empty once the component is destroyed.
+class Component : public virtual Tracked {
 public:
     virtual ~Component() = default;
     Component(const Component&) = delete;

@@ -16,8 +16,9 @@ class Behaviour;
 /// @brief An object of a loaded scene: a name, a tag, a layer, a transform and components.
 ///
 /// Objects are shown and hidden (active or inactive); a hidden parent hides its children. Destroying
-/// marks the object and its children; they are removed at the end of the frame.
-class SceneObject {
+/// marks the object and its children; they are removed at the end of the frame, and a Ref to one reads
+/// as empty from then on.
+class SceneObject : public Tracked {
 public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
