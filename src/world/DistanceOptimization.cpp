@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -23,10 +24,12 @@ struct Entry {
     bool active;  // shown and enabled, kept from the engine's notices instead of a walk up the tree
 };
 
-std::vector<Entry>& entries() {
-    static std::vector<Entry> list;
-    return list;
-}
+// The rows of the current engine: a finished test or a closed engine leaves none behind for the next.
+struct CullList {
+    std::vector<Entry> rows;
+};
+
+std::vector<Entry>& entries() { return engine::Engine::current().local<CullList>().rows; }
 
 }  // namespace
 

@@ -45,7 +45,7 @@ class EveryClip : public ::testing::TestWithParam<SoundSpec> {};
 
 TEST_P(EveryClip, HasItsLengthLevelAndCleanEnds) {
     const SoundSpec& spec = GetParam();
-    engine::AudioClipPtr clip = SoundBank::shared().clip(spec.name);
+    engine::AudioClipPtr clip = SoundBank().clip(spec.name);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, spec.name);
     EXPECT_EQ(clip->sampleRate, SoundBank::kSampleRate);
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(SoundBank, EveryClip, ::testing::ValuesIn(SoundBank::ta
 TEST(SoundBank, NamesAreUniqueAndEveryAccessorGivesAClip) {
     std::set<std::string_view> names;
     for (const SoundSpec& s : SoundBank::table()) EXPECT_TRUE(names.insert(s.name).second) << s.name;
-    SoundBank& bank = SoundBank::shared();
+    SoundBank bank;
     for (auto get : {&SoundBank::staticNoise, &SoundBank::staticNoise2, &SoundBank::jumpscare, &SoundBank::pagePickup,
                      &SoundBank::flashlightClick, &SoundBank::reload, &SoundBank::doorOpen, &SoundBank::doorClose,
                      &SoundBank::rain, &SoundBank::nightAmbience, &SoundBank::drone1, &SoundBank::drone2})
@@ -86,7 +86,7 @@ TEST(SoundBank, NamesAreUniqueAndEveryAccessorGivesAClip) {
 }
 
 TEST(SoundBank, GroupsHoldEnoughDistinctVariants) {
-    SoundBank& bank = SoundBank::shared();
+    SoundBank bank;
     for (Surface s : {Surface::Grass, Surface::Dirt, Surface::Stone, Surface::Wood, Surface::Sand}) {
         const auto& steps = bank.footsteps(s);
         ASSERT_GE(steps.size(), 3u) << static_cast<int>(s);
@@ -101,10 +101,23 @@ TEST(SoundBank, GroupsHoldEnoughDistinctVariants) {
 
 TEST(SoundBank, UnknownNamesGiveNullAndOneLogLine) {
     vtest::LogCapture log;
-    EXPECT_EQ(SoundBank::shared().clip("footstepLava1"), nullptr);
+    EXPECT_EQ(SoundBank().clip("footstepLava1"), nullptr);
     EXPECT_EQ(log.count("footstepLava1"), 1);
     // An out-of-range surface still walks on something.
-    EXPECT_FALSE(SoundBank::shared().footsteps(static_cast<Surface>(42)).empty());
+    EXPECT_FALSE(SoundBank().footsteps(static_cast<Surface>(42)).empty());
+}
+
+TEST(SoundBank, TheSharedBankIsTheEnginesOwnAndLeavesWithIt) {
+    const SoundBank* first;
+    {
+        vtest::EngineHarness h;
+        first = &SoundBank::shared();
+        EXPECT_EQ(&SoundBank::shared(), first) << "one bank per engine";
+        SoundBank::shared().staticNoise();
+        EXPECT_EQ(SoundBank::shared().synthesizedCount(), 1u);
+    }
+    vtest::EngineHarness next;
+    EXPECT_EQ(SoundBank::shared().synthesizedCount(), 0u) << "a new engine starts with an empty bank";
 }
 
 // Crude brightness (zero crossings per second) tells a swapped or broken recipe from the real one.
@@ -116,7 +129,7 @@ TEST(SoundBank, ClipsHaveTheCharacterOfTheirNames) {
     const Darker pairs[] = {{"footstepDirt1", "footstepStone1"}, {"footstepWood1", "footstepGrass1"},
                             {"drone1", "staticNoise"},           {"thunder1", "rain"},
                             {"drone2", "staticNoise2"},          {"ambienceOwl", "flashlightClick"}};
-    SoundBank& bank = SoundBank::shared();
+    SoundBank bank;
     for (const Darker& p : pairs)
         EXPECT_LT(measure(*bank.clip(p.dark)).crossings, measure(*bank.clip(p.bright)).crossings)
             << p.dark << " should be darker than " << p.bright;

@@ -9,6 +9,7 @@
 #include "engine/render/Font.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "engine/render/Renderer.hpp"
 #include "harness/EngineHarness.hpp"
 
@@ -126,6 +127,26 @@ TEST_F(CameraTest, MainIsTheFirstShownEnabledMainCamera) {
     cam->setEnabled(true);
     camObj->setActive(false);
     EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+// Cameras and skies belong to the engine they were made under: another engine running meanwhile (a
+// second test harness, a tool) neither sees them nor leaves its own behind.
+TEST_F(CameraTest, CamerasAndSkiesAreTheirEnginesOwn) {
+    auto& sky = camObj->addComponent<engine::RenderSettings>();
+    {
+        vtest::EngineHarness other{engine::SceneTable{{0, "Other", [](engine::Scene& s) {
+                                                          s.createObject("Cam2").addComponent<engine::Camera>();
+                                                      }}}};
+        EXPECT_EQ(engine::Camera::main(), nullptr);
+        EXPECT_TRUE(engine::Camera::all().empty());
+        EXPECT_EQ(engine::RenderSettings::active(), nullptr);
+        other.load(0);
+        ASSERT_EQ(engine::Camera::all().size(), 1u);
+        EXPECT_NE(engine::Camera::main(), cam);
+    }
+    EXPECT_EQ(engine::Camera::main(), cam);
+    ASSERT_EQ(engine::Camera::all().size(), 1u);
+    EXPECT_EQ(engine::RenderSettings::active(), &sky);
 }
 
 TEST_F(CameraTest, FrustumKeepsWhatIsInFrontAndWithinReach) {

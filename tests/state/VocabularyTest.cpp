@@ -12,7 +12,7 @@ TEST(Vocabulary, EverySurfaceRowReadsBackByNumberTagAndClips) {
         EXPECT_EQ(vocab::surfaceRow(static_cast<int>(i)), &row);
         EXPECT_EQ(vocab::surfaceOfTag(row.tag), row.surface);
         EXPECT_EQ(std::string_view(vocab::surfaceTag(row.surface)), row.tag);
-        EXPECT_EQ(content::SoundBank::shared().footsteps(row.surface).size(),
+        EXPECT_EQ(content::SoundBank().footsteps(row.surface).size(),
                   static_cast<std::size_t>(content::SoundBank::kFootstepVariants))
             << row.tag;
     }

@@ -1,6 +1,7 @@
 // The forest map: a night wood of some two thousand trees in groves, with paths of dirt and stone, a
 // sandy creek bed, a wooden cabin, rocks, fallen logs and an old fence, walled in by trees.
 #include <cmath>
+#include <memory>
 
 #include "content/Scenes.hpp"
 #include "content/forest/ForestMap.hpp"
@@ -8,6 +9,7 @@
 #include "content/prefabs/Player.hpp"
 #include "content/render/Textures.hpp"
 #include "content/sounds/SoundBank.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -288,12 +290,22 @@ void addSky(engine::Scene& s) {
 
 }  // namespace
 
-void buildForest(engine::Scene& scene) {
-    static const ForestLayout layout = makeForestLayout();
-    static const Palette palette = makePalette();
-    static const MapLayout map = [] {
-        MapLayout m = forestMap(layout);
-        m.scenery = [](engine::Scene& s) {
+namespace {
+// The grown layout, its materials and the match layout, made at the first load and kept by the engine
+// for the loads after it; a new engine (a new test) grows its own, so nothing one changes reaches the next.
+struct ForestCache {
+    std::unique_ptr<const ForestLayout> layout;
+    std::unique_ptr<const Palette> palette;
+    MapLayout map;
+};
+
+const MapLayout& forestMatchLayout() {
+    ForestCache& c = engine::Engine::current().local<ForestCache>();
+    if (!c.layout) {
+        c.layout = std::make_unique<const ForestLayout>(makeForestLayout());
+        c.palette = std::make_unique<const Palette>(makePalette());
+        c.map = forestMap(*c.layout);
+        c.map.scenery = [&layout = *c.layout, &palette = *c.palette](engine::Scene& s) {
             addSky(s);
             addGround(s, layout, palette);
             addPaths(s, layout, palette);
@@ -302,9 +314,11 @@ void buildForest(engine::Scene& scene) {
             addProps(s, layout, palette);
             addBounds(s, layout);
         };
-        return m;
-    }();
-    makeMatch(scene, map);
+    }
+    return c.map;
 }
+}  // namespace
+
+void buildForest(engine::Scene& scene) { makeMatch(scene, forestMatchLayout()); }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/render/Textures.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -43,9 +44,12 @@ engine::MeshPtr pineCrown() {
 
 // Plain surfaces get a white texture too: then every surface of the clearing draws with one shader, and
 // the first menu frame compiles one lit variant instead of two (tens of milliseconds on a slow GPU).
+struct WhiteTexture {
+    engine::BitmapPtr bitmap = std::make_shared<engine::Bitmap>(4, 4);
+};
 engine::BitmapPtr white() {
-    static auto b = std::make_shared<engine::Bitmap>(4, 4);
-    return b;
+    if (!engine::Engine::hasCurrent()) return WhiteTexture().bitmap;
+    return engine::Engine::current().local<WhiteTexture>().bitmap;
 }
 
 engine::MaterialPtr plain(Vec4 color) { return engine::makeMaterial(color, white()); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 
 namespace content::menu {
@@ -96,10 +97,15 @@ engine::BitmapPtr paint(int skin) {
 
 }  // namespace
 
+// Painted once per engine and kept with it.
+struct SkinPreviewCache {
+    std::array<engine::BitmapPtr, 3> previews;
+};
+
 engine::BitmapPtr skinPreview(int skin) {
-    static std::array<engine::BitmapPtr, 3> cache;
     if (skin < 0 || skin > 2) return nullptr;
-    auto& slot = cache[static_cast<std::size_t>(skin)];
+    if (!engine::Engine::hasCurrent()) return paint(skin);
+    auto& slot = engine::Engine::current().local<SkinPreviewCache>().previews[static_cast<std::size_t>(skin)];
     if (!slot) slot = paint(skin);
     return slot;
 }

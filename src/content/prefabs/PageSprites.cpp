@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/render/PagePictures.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Renderer.hpp"
@@ -14,32 +15,41 @@ namespace content {
 
 namespace {
 
-const engine::Font* pageFont() {
-    static std::unique_ptr<engine::Font> font = [] {
-        auto f = std::make_unique<engine::Font>();
+std::unique_ptr<engine::Font> loadPageFont() {
+    auto f = std::make_unique<engine::Font>();
 #ifdef __EMSCRIPTEN__
-        const std::string dir = "/assets";
+    const std::string dir = "/assets";
 #else
-        const std::string dir = engine::Renderer::defaultAssetDirectory();
+    const std::string dir = engine::Renderer::defaultAssetDirectory();
 #endif
-        std::string error;
-        if (!f->load(dir + "/fonts/DejaVuSans.ttf", error))
-            engine::debugLog("Pages: " + error + "; the pages show their drawings only");
-        return f;
-    }();
-    return font->loaded() ? font.get() : nullptr;
+    std::string error;
+    if (!f->load(dir + "/fonts/DejaVuSans.ttf", error))
+        engine::debugLog("Pages: " + error + "; the pages show their drawings only");
+    return f;
 }
+
+// The font and the pictures drawn with it, kept by the engine that asked first.
+struct PageCache {
+    std::unique_ptr<engine::Font> font;
+    std::array<std::array<engine::BitmapPtr, 6>, loc::kLanguageCount> pictures;
+    const engine::Font* loadedFont() {
+        if (!font) font = loadPageFont();
+        return font->loaded() ? font.get() : nullptr;
+    }
+};
 
 }  // namespace
 
 engine::BitmapPtr pagePicture(int language, int index) {
-    static std::array<std::array<engine::BitmapPtr, 6>, loc::kLanguageCount> cache;
     if (!loc::isLanguage(language) || index < 0 || index >= 6) return nullptr;
-    auto& slot = cache[static_cast<std::size_t>(language)][static_cast<std::size_t>(index)];
-    if (!slot) {
-        auto id = static_cast<loc::TextId>(static_cast<int>(loc::TextId::Page1) + index);
-        slot = makePagePicture(index, loc::text(id, language), pageFont());
+    auto id = static_cast<loc::TextId>(static_cast<int>(loc::TextId::Page1) + index);
+    if (!engine::Engine::hasCurrent()) {
+        PageCache once;
+        return makePagePicture(index, loc::text(id, language), once.loadedFont());
     }
+    PageCache& cache = engine::Engine::current().local<PageCache>();
+    auto& slot = cache.pictures[static_cast<std::size_t>(language)][static_cast<std::size_t>(index)];
+    if (!slot) slot = makePagePicture(index, loc::text(id, language), cache.loadedFont());
     return slot;
 }
 

@@ -9,6 +9,7 @@
 #include "content/prefabs/UiSprites.hpp"
 #include "content/prefabs/Widgets.hpp"
 #include "content/sounds/SoundBank.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -67,7 +68,10 @@ engine::BitmapPtr pagePicture(int number) {
 
 // A sheet with a turned-down corner: what the pick-up button shows.
 engine::BitmapPtr pageIcon() {
-    static auto icon = [] {
+    struct PageIcon {
+        engine::BitmapPtr icon;
+    };
+    auto make = [] {
         constexpr int n = 128;
         auto b = std::make_shared<engine::Bitmap>(n, n);
         for (int y = 0; y < n; ++y)
@@ -85,8 +89,12 @@ engine::BitmapPtr pageIcon() {
                 px[3] = static_cast<std::uint8_t>(a * 255.0f);
             }
         return engine::BitmapPtr(b);
-    }();
-    return icon;
+    };
+    // Drawn once per engine and kept with it.
+    if (!engine::Engine::hasCurrent()) return engine::BitmapPtr(make());
+    engine::BitmapPtr& kept = engine::Engine::current().local<PageIcon>().icon;
+    if (!kept) kept = make();
+    return kept;
 }
 
 engine::Quat yawRotation(float yaw) { return engine::angleAxis(yaw, {0, 1, 0}); }

@@ -8,6 +8,7 @@
 #include "content/match/MatchComposer.hpp"
 #include "content/prefabs/Pages.hpp"
 #include "content/prefabs/Widgets.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/render/Drawable.hpp"
 #include "match/Dead.hpp"
 #include "match/MatchTexts.hpp"
@@ -20,7 +21,10 @@ using engine::Vec3;
 using engine::Vec4;
 
 engine::BitmapPtr vantorFacePicture() {
-    static auto picture = [] {
+    struct FacePicture {
+        engine::BitmapPtr picture;
+    };
+    auto make = [] {
         constexpr int w = 256, h = 256;
         auto b = std::make_shared<engine::Bitmap>(w, h);
         std::mt19937 rng(0x5CA7Eu);
@@ -54,8 +58,12 @@ engine::BitmapPtr vantorFacePicture() {
                 px[3] = static_cast<std::uint8_t>(skin * 255.0f);
             }
         return engine::BitmapPtr(b);
-    }();
-    return picture;
+    };
+    // Drawn once per engine and kept with it.
+    if (!engine::Engine::hasCurrent()) return engine::BitmapPtr(make());
+    engine::BitmapPtr& kept = engine::Engine::current().local<FacePicture>().picture;
+    if (!kept) kept = make();
+    return kept;
 }
 
 DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const DeathOptions& options) {

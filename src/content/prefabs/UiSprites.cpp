@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Engine.hpp"
+
 namespace content::sprites {
 
 namespace {
@@ -37,11 +39,22 @@ float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
     return std::hypot(px - dx * t, py - dy * t) - r;
 }
 
+// The pictures one engine has drawn, kept with it (a new engine draws its own).
+struct SpriteCache {
+    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon;
+};
+
+engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
+    if (!engine::Engine::hasCurrent()) return fromDistance(sdf);
+    engine::BitmapPtr& b = engine::Engine::current().local<SpriteCache>().*slot;
+    if (!b) b = fromDistance(sdf);
+    return b;
+}
+
 }  // namespace
 
 engine::BitmapPtr disc() {
-    static auto b = fromDistance([](float x, float y) { return circleDistance(x, y, 64, 64, 62); });
-    return b;
+    return cached(&SpriteCache::disc, [](float x, float y) { return circleDistance(x, y, 64, 64, 62); });
 }
 
 engine::BitmapPtr ring(float thickness) {
@@ -50,16 +63,15 @@ engine::BitmapPtr ring(float thickness) {
 }
 
 engine::BitmapPtr roundedPanel() {
-    static auto b = fromDistance([](float x, float y) {
+    return cached(&SpriteCache::roundedPanel, [](float x, float y) {
         float qx = std::abs(x - 64) - 50, qy = std::abs(y - 64) - 50;
         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 12;
     });
-    return b;
 }
 
 engine::BitmapPtr runIcon() {
     // A stick figure mid-stride: head, leaning body, bent arms and legs (rows run top to bottom).
-    static auto b = fromDistance([](float x, float y) {
+    return cached(&SpriteCache::runIcon, [](float x, float y) {
         float d = circleDistance(x, y, 74, 26, 10);
         d = std::min(d, capsuleDistance(x, y, 70, 40, 60, 74, 6));   // body
         d = std::min(d, capsuleDistance(x, y, 68, 46, 88, 58, 5));   // front arm
@@ -72,7 +84,6 @@ engine::BitmapPtr runIcon() {
         d = std::min(d, capsuleDistance(x, y, 46, 94, 28, 100, 6));
         return d;
     });
-    return b;
 }
 
 engine::BitmapPtr flashlightIcon(bool crossed) {
@@ -90,33 +101,26 @@ engine::BitmapPtr flashlightIcon(bool crossed) {
         }
         return d;
     };
-    if (crossed) {
-        static auto off = fromDistance(shape);
-        return off;
-    }
-    static auto on = fromDistance(shape);
-    return on;
+    return cached(crossed ? &SpriteCache::flashlightOff : &SpriteCache::flashlightOn, shape);
 }
 
 engine::BitmapPtr batteryIcon() {
-    static auto b = fromDistance([](float x, float y) {
+    return cached(&SpriteCache::batteryIcon, [](float x, float y) {
         float body = std::abs(boxDistance(x, y, 64, 70, 26, 46, 6)) - 5;  // outline
         float charge = boxDistance(x, y, 64, 84, 15, 26, 3);             // the charge inside
         float cap = boxDistance(x, y, 64, 18, 11, 7, 3);
         return std::min(std::min(body, charge), cap);
     });
-    return b;
 }
 
 engine::BitmapPtr doorIcon() {
-    static auto b = fromDistance([](float x, float y) {
+    return cached(&SpriteCache::doorIcon, [](float x, float y) {
         float frame = std::abs(boxDistance(x, y, 64, 66, 34, 52, 2)) - 4;
         frame = std::max(frame, -(118 - y));  // no sill
         float leaf = boxDistance(x, y, 52, 68, 20, 48, 2);
         float knob = circleDistance(x, y, 64, 70, 5);
         return std::min(frame, std::max(leaf, -knob));
     });
-    return b;
 }
 
 }  // namespace content::sprites

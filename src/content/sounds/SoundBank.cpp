@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 
 namespace content {
@@ -50,10 +51,7 @@ const SoundSpec kSounds[] = {
 
 }  // namespace
 
-SoundBank& SoundBank::shared() {
-    static SoundBank bank;
-    return bank;
-}
+SoundBank& SoundBank::shared() { return engine::Engine::current().local<SoundBank>(); }
 
 std::span<const SoundSpec> SoundBank::table() { return kSounds; }
 

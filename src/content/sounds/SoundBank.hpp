@@ -30,7 +30,8 @@ public:
     static constexpr int kSampleRate = synth::kRate;
     static constexpr int kFootstepVariants = 4;
 
-    /// The one bank the scenes share.
+    /// The bank the scenes of the current engine share: made with the engine's first clip, gone with the
+    /// engine. Code without an engine (tools) makes a bank of its own.
     static SoundBank& shared();
 
     /// Every clip the bank can make, one row each.

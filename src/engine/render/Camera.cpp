@@ -9,9 +9,12 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+// The cameras of one engine live on it, so one engine (or test) never sees another's cameras.
+struct CameraList {
+    std::vector<Camera*> cameras;
+};
+std::vector<Camera*>* registry() {
+    return Engine::hasCurrent() ? &Engine::current().local<CameraList>().cameras : nullptr;
 }
 }  // namespace
 
@@ -38,26 +41,31 @@ bool Frustum::intersects(const Bounds& box) const {
 }
 
 Camera::~Camera() {
-    if (registered_) std::erase(registry(), this);
+    if (list_) std::erase(*list_, this);
 }
 
 void Camera::onAttach() {
-    registry().push_back(this);
-    registered_ = true;
+    list_ = registry();
+    if (list_) list_->push_back(this);
 }
 
 void Camera::onDetach() {
-    std::erase(registry(), this);
-    registered_ = false;
+    if (list_) std::erase(*list_, this);
+    list_ = nullptr;
 }
 
 Camera* Camera::main() {
-    for (Camera* c : registry())
-        if (c->isMain && c->isActiveAndEnabled()) return c;
+    if (std::vector<Camera*>* list = registry())
+        for (Camera* c : *list)
+            if (c->isMain && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::all() { return registry(); }
+const std::vector<Camera*>& Camera::all() {
+    static const std::vector<Camera*> none;
+    const std::vector<Camera*>* list = registry();
+    return list ? *list : none;
+}
 
 Vec2 Camera::pixelSize() const {
     if (!Engine::hasCurrent()) return {1280, 720};

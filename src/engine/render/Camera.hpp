@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -37,7 +38,7 @@ public:
 
     /// @brief The first shown, enabled camera marked main, or null.
     static Camera* main();
-    /// @brief Every camera that exists (shown or not), oldest first.
+    /// @brief Every camera of the current engine (shown or not), oldest first.
     static const std::vector<Camera*>& all();
 
     /// @brief Window size in pixels this camera renders to (the platform's screen).
@@ -61,7 +62,8 @@ protected:
     void onDetach() override;
 
 private:
-    bool registered_ = false;
+    /// The list of the engine this camera was made under (it outlives every scene of that engine).
+    std::vector<Camera*>* list_ = nullptr;
 };
 
 }  // namespace engine

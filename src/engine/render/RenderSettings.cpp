@@ -5,17 +5,32 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Engine.hpp"
+
 namespace engine {
 namespace {
-std::vector<RenderSettings*>& registry() {
-    static std::vector<RenderSettings*> all;
-    return all;
+// Kept on the engine, so one engine's sky never shows in the next.
+struct SettingsList {
+    std::vector<RenderSettings*> all;
+};
+std::vector<RenderSettings*>* registry() {
+    return Engine::hasCurrent() ? &Engine::current().local<SettingsList>().all : nullptr;
 }
 }  // namespace
 
-RenderSettings::~RenderSettings() { std::erase(registry(), this); }
-void RenderSettings::onAttach() { registry().push_back(this); }
-void RenderSettings::onDetach() { std::erase(registry(), this); }
+RenderSettings::~RenderSettings() {
+    if (list_) std::erase(*list_, this);
+}
+
+void RenderSettings::onAttach() {
+    list_ = registry();
+    if (list_) list_->push_back(this);
+}
+
+void RenderSettings::onDetach() {
+    if (list_) std::erase(*list_, this);
+    list_ = nullptr;
+}
 
 float RenderSettings::fogReach(float fogDensity) {
     if (!(fogDensity > 0.0f)) return std::numeric_limits<float>::max();
@@ -23,8 +38,9 @@ float RenderSettings::fogReach(float fogDensity) {
 }
 
 RenderSettings* RenderSettings::active() {
-    for (RenderSettings* s : registry())
-        if (s->isActiveAndEnabled()) return s;
+    if (std::vector<RenderSettings*>* list = registry())
+        for (RenderSettings* s : *list)
+            if (s->isActiveAndEnabled()) return s;
     return nullptr;
 }
 

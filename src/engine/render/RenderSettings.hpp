@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -35,6 +37,9 @@ public:
 protected:
     void onAttach() override;
     void onDetach() override;
+
+private:
+    std::vector<RenderSettings*>* list_ = nullptr;
 };
 
 }  // namespace engine
