@@ -6,6 +6,8 @@ set(VANTOR_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder the browser buil
 add_executable(vantor ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
 set_target_properties(vantor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTOR_WEB_SITE} SUFFIX ".js")
 target_link_libraries(vantor PRIVATE vantor_platform vantor_warnings)
+# The app sits on top of everything: it sees the whole source tree.
+target_include_directories(vantor PRIVATE ${PROJECT_SOURCE_DIR}/src)
 if(VANTOR_WEB_MINIMAL)
   target_compile_definitions(vantor PRIVATE VANTOR_WEB_MINIMAL=1)
   target_link_libraries(vantor PRIVATE vantor_engine_core vantor_input vantor_render vantor_content_render)

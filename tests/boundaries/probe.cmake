@@ -1,0 +1,22 @@
+# Compiles `#include "<HEADER>"` with the include path in INCLUDES. EXPECT=reach: it must compile.
+# EXPECT=blocked: it must fail because that very header is not found (any other failure is not proof).
+file(READ ${INCLUDES} _dirs)
+string(STRIP "${_dirs}" _dirs)
+set(_flags)
+foreach(_d ${_dirs})
+  list(APPEND _flags -I${_d})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/probe.cpp "#include \"${HEADER}\"\nint main() { return 0; }\n")
+execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${_flags} ${WORK}/probe.cpp
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+string(REGEX MATCH "${HEADER}['\"]?:? *(No such file|file not found)|'${HEADER}' file not found" _missing "${_out}")
+if(EXPECT STREQUAL "reach")
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should compile from here but does not:\n${_out}")
+  endif()
+elseif(_rc EQUAL 0)
+  message(FATAL_ERROR "${HEADER} is reachable from here, and must not be")
+elseif(NOT _missing)
+  message(FATAL_ERROR "${HEADER} failed to compile for another reason than being out of reach:\n${_out}")
+endif()
