@@ -93,6 +93,8 @@ public:
 
 AdService& adService() {
     if (AdService* s = tryService<AdService>()) return *s;
+    // Listeners may still register with it: it belongs to the engine, so none carry over to the next.
+    if (Engine::hasCurrent()) return Engine::current().local<NoAdService>();
     static NoAdService none;
     return none;
 }
