@@ -17,7 +17,7 @@ public:
     std::array<engine::SceneObject*, 2> menus{};        // scene: main panel, map panel
     engine::SceneObject* confirmMap = nullptr;          // scene
     engine::SceneObject* startGamePanel = nullptr;      // scene: the loading panel
-    MonetizationManager* monetizationManager = nullptr; // looked up at creation
+    engine::Ref<MonetizationManager> monetizationManager; // looked up at creation
     /// Follows the map scene's load (0 waiting, 1 done); optional.
     engine::Slider* loadingBar = nullptr;               // scene
 

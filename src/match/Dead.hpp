@@ -23,7 +23,7 @@ public:
     /// A revive is still possible in this match.
     bool canRevive = true;
     /// Found at creation; kept alive for the whole run.
-    MonetizationManager* monetizationManager = nullptr;
+    engine::Ref<MonetizationManager> monetizationManager;
 
     static constexpr double reviveMenuDelay = 2.8;
     static constexpr double staticFreezeDelay = 0.02;

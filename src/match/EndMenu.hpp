@@ -13,7 +13,7 @@ public:
     engine::Text* titleText = nullptr;     // scene
     engine::Text* continueText = nullptr;  // scene
     /// Found at creation; kept alive for the whole run.
-    MonetizationManager* monetizationManager = nullptr;
+    engine::Ref<MonetizationManager> monetizationManager;
 
     static constexpr double mainMenuDelay = 1.0;
     static constexpr int mainMenuIndex = 0;

@@ -42,7 +42,7 @@ public:
     bool canPause() const { return canPause_; }
 
 private:
-    MonetizationManager* monetizationManager_ = nullptr;
+    engine::Ref<MonetizationManager> monetizationManager_;
     bool canPause_ = false;
 };
 

@@ -26,7 +26,7 @@ public:
     engine::Text* reviveCaption = nullptr;                    // scene: dimmed with the button
 
     /// Found at creation; kept alive for the whole run.
-    MonetizationManager* monetizationManager = nullptr;
+    engine::Ref<MonetizationManager> monetizationManager;
     bool rewardedIsReady = false;
     bool rewardedCompleted = false;
 
