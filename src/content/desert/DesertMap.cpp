@@ -9,24 +9,16 @@ namespace content {
 
 using engine::Vec2;
 using engine::Vec3;
+using kit::cosine;
+using kit::distanceToSegment;
 using kit::Piece;
 using kit::Shape;
+using kit::sine;
+using kit::smooth;
 using kit::Solid;
 using vocab::Surface;
 
 namespace {
-// Double sine and cosine rounded to float agree across C libraries; the float ones may not.
-float sine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float cosine(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-float smooth(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t));
-}
 constexpr float kRoadWidth = 4.0f;
 // Where pages and batteries lie out in the open: no rock or cactus grows on them.
 const Vec2 kDesertKeptClear[] = {{13, -20}, {-44, 15.7f}, {36, 33}, {-10, -36.5f}, {38, 3}, {-34, 62}, {-42, -30},

@@ -9,23 +9,16 @@ namespace content {
 
 using engine::Vec2;
 using engine::Vec3;
+using kit::cosine;
+using kit::distanceToSegment;
 using kit::Piece;
 using kit::Shape;
+using kit::sine;
+using kit::smooth;
 using kit::Solid;
 using vocab::Surface;
 
 namespace {
-float sine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float cosine(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-float smooth(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t));
-}
 constexpr float kTrackWidth = 3.0f;
 constexpr int kDirt = static_cast<int>(Surface::Dirt), kStone = static_cast<int>(Surface::Stone),
               kWood = static_cast<int>(Surface::Wood);

@@ -3,6 +3,8 @@
 // spheres, each with a material, an optional collider and an optional footstep surface) as plain data,
 // and one builder turns the list into scene objects. The desert and the farm are made this way, so
 // their tests can read where every solid thing stands without building a scene.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -14,6 +16,22 @@
 #include "state/Vocabulary.hpp"
 
 namespace content::kit {
+
+// Double sine and cosine rounded to float agree across C libraries; the float ones may not, and a map
+// must grow the same on the desktop and in the browser.
+inline float sine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float cosine(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+/// 0 below e0, 1 above e1, a smooth step between.
+inline float smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+/// Distance on the ground from p to the segment a-b.
+inline float distanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
+    engine::Vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
 
 using vocab::Surface;
 

@@ -1,6 +1,7 @@
 #include "content/prefabs/Widgets.hpp"
 
 #include "content/prefabs/UiSprites.hpp"
+#include "content/ui/UiKit.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -26,11 +27,7 @@ engine::SceneObject& rect(engine::Scene& s, const char* name, engine::SceneObjec
 }
 
 engine::Image& backdrop(engine::Scene& s, const char* name, engine::SceneObject* parent, Vec4 colour) {
-    auto& o = s.createObject(name, parent);
-    o.addComponent<engine::RectTransform>().stretch(0);
-    auto& image = o.addComponent<engine::Image>();
-    image.color = colour;
-    return image;
+    return ui::fullPanel(s, name, parent, colour);
 }
 
 engine::Text& label(engine::Scene& s, const char* name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
