@@ -192,15 +192,38 @@ INSTANTIATE_TEST_SUITE_P(Render, LitVariantChoice, ::testing::ValuesIn(kVariants
                              return n;
                          });
 
+// The moon's term only under a moon, the back-face flip only on two-sided surfaces (culled faces never
+// reach the shader), whatever else the draw has.
+TEST(RenderLitVariant, MoonAndBackFacesOnlyWhereTheyCanShow) {
+    const struct {
+        engine::Vec3 moon;
+        bool doubleSided;
+    } rows[] = {{engine::Vec3(0), false}, {engine::Vec3(0.03f, 0.04f, 0.05f), false}, {engine::Vec3(0), true},
+                {engine::Vec3(0, 0, 0.01f), true}};
+    for (const auto& row : rows)
+        for (int spots : {0, 2}) {
+            engine::Material m;
+            m.doubleSided = row.doubleSided;
+            engine::FrameLights lights;
+            lights.moonColor = row.moon;
+            lights.spotCount = spots;
+            engine::LitVariant v = engine::LitVariant::forDraw(m, lights, false);
+            EXPECT_EQ(v.moon, row.moon != engine::Vec3(0)) << "spots " << spots;
+            EXPECT_EQ(v.doubleSided, row.doubleSided) << "spots " << spots;
+            EXPECT_FALSE(v.linearFog) << "the fog is the frame's, not the draw's";
+        }
+}
+
 TEST(RenderLitVariant, EveryCombinationHasItsOwnKeyAndDefines) {
     // Two feature sets sharing a key would draw one with the other's program.
     std::set<unsigned> keys;
     std::set<std::string> defines;
     int combos = 0;
-    for (int bits = 0; bits < 32; ++bits)
+    for (int bits = 0; bits < 256; ++bits)
         for (int spots = 0; spots <= 2; ++spots) {
-            engine::LitVariant v{(bits & 1) != 0, (bits & 2) != 0,  (bits & 4) != 0,
-                                 (bits & 8) != 0, (bits & 16) != 0, spots};
+            engine::LitVariant v{(bits & 1) != 0,  (bits & 2) != 0,  (bits & 4) != 0,   (bits & 8) != 0,
+                                 (bits & 16) != 0, spots,            (bits & 32) != 0,  (bits & 64) != 0,
+                                 (bits & 128) != 0};
             keys.insert(v.key());
             defines.insert(v.defines());
             ++combos;

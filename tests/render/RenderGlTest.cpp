@@ -157,6 +157,39 @@ TEST(RenderGl, NothingIsDrawnPastTheFogsReachAndTheEdgeIsAlreadyFog) {
     }
 }
 
+// Linear fog: a wall nearer than its start keeps its colour, one halfway is half fog (in linear light), one at
+// its end is all fog, and one past its end is not sent at all.
+TEST(RenderGl, LinearFogRunsFromItsStartToItsEndWhereDrawingStops) {
+    constexpr float kStart = 10, kEnd = 30;
+    struct Row {
+        float distance;
+        bool sent;
+        int red, green;  // expected, of 255
+    };
+    // Fog 0.5 grey (0.25 linear), the wall pure red: halfway is sqrt(0.625) red and sqrt(0.125) green.
+    const Row rows[] = {{6, true, 255, 0}, {20, true, 202, 90}, {29.6f, true, 130, 126}, {31, false, 128, 128}};
+    for (const Row& row : rows) {
+        vtest::GlScene g(64, 48, [&](engine::Scene& s) {
+            auto& rs = darkWorld(s);
+            rs.fog = true;
+            rs.fogDensity = 0.001f;  // would leave the wall almost untouched: the linear fog must win
+            rs.fogStart = kStart;
+            rs.fogEnd = kEnd;
+            rs.skyTop = rs.skyHorizon = Vec3(0.5f);
+            engine::Camera& cam = addCamera(s, Vec3(0));
+            cam.farClip = 200;
+            glowingBox(s, "Wall", Vec3(0, 0, row.distance + 0.5f), Vec3(200, 200, 1), Vec3(1, 0, 0));
+        });
+        VANTOR_REQUIRE_GL(g);
+        g.shoot();
+        const engine::Bitmap& b = g.shoot();
+        EXPECT_EQ(g.renderer.stats().drawCalls > 0, row.sent) << "wall at " << row.distance;
+        const std::uint8_t* mid = b.pixel(32, 24);
+        EXPECT_NEAR(mid[0], row.red, 4) << "wall at " << row.distance;
+        EXPECT_NEAR(mid[1], row.green, 4) << "wall at " << row.distance;
+    }
+}
+
 TEST(RenderGl, LightsSwitchedBetweenFramesChangeThePicture) {
     engine::Light* flash = nullptr;
     engine::Light* second = nullptr;

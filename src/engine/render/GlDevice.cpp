@@ -117,7 +117,8 @@ GLint GlProgram::loc(const char* name) {
 
 unsigned LitVariant::key() const {
     return (textured ? 1u : 0u) | (alphaTest ? 2u : 0u) | (specular ? 4u : 0u) | (shadows ? 8u : 0u) |
-           (pointLights ? 16u : 0u) | (static_cast<unsigned>(std::clamp(spotCount, 0, 2)) << 5);
+           (pointLights ? 16u : 0u) | (static_cast<unsigned>(std::clamp(spotCount, 0, 2)) << 5) |
+           (linearFog ? 128u : 0u) | (moon ? 256u : 0u) | (doubleSided ? 512u : 0u);
 }
 
 std::string LitVariant::defines() const {
@@ -127,6 +128,9 @@ std::string LitVariant::defines() const {
     if (specular) d += "#define SPECULAR 1\n";
     if (shadows) d += "#define SHADOWS 1\n";
     if (pointLights) d += "#define POINT_LIGHTS 1\n";
+    if (linearFog) d += "#define LINEAR_FOG 1\n";
+    if (moon) d += "#define MOON 1\n";
+    if (doubleSided) d += "#define DOUBLE_SIDED 1\n";
     return d;
 }
 
@@ -139,6 +143,8 @@ LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, boo
     v.specular = m.specular > 0 && v.spotCount > 0;
     v.shadows = shadowMap && lights.shadowSpot >= 0 && lights.shadowSpot < v.spotCount;
     v.pointLights = lights.pointCount > 0;
+    v.moon = lights.moonColor != Vec3(0);
+    v.doubleSided = m.doubleSided;
     return v;
 }
 
@@ -155,7 +161,7 @@ GlDevice::LitProgram& GlDevice::litProgram(const LitVariant& v) {
         if (it->second->ok) return *it->second;
     }
     // The full variant was built at start-up: it always exists.
-    LitVariant full{true, true, true, false, true, 2};
+    LitVariant full{true, true, true, false, true, 2, false, true, true};
     return *lit_.at(full.key());
 }
 
@@ -196,7 +202,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
         return false;
     }
     // The variant with every feature proves the sources and is the fallback for any that fails later.
-    for (LitVariant v : {LitVariant{true, true, true, false, true, 2}, LitVariant{true, true, true, true, true, 2}}) {
+    for (LitVariant v : {LitVariant{true, true, true, false, true, 2, false, true, true},
+                         LitVariant{true, true, true, true, true, 2, false, true, true}}) {
         auto p = std::make_unique<LitProgram>();
         if (!p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, v.defines())) return false;
         p->ok = true;
@@ -546,6 +553,16 @@ void GlDevice::setLightUniforms(GlProgram& p, const FrameLights& l) {
     glUniform3fv(p.loc("uSpotDir"), 2, &l.spotDir[0].x);
     glUniform3fv(p.loc("uSpotColor"), 2, &l.spotColor[0].x);
     glUniform3fv(p.loc("uSpotShape"), 2, &l.spotShape[0].x);
+    // The lit shader's cone edges and range, divided out once here rather than at every pixel.
+    Vec4 cone[2];
+    float invRange[2];
+    for (int i = 0; i < 2; ++i) {
+        const Vec3 s = l.spotShape[i];
+        cone[i] = Vec4(s.y, 1.0f / std::max(s.z - s.y, 1e-6f), s.z, 1.0f / std::max(1.0f - s.z, 1e-6f));
+        invRange[i] = 1.0f / std::max(s.x, 1e-4f);
+    }
+    glUniform4fv(p.loc("uSpotCone"), 2, &cone[0].x);
+    glUniform1fv(p.loc("uSpotInvRange"), 2, invRange);
     p.set("uPointCount", l.pointCount);
     glUniform3fv(p.loc("uPointPos"), 4, &l.pointPos[0].x);
     glUniform3fv(p.loc("uPointColor"), 4, &l.pointColor[0].x);
@@ -558,6 +575,10 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
                           int& instances, int& triangles) {
     Mat4 vp = proj * view;
     uploadInstances(batches);
+    // A sky of one colour without stars is that colour: clearing to it is free, drawing it is a pass over
+    // every open pixel.
+    const bool flatSky = first && drawSky && env.skyTop == env.skyHorizon && env.stars <= 0;
+    if (flatSky) clearColor = Vec4(env.skyHorizon, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, targetW_, targetH_);
     glDepthMask(GL_TRUE);
@@ -580,7 +601,9 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     std::size_t firstInstance = 0;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
-        LitProgram& lp = litProgram(LitVariant::forDraw(m, lights, shadowMap));
+        LitVariant variant = LitVariant::forDraw(m, lights, shadowMap);
+        variant.linearFog = env.fogEnd > env.fogStart;
+        LitProgram& lp = litProgram(variant);
         GlProgram& lit = lp.program;
         if (&lit != current) {
             lit.use();
@@ -594,7 +617,8 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             lit.set("uAmbient", env.ambient);
             lit.set("uFogColor", fogLinear);
             lit.set("uFogDensity", env.fogDensity);
-            lit.set("uFogReach", env.fogReach);
+            lit.set("uFogFade", Vec2(env.fogReach * 0.85f, 1.0f / std::max(env.fogReach * 0.15f, 1e-4f)));
+            lit.set("uFogLinear", Vec2(env.fogEnd, 1.0f / std::max(env.fogEnd - env.fogStart, 1e-4f)));
             lit.set("uMoonDir", lights.moonDir);
             lit.set("uMoonColor", lights.moonColor);
             setLightUniforms(lit, lights);
@@ -612,7 +636,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             cull = wantCull;
         }
         glBindTexture(GL_TEXTURE_2D, texture(m.texture));
-        lit.set("uColor", m.color);
+        lit.set("uColor", Vec4(Vec3(m.color) * Vec3(m.color), m.color.a));
         lit.set("uEmission", m.emission);
         lit.set("uTiling", m.tiling);
         lit.set("uAlphaCutoff", m.alphaCutoff);
@@ -628,7 +652,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     }
     glBindVertexArray(0);
 
-    if (first && drawSky) {
+    if (first && drawSky && !flatSky) {
         // After the world, at the far plane: the depth test leaves only the open sky to shade.
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);

@@ -74,6 +74,9 @@ struct LitVariant {
     bool shadows = false;
     bool pointLights = false;
     int spotCount = 0;
+    bool linearFog = false;
+    bool moon = false;
+    bool doubleSided = false;
     unsigned key() const;
     std::string defines() const;
     /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame.
@@ -86,6 +89,8 @@ struct FrameEnvironment {
     float fogDensity, stars;
     /// Nothing is drawn past this distance; the fog closes fully over the last stretch before it.
     float fogReach;
+    /// Linear fog from start to end where end > start (then fogReach is end); exponential otherwise.
+    float fogStart, fogEnd;
 };
 
 /// @brief One rain system to draw this frame.

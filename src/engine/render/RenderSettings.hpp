@@ -17,6 +17,10 @@ public:
     /// @brief Exponential fog: visibility = exp(-density * distance).
     float fogDensity = 0.045f;
     bool fog = true;
+    /// @brief Linear fog instead, where fogEnd > fogStart >= 0: untouched nearer than fogStart, wholly fog
+    /// at fogEnd, which is then also where drawing stops (rain keeps the exponential density).
+    float fogStart = 0, fogEnd = 0;
+    bool linearFog() const { return fog && fogStart >= 0 && fogEnd > fogStart; }
     /// @brief Light that reaches everything from everywhere.
     Vec3 ambientColor{0.022f, 0.026f, 0.038f};
     /// @brief Faint stars in the sky (0 = none).

@@ -290,6 +290,11 @@ void Renderer::render() {
     env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
     env.stars = rs->starDensity;
     env.fogReach = RenderSettings::fogReach(env.fogDensity);
+    if (rs->linearFog()) {
+        // Wholly fog at its end: nothing past it can show, and nothing nearer pops.
+        env.fogStart = rs->fogStart;
+        env.fogEnd = env.fogReach = rs->fogEnd;
+    }
 
     float time = static_cast<float>(Engine::current().time().time);
     int firstCamera = 1;

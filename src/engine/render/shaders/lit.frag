@@ -1,7 +1,9 @@
 #version 300 es
-// Night lighting: ambient, moon, flashlight cones, point flashes, then exponential fog to the sky colour.
-// Built in variants: the renderer defines SPOT_COUNT (0..2) and, per draw, TEXTURED, ALPHA_TEST, SPECULAR,
-// SHADOWS and POINT_LIGHTS, because software GL pays for every instruction whether a branch is taken or not.
+// Night lighting: ambient, moon, flashlight cones, point flashes, then exponential (or linear) fog to the
+// sky colour. Built in variants: the renderer defines SPOT_COUNT (0..2) and, per draw, TEXTURED, ALPHA_TEST,
+// SPECULAR, SHADOWS, POINT_LIGHTS, MOON, DOUBLE_SIDED and LINEAR_FOG, because software GL pays for every
+// instruction whether a branch is taken or not. For the same reason whatever follows from uniforms alone
+// (a cone's edges, the colour's square) comes worked out from the renderer rather than per pixel.
 precision highp float;
 precision highp sampler2DShadow;
 #ifndef SPOT_COUNT
@@ -10,7 +12,7 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+uniform vec4 uColor;  // rgb already linear
 uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform float uAlphaCutoff;
@@ -19,13 +21,15 @@ uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;   // already linear
 uniform float uFogDensity;
-uniform float uFogReach;  // nothing is drawn past it: the fog closes fully over its last stretch
+uniform vec2 uFogFade;   // the fog's reach closes fully over its last stretch: its start, 1 / its length
+uniform vec2 uFogLinear;  // linear fog: its end, and 1 / (end - start)
 uniform vec3 uMoonDir;    // direction the moonlight travels
 uniform vec3 uMoonColor;  // colour times intensity, 0 for none
 uniform vec3 uSpotPos[2];
 uniform vec3 uSpotDir[2];
 uniform vec3 uSpotColor[2];
-uniform vec3 uSpotShape[2];  // range, cos of outer half angle, cos of inner half angle
+uniform vec4 uSpotCone[2];   // cos of outer half angle, 1 / (inner - outer), cos of inner, 1 / (1 - inner)
+uniform float uSpotInvRange[2];
 uniform int uPointCount;
 uniform vec3 uPointPos[4];
 uniform vec3 uPointColor[4];
@@ -38,8 +42,14 @@ out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return c * c; }
 
-float rangeFade(float d, float range) {
-    float x = clamp(d / range, 0.0, 1.0);
+// smoothstep(edge, edge + 1 / invSpan, x), the division done once a frame.
+float ease(float x, float edge, float invSpan) {
+    float t = clamp((x - edge) * invSpan, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+float rangeFade(float d, float invRange) {
+    float x = clamp(d * invRange, 0.0, 1.0);
     float edge = 1.0 - x * x;
     // A reflector's beam stays together: it falls off far slower than a bare bulb's inverse square.
     return edge * edge / (1.0 + 0.02 * d * d);
@@ -61,21 +71,28 @@ float shadowAt(vec3 world, vec3 n, vec3 l) {
 
 void main() {
 #ifdef TEXTURED
-    vec4 base = texture(uTex, vUv) * uColor;
+    vec4 tex = texture(uTex, vUv);
+    vec3 albedo = toLinear(tex.rgb) * uColor.rgb;
+    float alpha = tex.a * uColor.a;
 #else
-    vec4 base = uColor;
+    vec3 albedo = uColor.rgb;
+    float alpha = uColor.a;
 #endif
 #ifdef ALPHA_TEST
-    if (base.a < uAlphaCutoff) discard;
+    if (alpha < uAlphaCutoff) discard;
 #endif
-    vec3 albedo = toLinear(base.rgb);
     vec3 n = normalize(vNormal);
+#ifdef DOUBLE_SIDED
+    // Culled faces never reach here: only a two-sided surface shows its back.
     if (!gl_FrontFacing) n = -n;
+#endif
     vec3 toCam = uCamPos - vWorld;
     float camDist = length(toCam);
 
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+#ifdef MOON
     light += uMoonColor * max(dot(n, -uMoonDir), 0.0);
+#endif
     vec3 spec = vec3(0.0);
 #if SPOT_COUNT > 0
 #ifdef SPECULAR
@@ -86,10 +103,10 @@ void main() {
         float d = length(L);
         vec3 l = L / max(d, 1e-4);
         float cosA = dot(-l, uSpotDir[i]);
-        float cone = smoothstep(uSpotShape[i].y, uSpotShape[i].z, cosA);
+        float cone = ease(cosA, uSpotCone[i].x, uSpotCone[i].y);
         // A hot centre inside the soft cone, as a cheap reflector would throw.
-        cone *= 0.55 + 0.45 * smoothstep(uSpotShape[i].z, 1.0, cosA);
-        float a = cone * rangeFade(d, uSpotShape[i].x);
+        cone *= 0.55 + 0.45 * ease(cosA, uSpotCone[i].z, uSpotCone[i].w);
+        float a = cone * rangeFade(d, uSpotInvRange[i]);
 #ifdef SHADOWS
         // Outside the cone or past the beam's reach there is no light to shadow: skip the lookups.
         if (i == uShadowSpot && a > 0.0) a *= shadowAt(vWorld, n, l);
@@ -114,7 +131,11 @@ void main() {
     }
 #endif
     vec3 color = albedo * light + spec + uEmission;
-    float fog = exp(-uFogDensity * camDist) * (1.0 - smoothstep(uFogReach * 0.85, uFogReach, camDist));
+#ifdef LINEAR_FOG
+    float fog = clamp((uFogLinear.x - camDist) * uFogLinear.y, 0.0, 1.0);
+#else
+    float fog = exp(-uFogDensity * camDist) * (1.0 - ease(camDist, uFogFade.x, uFogFade.y));
+#endif
     color = mix(uFogColor, color, fog);
     fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
 }
