@@ -27,7 +27,6 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/render/Gl.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -156,7 +155,10 @@ Round runRound(engine::SdlPlatform& platform, const Args& args, Pictures* shot) 
             std::fprintf(stderr, "bench_peer: %s\n", path->renderer.lastError().c_str());
             std::exit(2);
         }
-        paths.push_back([&](int) { path->eng.frame(1.0f / 60.0f); });
+        paths.push_back([&](int k) {
+            peer::showFrame(k);
+            path->eng.frame(1.0f / 60.0f);
+        });
     }
     if (args.raw) {
         raw.emplace(!args.perBox);
@@ -182,11 +184,13 @@ Round runRound(engine::SdlPlatform& platform, const Args& args, Pictures* shot) 
     }
     r.pairRatio = median(pairs);
     if (shot && path && raw) {
+        // One more frame of the turn from each; the raw loop's own view matrix is on trial here too.
+        const int k = kWarmUp + args.frames;
+        peer::showFrame(k);
         path->renderer.captureNextFrame();
         path->eng.frame(1.0f / 60.0f);
         shot->engine = path->renderer.lastCapture();
-        // The raw loop draws from the very view the engine's camera had.
-        raw->draw(engine::Camera::main()->viewMatrix());
+        raw->draw(peer::viewAt(peer::yawAt(k)));
         shot->raw = readWindow();
         platform.present();
     }

@@ -14,16 +14,17 @@ namespace {
 
 using engine::Vec3;
 
-// Turns its object about y, one step a frame, from yaw 0 at the first frame it sees.
+int gFrame = 0;
+
+// Turns its object about y to the yaw of the frame shown.
 class Turn : public engine::Behaviour {
 public:
-    void update() override { transform().setLocalEulerAngles(Vec3(0, yawAt(frame_++), 0)); }
-
-private:
-    int frame_ = 0;
+    void update() override { transform().setLocalEulerAngles(Vec3(0, yawAt(gFrame), 0)); }
 };
 
 }  // namespace
+
+void showFrame(int frame) { gFrame = frame; }
 
 engine::Mat4 Box::model() const {
     return glm::translate(engine::Mat4(1), position) * glm::mat4_cast(engine::fromEuler(Vec3(0, yawDegrees, 0))) *

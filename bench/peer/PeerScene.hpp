@@ -45,8 +45,12 @@ inline float yawAt(int frame) { return kTurnPerFrame * static_cast<float>(frame)
 engine::Mat4 viewAt(float yawDegrees);
 engine::Mat4 projection();
 
+/// @brief The frame of the turn the camera shows from the next engine frame on: the bench sets it before each
+/// frame, so the engine's view never drifts from the raw loop's however many frames the scene took to load.
+void showFrame(int frame);
+
 /// @brief The scene as the game builds one: objects with MeshRenderers, a Light on the camera, fog
-/// settings, and a behaviour that turns the camera by kTurnPerFrame every frame.
+/// settings, and a behaviour that turns the camera to yawAt(the frame shown) every frame.
 void build(engine::Scene& s);
 
 }  // namespace peer
