@@ -5,6 +5,7 @@
 //
 //   bench_peer [--rounds N] [--frames N] [--only engine|raw] [--per-box] [--forest] [--shots DIR]
 //
+// Exits 3 when the two pictures differ (over 0.1 % RMSE): the paths would no longer do the same work.
 // --per-box draws the raw loop one box a draw instead of instanced; --forest adds the forest match at
 // quality level 2 to each round and prints its frame over the engine's; --shots writes both pictures.
 #include <algorithm>
@@ -34,6 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUp = 10;
+constexpr double kSamePictureRmse = 0.1;  // percent; the two agree to about 0.003
 
 struct Args {
     int rounds = 3, frames = 360;
@@ -325,8 +327,15 @@ int main(int argc, char** argv) {
     if (!forestRatios.empty())
         std::printf("forest level 2 / engine peer scene, median of rounds: %.2f (cpu %.2f)\n", median(forestRatios),
                     median(forestCpuRatios));
+    bool same = true;
     if (pictures.engine.width > 0) {
-        std::printf("pictures, engine against raw: %.3f %% RMSE\n", rmsePercent(pictures.engine, pictures.raw));
+        const double rmse = rmsePercent(pictures.engine, pictures.raw);
+        std::printf("pictures, engine against raw: %.3f %% RMSE\n", rmse);
+        // Pictures apart mean the two paths no longer do the same work: the race would be void.
+        same = rmse <= kSamePictureRmse;
+        if (!same)
+            std::fprintf(stderr, "bench_peer: the pictures differ by over %.1f %% RMSE; the raw loop no longer draws "
+                                 "what the engine does\n", kSamePictureRmse);
         if (!args.shots.empty()) {
             for (auto [name, bmp] : {std::pair{"engine", &pictures.engine}, std::pair{"raw", &pictures.raw}}) {
                 std::string path = args.shots + "/peer-" + name + ".png";
@@ -335,5 +344,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return 0;
+    return same ? 0 : 3;
 }
