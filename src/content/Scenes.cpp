@@ -7,9 +7,9 @@ engine::SceneTable gameScenes() {
         {kMainMenu, kMainMenuName, buildMainMenu},
         {kUnused, "", {}},  // never loaded
         {kWinScreen, "", buildWinScreen},
-        {kForest, "", buildForest},
-        {kDesert, "", buildDesert},
-        {kFarming, "", buildFarming},
+        {kForest, "", buildForest, forestSteps},
+        {kDesert, "", buildDesert, desertSteps},
+        {kFarming, "", buildFarming, farmingSteps},
         {-1, kDeathName, buildDeathScreen},
     };
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Scene.hpp"
 #include "state/Vocabulary.hpp"
 
@@ -26,5 +28,9 @@ void buildForest(engine::Scene& scene);
 void buildDesert(engine::Scene& scene);
 void buildFarming(engine::Scene& scene);
 void buildDeathScreen(engine::Scene& scene);
+/// The three maps as a load's steps, a frame each, so the loading bar follows the build.
+std::vector<engine::BuildStep> forestSteps();
+std::vector<engine::BuildStep> desertSteps();
+std::vector<engine::BuildStep> farmingSteps();
 
 }  // namespace content

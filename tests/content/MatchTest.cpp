@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "harness/GameHarness.hpp"
 #include "state/SharedState.hpp"
+#include "world/WorldRandom.hpp"
 
 namespace {
 
@@ -68,6 +71,51 @@ TEST(MatchComposer, TheForestIsBuiltByTheComposerAndEveryBuiltStageRuns) {
     EXPECT_EQ(rig.player.intro, nullptr);
     EXPECT_NE(rig.hudCanvas(), nullptr);
 }
+
+// What a scene holds, in the order it was made: each object's path and its components' kinds.
+std::vector<std::string> inventory(vtest::GameHarness& h) {
+    std::vector<std::string> out;
+    for (const auto& o : h.engine.scenes().activeScene().objects()) {
+        std::string line = o->name();
+        for (const engine::SceneObject* p = o->parent(); p; p = p->parent()) line = p->name() + "/" + line;
+        for (const auto& c : o->components()) line += std::string(" ") + typeid(*c).name();
+        out.push_back(line);
+    }
+    return out;
+}
+
+struct MapBuilders {
+    const char* name;
+    int index;
+    engine::SceneBuilder build;
+    engine::StagedBuilder steps;
+    friend std::ostream& operator<<(std::ostream& o, const MapBuilders& m) { return o << m.name; }
+};
+class StagedMap : public ::testing::TestWithParam<MapBuilders> {};
+
+TEST_P(StagedMap, BuiltAStepAFrameItHoldsWhatTheOneCallBuildMakes) {
+    const MapBuilders& map = GetParam();
+    game::world_random::seed(7);
+    vtest::GameHarness whole(engine::SceneTable{{map.index, "", map.build}});
+    whole.load(map.index);
+    game::world_random::seed(7);
+    vtest::GameHarness staged(engine::SceneTable{{map.index, "", {}, map.steps}});
+    auto op = staged.engine.scenes().loadSceneAsync(map.index);
+    int frames = 0;
+    for (float last = 0.0f; !op->isDone(); ++frames) {
+        staged.step();
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_GT(frames, 3);
+    EXPECT_EQ(staged.engine.scenes().activeScene().buildIndex(), map.index);
+    EXPECT_EQ(inventory(staged), inventory(whole));
+}
+INSTANTIATE_TEST_SUITE_P(Maps, StagedMap,
+                         ::testing::Values(MapBuilders{"forest", content::kForest, content::buildForest, content::forestSteps},
+                                           MapBuilders{"desert", content::kDesert, content::buildDesert, content::desertSteps},
+                                           MapBuilders{"farm", content::kFarming, content::buildFarming, content::farmingSteps}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ForestMap, EverySpotLiesOnTheGroundInsideTheMapAndClearOfTrees) {
     const auto forest = content::makeForestLayout();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Recorder.hpp"
 #include "harness/EngineHarness.hpp"
 
@@ -132,6 +134,87 @@ TEST_F(SceneLoad, ALoadRequestedDuringCreationOfTheNewSceneIsKept) {
     h2.load(0);
     h2.step();
     EXPECT_EQ(h2.engine.scenes().activeScene().name(), "Death");
+}
+
+// A scene built in three steps (weights 1, 2, 1), each adding a marked object, beside a menu that
+// records its own frames.
+struct StagedLoad : ::testing::Test {
+    vtest::CallLog log;
+    bool stepSawItsOwnScene = false;
+    vtest::EngineHarness h{SceneTable{
+        {0, "Menu", [this](Scene& s) { s.createObject("menu").addComponent<vtest::Recorder>(log, "menu"); }},
+        {3, "", [](Scene& s) { s.createObject("one call"); },
+         [this] {
+             auto step = [this](const char* name) {
+                 return [this, name](Scene& s) {
+                     s.createObject(name).addComponent<Marker>();
+                     s.createObject(std::string(name) + " log").addComponent<vtest::Recorder>(log, name);
+                     stepSawItsOwnScene = Engine::current().scenes().findObjectOfType<Marker>(true) != nullptr;
+                 };
+             };
+             return std::vector<BuildStep>{{step("s1"), 1.0f}, {step("s2"), 2.0f}, {step("s3"), 1.0f}};
+         }},
+    }};
+    bool logged(const std::string& line) { return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end(); }
+};
+
+TEST_F(StagedLoad, RunsAStepAFrameWhileTheOldSceneRunsAndSwapsInAtTheLast) {
+    h.load(0);
+    auto op = h.engine.scenes().loadSceneAsync(3);
+    const std::vector<float> progressAfterFrame{0.25f, 0.75f, 1.0f};
+    for (std::size_t frame = 0; frame < progressAfterFrame.size(); ++frame) {
+        log.clear();
+        h.step();
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        EXPECT_FLOAT_EQ(op->progress(), progressAfterFrame[frame]);
+        EXPECT_TRUE(stepSawItsOwnScene);
+        const bool last = frame + 1 == progressAfterFrame.size();
+        EXPECT_EQ(op->isDone(), last);
+        if (!last) {
+            // The menu is still the scene: it runs, and nothing of the half-built one is seen or run.
+            EXPECT_EQ(h.engine.scenes().activeScene().name(), "Menu");
+            EXPECT_TRUE(logged("menu.update"));
+            EXPECT_FALSE(logged("s1.create") || logged("s1.update"));
+            EXPECT_EQ(h.engine.scenes().findObjectOfType<Marker>(true), nullptr);
+        }
+    }
+    // Swapped in: the steps' objects in order, created this frame, the menu gone; the one-call form unused.
+    Scene& scene = h.engine.scenes().activeScene();
+    EXPECT_EQ(scene.buildIndex(), 3);
+    for (const char* name : {"s1", "s2", "s3"}) {
+        EXPECT_NE(scene.find(name), nullptr) << name;
+        EXPECT_TRUE(logged(std::string(name) + ".create")) << name;
+    }
+    EXPECT_EQ(scene.find("one call"), nullptr);
+    EXPECT_EQ(scene.find("menu"), nullptr);
+    EXPECT_TRUE(scene.find("s1")->getComponent<Marker>()->isActiveAndEnabled());
+}
+
+TEST_F(StagedLoad, RequestsMadeWhileItBuildsAreDroppedAndALaterOneLoads) {
+    h.load(0);
+    auto op = h.engine.scenes().loadSceneAsync(3);
+    h.step();
+    auto duringBuild = h.engine.scenes().loadSceneAsync(0);
+    h.step(2);
+    EXPECT_TRUE(op->isDone() && !op->superseded());
+    EXPECT_TRUE(duringBuild->isDone() && duringBuild->superseded());
+    h.step(3);
+    EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 3);
+    // Out of the loaded scene, a load back to the menu is an ordinary one-frame load.
+    auto back = h.engine.scenes().loadSceneAsync(0);
+    h.step();
+    EXPECT_TRUE(back->isDone());
+    EXPECT_EQ(h.engine.scenes().activeScene().name(), "Menu");
+}
+
+TEST_F(StagedLoad, ShuttingDownMidLoadDropsTheHalfBuiltScene) {
+    h.load(0);
+    h.engine.scenes().loadSceneAsync(3);
+    h.step();
+    h.engine.scenes().unloadAll();
+    h.step(4);
+    EXPECT_EQ(h.engine.scenes().activeScene().find("s1"), nullptr);
+    EXPECT_EQ(h.engine.scenes().findObjectOfType<Marker>(true), nullptr);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "content/Scenes.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
 #include "harness/GameHarness.hpp"
 #include "state/SharedState.hpp"
 
@@ -37,8 +41,18 @@ TEST(GameStart, TheAppOpensOnTheMenuAndASpanishPlayerReachesTheForestInSpanish) 
     press(h, "Forest Map Button");
     EXPECT_EQ(textOf(h, "Confirm Title"), "EMPEZAR MAPA BOSQUE");
     press(h, "Yes Button");
-    h.step(2);
+    // The forest is built a step a frame while the menu goes on drawing: its bar climbs with the load.
+    auto* bar = h.engine.scenes().activeScene().find("Loading Bar")->getComponent<engine::Slider>();
+    std::vector<float> seen;
+    while (h.engine.scenes().activeScene().buildIndex() == content::kMainMenu && seen.size() < 200) {
+        ASSERT_TRUE(h.engine.scenes().activeScene().find("Loading Panel")->activeInHierarchy());
+        seen.push_back(bar->value());
+        h.step();
+    }
     ASSERT_EQ(h.engine.scenes().activeScene().buildIndex(), content::kForest);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](float v) { return v > 0.0f && v < 1.0f; }), 3)
+        << ::testing::PrintToString(seen);
     EXPECT_EQ(textOf(h, "Continue Button"), "SEGUIR");
     EXPECT_EQ(textOf(h, "Main Menu Button"), "MENÚ PRINCIPAL");
     EXPECT_EQ(textOf(h, "Collect Pages Hint"), "RECOGER SEIS PÁGINAS PARA GANAR EL JUEGO");

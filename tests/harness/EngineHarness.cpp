@@ -26,14 +26,14 @@ EngineHarness::EngineHarness(engine::SceneTable table, int width, int height)
 
 EngineHarness::~EngineHarness() = default;
 
-void EngineHarness::load(int buildIndex) {
-    engine.scenes().loadSceneAsync(buildIndex);
-    step();
-}
+void EngineHarness::load(int buildIndex) { finish(engine.scenes().loadSceneAsync(buildIndex)); }
 
-void EngineHarness::load(const std::string& name) {
-    engine.scenes().loadSceneAsync(name);
-    step();
+void EngineHarness::load(const std::string& name) { finish(engine.scenes().loadSceneAsync(name)); }
+
+void EngineHarness::finish(const std::shared_ptr<engine::LoadOperation>& op) {
+    // A scene built in steps takes a frame a step; one built in one call is live after one frame.
+    do step();
+    while (!op->isDone());
 }
 
 void EngineHarness::step(int frames, float dt) {

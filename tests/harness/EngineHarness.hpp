@@ -44,9 +44,12 @@ public:
     explicit EngineHarness(engine::SceneTable table = {}, int width = 1280, int height = 720);
     ~EngineHarness();
 
-    /// @brief Requests a load by build index and steps one frame, so the scene is live and created.
+    /// @brief Requests a load by build index and steps until it is done (one frame unless the scene is
+    /// built in steps), so the scene is live and created.
     void load(int buildIndex);
     void load(const std::string& name);
+    /// @brief Steps until `op` is done, at least one frame.
+    void finish(const std::shared_ptr<engine::LoadOperation>& op);
     /// @brief Steps `frames` frames of `dt` seconds each.
     void step(int frames = 1, float dt = kFrame);
     /// @brief Steps whole frames of `dt` until at least `seconds` of game time have passed.

@@ -29,11 +29,20 @@ std::vector<engine::MaterialPtr> desertPalette() {
     return p;
 }
 
-}  // namespace
-
-void buildDesert(engine::Scene& scene) {
+// Made at the first load, a loading frame each, and shared by every match after it.
+const DesertLayout& desertLayoutOnce() {
     static const DesertLayout layout = makeDesertLayout();
+    return layout;
+}
+
+const std::vector<engine::MaterialPtr>& desertPaletteOnce() {
     static const std::vector<engine::MaterialPtr> palette = desertPalette();
+    return palette;
+}
+
+const MapLayout& desertMatchLayout() {
+    static const DesertLayout& layout = desertLayoutOnce();
+    static const std::vector<engine::MaterialPtr>& palette = desertPaletteOnce();
     static const MapLayout map = [] {
         MapLayout m = desertMap(layout);
         m.scenery = [](engine::Scene& s) {
@@ -59,7 +68,16 @@ void buildDesert(engine::Scene& scene) {
         };
         return m;
     }();
-    makeMatch(scene, map);
+    return map;
+}
+
+}  // namespace
+
+void buildDesert(engine::Scene& scene) { makeMatch(scene, desertMatchLayout()); }
+
+std::vector<engine::BuildStep> desertSteps() {
+    return matchSteps({{[](engine::Scene&) { desertLayoutOnce(); }}, {[](engine::Scene&) { desertPaletteOnce(); }}},
+                      desertMatchLayout);
 }
 
 }  // namespace content

@@ -114,13 +114,27 @@ void buildWindmillWheel(engine::Scene& s, const FarmLayout& L, const std::vector
     blades.addComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(std::move(wheel)), p[kTractorMat]);
 }
 
-}  // namespace
-
-void buildFarming(engine::Scene& scene) {
+// Made at the first load, a loading frame each, and shared by every match after it.
+const FarmLayout& farmLayoutOnce() {
     static const FarmLayout layout = makeFarmLayout();
+    return layout;
+}
+
+const std::vector<engine::MaterialPtr>& farmPaletteOnce() {
     static const std::vector<engine::MaterialPtr> palette = farmPalette();
-    // Merging a field of stalks takes a while: done once, the meshes shared by every match.
-    static const std::vector<CornBlock> corn = makeCornBlocks(layout);
+    return palette;
+}
+
+// Merging a field of stalks takes a while: done once, the meshes shared by every match.
+const std::vector<CornBlock>& cornOnce() {
+    static const std::vector<CornBlock> corn = makeCornBlocks(farmLayoutOnce());
+    return corn;
+}
+
+const MapLayout& farmMatchLayout() {
+    static const FarmLayout& layout = farmLayoutOnce();
+    static const std::vector<engine::MaterialPtr>& palette = farmPaletteOnce();
+    static const std::vector<CornBlock>& corn = cornOnce();
     static const MapLayout map = [] {
         MapLayout m = farmMap(layout);
         m.scenery = [](engine::Scene& s) {
@@ -148,7 +162,18 @@ void buildFarming(engine::Scene& scene) {
         };
         return m;
     }();
-    makeMatch(scene, map);
+    return map;
+}
+
+}  // namespace
+
+void buildFarming(engine::Scene& scene) { makeMatch(scene, farmMatchLayout()); }
+
+std::vector<engine::BuildStep> farmingSteps() {
+    return matchSteps({{[](engine::Scene&) { farmLayoutOnce(); }},
+                       {[](engine::Scene&) { farmPaletteOnce(); }},
+                       {[](engine::Scene&) { cornOnce(); }}},
+                      farmMatchLayout);
 }
 
 }  // namespace content

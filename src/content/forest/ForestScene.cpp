@@ -299,13 +299,26 @@ struct ForestCache {
     MapLayout map;
 };
 
+// The layout and the materials are a loading frame each the first time.
+const ForestLayout& forestLayoutOnce() {
+    ForestCache& c = engine::Engine::current().local<ForestCache>();
+    if (!c.layout) c.layout = std::make_unique<const ForestLayout>(makeForestLayout());
+    return *c.layout;
+}
+
+const Palette& forestPaletteOnce() {
+    ForestCache& c = engine::Engine::current().local<ForestCache>();
+    if (!c.palette) c.palette = std::make_unique<const Palette>(makePalette());
+    return *c.palette;
+}
+
 const MapLayout& forestMatchLayout() {
     ForestCache& c = engine::Engine::current().local<ForestCache>();
-    if (!c.layout) {
-        c.layout = std::make_unique<const ForestLayout>(makeForestLayout());
-        c.palette = std::make_unique<const Palette>(makePalette());
-        c.map = forestMap(*c.layout);
-        c.map.scenery = [&layout = *c.layout, &palette = *c.palette](engine::Scene& s) {
+    if (!c.map.scenery) {
+        const ForestLayout& layout = forestLayoutOnce();
+        const Palette& palette = forestPaletteOnce();
+        c.map = forestMap(layout);
+        c.map.scenery = [&layout, &palette](engine::Scene& s) {
             addSky(s);
             addGround(s, layout, palette);
             addPaths(s, layout, palette);
@@ -320,5 +333,10 @@ const MapLayout& forestMatchLayout() {
 }  // namespace
 
 void buildForest(engine::Scene& scene) { makeMatch(scene, forestMatchLayout()); }
+
+std::vector<engine::BuildStep> forestSteps() {
+    return matchSteps({{[](engine::Scene&) { forestLayoutOnce(); }}, {[](engine::Scene&) { forestPaletteOnce(); }}},
+                      forestMatchLayout);
+}
 
 }  // namespace content

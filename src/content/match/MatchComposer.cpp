@@ -1,6 +1,10 @@
 #include "content/match/MatchComposer.hpp"
 
+#include <memory>
+
 #include "content/match/WorldStages.hpp"
+#include "content/prefabs/VantorArt.hpp"
+#include "content/sounds/SoundBank.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/MatchLanguage.hpp"
 #include "content/prefabs/Vantor.hpp"
@@ -50,7 +54,7 @@ std::span<const MatchStage> matchStages() {
         // The advertising manager, kept alive across loads: made by the first scene that asks.
         {"advertising", addAdvertising},
         // The map's ground and props, before anything is set to stand on them.
-        {"scenery", addScenery},
+        {"scenery", addScenery, 0.3f},
         // Widgets only, no behaviour: everything below may point at them.
         {"hud", addHud},
         // Body, camera and flashlight lamp, no behaviour yet.
@@ -59,15 +63,15 @@ std::span<const MatchStage> matchStages() {
         // look, run button.
         {"controls", addControls},
         // After the player: the monster aims its line of sight at the player's ray target.
-        {"monster", addMonster},
+        {"monster", addMonster, 0.3f},
         // Pages and their counter; after the monster, whose fear the page count raises.
         {"pages", addPages},
         // After monster and pages: reads the fear this frame's monster set, and stops the walk.
         {"death and revive", addDeathAndRevive},
         // Before the crosshair and the gamepad switch, which read the buttons these three add to the HUD.
         {"flashlight", addFlashlightStage},
-        {"doors", addDoorsStage},
-        {"weather", addWeatherStage},
+        {"doors", addDoorsStage, 0.5f},
+        {"weather", addWeatherStage, 0.5f},
         // After look's creation, which hands the look over: the intro's creation takes it back until
         // the walk-in ends.
         {"intro", addWalkIn},
@@ -94,6 +98,47 @@ MatchRig makeMatch(engine::Scene& scene, const MapLayout& layout) {
         rig.built.push_back(stage.name);
     }
     return rig;
+}
+
+std::vector<engine::BuildStep> matchSteps(std::vector<engine::BuildStep> prepare,
+                                          std::function<const MapLayout&()> layout) {
+    std::vector<engine::BuildStep> steps = std::move(prepare);
+    // The monster's figures and textures are the heaviest thing a first load makes (about half a
+    // second here): a frame of their own, then its pictures and sounds, made once per process/engine.
+    steps.push_back({[](engine::Scene&) { vantor::skins(); }, 4.0f});
+    steps.push_back({[](engine::Scene&) {
+                         vantor::staticNoise();
+                         vantor::deathStatic();
+                         SoundBank& bank = SoundBank::shared();
+                         bank.jumpscare();
+                         bank.staticNoise();
+                         bank.staticNoise2();
+                     },
+                     0.3f});
+    auto rig = std::make_shared<MatchRig>();
+    std::vector<const MatchStage*> group;
+    float groupCost = 0.0f;
+    auto close = [&] {
+        if (group.empty()) return;
+        steps.push_back({[rig, layout, group](engine::Scene& s) {
+                             if (!rig->layout) rig->layout = &layout();
+                             for (const MatchStage* stage : group) {
+                                 stage->build(s, *rig);
+                                 rig->built.push_back(stage->name);
+                             }
+                         },
+                         groupCost});
+        group.clear();
+        groupCost = 0.0f;
+    };
+    for (const MatchStage& stage : matchStages()) {
+        if (!stage.build) continue;
+        group.push_back(&stage);
+        groupCost += stage.cost;
+        if (groupCost >= 1.0f) close();
+    }
+    close();
+    return steps;
 }
 
 }  // namespace content

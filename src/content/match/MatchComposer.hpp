@@ -38,6 +38,9 @@ using MatchPart = std::function<void(engine::Scene&, MatchRig&)>;
 struct MatchStage {
     std::string_view name;
     MatchPart build;
+    /// Rough work, in loading frames: a load gathers stages into one frame until they reach 1, and
+    /// its progress bar moves by this share.
+    float cost = 0.1f;
 };
 
 /// The one table of the match's build order.
@@ -45,5 +48,11 @@ std::span<const MatchStage> matchStages();
 
 /// Builds the match on `layout`, its scenery included, and returns what it built.
 MatchRig makeMatch(engine::Scene& scene, const MapLayout& layout);
+
+/// The same match as a load's steps, a frame each: `prepare` first (the map's own layout and materials,
+/// made at its first load), then the monster's art, then the stages of the table, gathered by cost.
+/// `layout` is asked for once `prepare` has run.
+std::vector<engine::BuildStep> matchSteps(std::vector<engine::BuildStep> prepare,
+                                          std::function<const MapLayout&()> layout);
 
 }  // namespace content

@@ -43,11 +43,22 @@ private:
 
 using SceneBuilder = std::function<void(Scene&)>;
 
+/// @brief One piece of a scene's build. A scene built in steps runs one step a frame while the scene it
+/// replaces goes on running and drawing, so a loading screen shows the load move.
+struct BuildStep {
+    std::function<void(Scene&)> run;
+    float weight = 1.0f;  ///< its share of the load's progress, against the other steps
+};
+/// @brief Makes a fresh list of steps for one load; the steps may share state through what they capture.
+using StagedBuilder = std::function<std::vector<BuildStep>()>;
+
 /// @brief One row of the build table.
 struct SceneEntry {
     int buildIndex;     ///< -1 when the scene is loaded by name only
     std::string name;   ///< empty when the scene is loaded by index only
-    SceneBuilder build; ///< empty for an unused slot
+    SceneBuilder build; ///< empty (with no `steps`) for an unused slot
+    /// When set, a load runs these instead of `build`, a step a frame; `build` stays the one-call form.
+    StagedBuilder steps = {};
 };
 
 /// @brief The build table: every scene the game can load, by build index and by name.

@@ -28,6 +28,7 @@ SceneManager::~SceneManager() { unloadAll(); }
 
 void SceneManager::unloadAll() {
     pending_.clear();
+    staged_.reset();
     active_.reset();
     persistent_.reset();
     behaviours_.clear();
@@ -102,22 +103,59 @@ void SceneManager::compactBehaviours() {
 }
 
 bool SceneManager::applyPendingLoad() {
-    if (pending_.empty()) return false;
-    Request req = pending_.front();
-    // Requests made before this load completed came from the scene it replaces; loading again for them
-    // would rebuild the same scene a second time, so they end here, done but dropped.
-    for (std::size_t i = 1; i < pending_.size(); ++i) {
-        pending_[i].op->done_ = true;
-        pending_[i].op->superseded_ = true;
+    if (!staged_) {
+        if (pending_.empty()) return false;
+        Request req = pending_.front();
+        // Requests made before this load completed came from the scene it replaces; loading again for
+        // them would rebuild the same scene a second time, so they end here, done but dropped.
+        for (std::size_t i = 1; i < pending_.size(); ++i) {
+            pending_[i].op->done_ = true;
+            pending_[i].op->superseded_ = true;
+        }
+        pending_.clear();
+
+        if (!req.entry->steps) {
+            active_.reset();
+            compactBehaviours();
+            active_ = std::make_unique<Scene>(*this, req.entry->name, req.entry->buildIndex);
+            building_ = active_.get();
+            req.entry->build(*active_);
+            building_ = nullptr;
+            goLive(*active_);
+            req.op->done_ = true;
+            return true;
+        }
+        staged_ = std::make_unique<Staged>();
+        staged_->request = req;
+        staged_->scene = std::make_unique<Scene>(*this, req.entry->name, req.entry->buildIndex);
+        staged_->steps = req.entry->steps();
+        for (const BuildStep& step : staged_->steps) staged_->total += std::max(step.weight, 0.0f);
+    }
+
+    // One step a frame: the scene being replaced keeps running and drawing in between.
+    Staged& st = *staged_;
+    if (st.next < st.steps.size()) {
+        BuildStep& step = st.steps[st.next++];
+        building_ = st.scene.get();
+        if (step.run) step.run(*st.scene);
+        building_ = nullptr;
+        st.ran += std::max(step.weight, 0.0f);
+        if (st.total > 0.0f) st.request.op->progress_ = std::min(st.ran / st.total, 1.0f);
+    }
+    if (st.next < st.steps.size()) return false;
+
+    // Requests made while it was built came from the scene it replaces too.
+    for (Request& r : pending_) {
+        r.op->done_ = true;
+        r.op->superseded_ = true;
     }
     pending_.clear();
-
+    std::unique_ptr<Staged> finished = std::move(staged_);
     active_.reset();
     compactBehaviours();
-    active_ = std::make_unique<Scene>(*this, req.entry->name, req.entry->buildIndex);
-    req.entry->build(*active_);
+    active_ = std::move(finished->scene);
     goLive(*active_);
-    req.op->done_ = true;
+    finished->request.op->done_ = true;
     return true;
 }
 

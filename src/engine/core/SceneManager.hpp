@@ -12,8 +12,8 @@ namespace engine {
 class LoadOperation {
 public:
     bool isDone() const { return done_; }
-    /// @brief 0 while waiting, 1 when done.
-    float progress() const { return done_ ? 1.0f : 0.0f; }
+    /// @brief 0 while waiting, the share of a staged build's steps run so far, 1 when done.
+    float progress() const { return done_ ? 1.0f : progress_; }
     /// @brief True when another load finished first and this request was dropped.
     bool superseded() const { return superseded_; }
 
@@ -21,6 +21,7 @@ private:
     friend class SceneManager;
     bool done_ = false;
     bool superseded_ = false;
+    float progress_ = 0.0f;
 };
 
 /// @brief Holds the loaded scene, the objects kept alive across loads, and every behaviour in call order.
@@ -48,6 +49,8 @@ public:
     T* findObjectOfType(bool includeHidden = false) const {
         for (Behaviour* b : behaviours_) {
             if (!b || b->object().isDestroyed()) continue;
+            // A scene still being built is seen only by its own build.
+            if (!b->object().scene().isLive() && &b->object().scene() != building_) continue;
             if (!includeHidden && !b->isActiveAndEnabled()) continue;
             if (auto* t = dynamic_cast<T*>(b)) return t;
         }
@@ -58,7 +61,8 @@ public:
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
     // Frame steps, called by the engine in order.
-    /// @brief Step 2: swaps in a finished load and runs its creations. True if a scene was swapped in.
+    /// @brief Step 2: runs the next step of a load in progress; swaps in a finished load and runs its
+    /// creations. True if a scene was swapped in.
     bool applyPendingLoad();
     /// @brief Step 3: creation for behaviours not yet created, then every update.
     void runUpdates();
@@ -84,6 +88,19 @@ private:
     std::shared_ptr<LoadOperation> request(const SceneEntry* entry, const std::string& what);
     void goLive(Scene& scene);
     void compactBehaviours();
+
+    // A staged load under way: the scene it builds (not live) and the steps still to run.
+    struct Staged {
+        Request request;
+        std::unique_ptr<Scene> scene;
+        std::vector<BuildStep> steps;
+        std::size_t next = 0;
+        float total = 0.0f;
+        float ran = 0.0f;
+    };
+    std::unique_ptr<Staged> staged_;
+    // The scene whose builder is running now, the only one that sees a scene not yet live.
+    Scene* building_ = nullptr;
 
     SceneTable table_;
     std::unique_ptr<Scene> active_;

@@ -12,7 +12,10 @@ namespace engine {
 
 Transform& Component::transform() const { return object_->transform(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+// A scene still being built is not in the world yet: nothing in it is drawn, collides or runs.
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->scene().isLive() && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -126,14 +129,14 @@ SceneObject* Scene::find(std::string_view name) const {
 const SceneEntry* SceneTable::byIndex(int buildIndex) const {
     if (buildIndex < 0) return nullptr;
     for (auto& r : rows_)
-        if (r.buildIndex == buildIndex && r.build) return &r;
+        if (r.buildIndex == buildIndex && (r.build || r.steps)) return &r;
     return nullptr;
 }
 
 const SceneEntry* SceneTable::byName(std::string_view name) const {
     if (name.empty()) return nullptr;
     for (auto& r : rows_)
-        if (r.name == name && r.build) return &r;
+        if (r.name == name && (r.build || r.steps)) return &r;
     return nullptr;
 }
 
