@@ -30,6 +30,7 @@
 #include "state/Vocabulary.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "content/Scenes.hpp"
+#include "engine/ui/Slider.hpp"
 #include "content/prefabs/PageSprites.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/render/Camera.hpp"
@@ -176,9 +177,10 @@ bool openMenuPanel(engine::Engine& eng, const std::string& panel) {
         main->StartGameButton();
         maps->ForestMapButton();
     } else if (panel == "loading") {
-        // The loading panel as YES shows it, held there: the map's load is not asked for.
-        if (auto* p = maps->menus[0]) p->setActive(false);
-        if (auto* p = maps->startGamePanel) p->setActive(true);
+        // YES on the forest, as a player presses it: the shot is taken part way through the real load.
+        main->StartGameButton();
+        maps->ForestMapButton();
+        maps->YesButton();
     } else if (panel == "store") main->StoreButton();
     else if (panel == "notice") notice->ShowNotice();
     else return false;
@@ -306,6 +308,10 @@ int main(int argc, char** argv) {
                              {-1, "desert", content::buildDesert},
                              {-1, "farm", content::buildFarming},
                              {-1, "menu", content::buildMainMenu}};
+    // The menu's YES loads its maps by build index, a step a frame, as in the game.
+    table.add({content::kForest, "", content::buildForest, content::forestSteps});
+    table.add({content::kDesert, "", content::buildDesert, content::desertSteps});
+    table.add({content::kFarming, "", content::buildFarming, content::farmingSteps});
     if (!table.byName(args.scene)) {
         std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving, forest, desert, farm, menu)\n",
                      args.scene.c_str());
@@ -335,10 +341,24 @@ int main(int argc, char** argv) {
     float dt = 1.0f / static_cast<float>(args.fps);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
     auto adFrame = args.ad > 0 ? std::max(0L, frames - static_cast<long>(args.ad * args.fps + 0.5)) : -1L;
+    const bool midLoad = args.panel == "loading";
+    bool midLoadTaken = false;
     for (long i = 0; i <= frames; ++i) {
         if (i == 1 && !args.panel.empty() && !openMenuPanel(eng, args.panel)) {
             std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
             return 64;
+        }
+        if (midLoad && i > 0) {
+            // The shot of the loading panel is the first frame after its bar passes 40 %, steps still to run.
+            auto* maps = eng.scenes().findObjectOfType<game::MapsMenu>();
+            if (midLoadTaken || !maps) break;
+            if (maps->loadingBar && maps->loadingBar->value() >= 0.4f) {
+                std::printf("loading bar at %.2f\n", maps->loadingBar->value());
+                renderer.captureNextFrame();
+                midLoadTaken = true;
+            }
+            eng.frame(dt);
+            continue;
         }
         // A second early, so the counter has measured a few refreshes by the shot.
         if (i == std::max(1L, frames - args.fps) && args.fpsLabel)

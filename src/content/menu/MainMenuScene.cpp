@@ -252,7 +252,8 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     yes.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
 
     // Loading: the goal of the match, the notice and a bar that follows the map's load.
-    auto& loading = panel(m.scene, "Loading Panel", m.root, Vec4(0.0f, 0.0f, 0.01f, 0.97f));
+    // Opaque: the confirm card and the backdrop stay up behind it while the map loads.
+    auto& loading = panel(m.scene, "Loading Panel", m.root, Vec4(0.0f, 0.0f, 0.01f, 1.0f));
     loadingOut = &loading;
     m.text(label(m.scene, "Collect Pages Hint", &loading, kCentre, {0, 120}, {1500, 160}, loc::text(TextId::CollectPagesHint), 56),
            TextId::CollectPagesHint);

@@ -18,7 +18,9 @@ using engine::Vec4;
 
 inline const Vec4 kInk{0.88f, 0.86f, 0.82f, 1};        // text
 inline const Vec4 kButton{0.13f, 0.12f, 0.13f, 0.9f};   // button face
-inline const Vec4 kCard{0.03f, 0.03f, 0.04f, 0.86f};    // panel card
+// Opaque: the moon behind a card, bright enough to show through any shade, would sit as a grey disc
+// over its captions.
+inline const Vec4 kCard{0.03f, 0.03f, 0.04f, 1.0f};     // panel card
 
 /// A bare rectangle, `pos` from its anchor point on the parent.
 engine::SceneObject& rect(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos,
