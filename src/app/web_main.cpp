@@ -29,6 +29,7 @@
 #include "content/desert/DesertMap.hpp"
 #include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestLayout.hpp"
+#include "content/menu/MenuPanels.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
 #include "state/SharedState.hpp"
@@ -235,6 +236,18 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_set_anti_aliasing(int samples) {
     if (engine::Renderer* renderer = gApp->engine->tryService<engine::Renderer>()) renderer->setAntiAliasing(samples);
 }
 
+// One of the menu's panels, reached by its own buttons; the loading panel is held half way (a page
+// shot is too slow to catch a real load part way through). 1 when the menu had it.
+EMSCRIPTEN_KEEPALIVE int vantor_test_menu_panel(const char* panel) {
+#if !VANTOR_WEB_MINIMAL
+    if (!gApp || !gApp->testMode) return 0;
+    return content::menu::openPanel(gApp->engine->scenes(), panel, content::menu::LoadShot::Held) ? 1 : 0;
+#else
+    (void)panel;
+    return 0;
+#endif
+}
+
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
     if (!gApp || !gApp->testMode) return;
     gApp->engine->scenes().loadSceneAsync(buildIndex);
@@ -318,6 +331,7 @@ int main() {
             return ccall("vantor_test_set_setting", "number", ["string", "number"], [k, v]) === 1;
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
+        Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };

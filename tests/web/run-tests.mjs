@@ -246,6 +246,47 @@ test('the world is drawn at every quality level and anti-aliasing setting, with 
   check(faults.length === 0, faults.join('; '));
 });
 
+test('every menu panel shows on both phone shapes', async () => {
+  // Two phones held sideways, at one device pixel per CSS pixel. With VANTOR_SHOT_DIR the pictures are
+  // kept, in all three languages; otherwise one language per shape, the longer texts.
+  const shapes = [
+    { width: 844, height: 390, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [1] },
+    { width: 915, height: 412, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [2] },
+  ];
+  const panels = ['main', 'options', 'maps', 'confirm', 'loading', 'store', 'notice'];
+  const faults = [];
+  for (const shape of shapes) {
+    const contextOptions = { ...PHONE, viewport: { width: shape.width, height: shape.height }, deviceScaleFactor: 1 };
+    const { context, page, errors } = await openGame({ contextOptions });
+    try {
+      await waitFirstFrame(page);
+      if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
+      for (const language of shape.languages) {
+        for (const panel of panels) {
+          const tag = `${panel}-${language}-${shape.width}x${shape.height}`;
+          // A fresh menu in the language, then the panel by the menu's own buttons.
+          await page.evaluate((l) => { Module.vantorTestSetSetting('currentLanguage', l); Module.vantorTestLoadScene(0); }, language);
+          await waitFrames(page, 2);
+          if (!(await page.evaluate((p) => Module.vantorTestMenuPanel(p), panel))) { faults.push(`${tag}: no such panel`); continue; }
+          const pressed = (await state(page)).time;
+          await waitFor(page, (t) => Module.vantorTestState().time > t + 0.25, pressed, `${tag} to open`);
+          await waitFrames(page, 2);
+          const shot = await page.screenshot({ timeout: 90000 });
+          if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/menu-${tag}.png`, shot);
+          const st = await imageStats(shot);
+          if (st.width !== shape.width || st.height !== shape.height) faults.push(`${tag}: picture is ${st.width}x${st.height}`);
+          // Every panel has text and buttons on it: a picture of a few flat colours did not draw.
+          if (st.black > 0.98 || st.colours < 32) faults.push(`${tag}: nothing drawn (${st.colours} colours)`);
+        }
+      }
+      check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+  check(faults.length === 0, faults.join('; '));
+});
+
 test('a loading bar shows while the game downloads and goes once it draws', async () => {
   const context = await browser.newContext(PHONE);
   // Hold the wasm back for a moment, as a phone network would.

@@ -30,6 +30,7 @@
 #include "state/Vocabulary.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "content/Scenes.hpp"
+#include "content/menu/MenuPanels.hpp"
 #include "engine/ui/Slider.hpp"
 #include "content/prefabs/PageSprites.hpp"
 #include "engine/EngineSystems.hpp"
@@ -161,29 +162,6 @@ bool parse(int argc, char** argv, Args& a) {
         else return false;
         ++i;
     }
-    return true;
-}
-
-// Presses the menu's own buttons to reach a panel, as a player would.
-bool openMenuPanel(engine::Engine& eng, const std::string& panel) {
-    auto* main = eng.scenes().findObjectOfType<game::MainMenu>();
-    auto* maps = eng.scenes().findObjectOfType<game::MapsMenu>();
-    auto* notice = eng.scenes().findObjectOfType<game::NoticePanel>();
-    if (!main || !maps || !notice) return false;
-    if (panel == "main") return true;
-    if (panel == "options") main->OptionsButton();
-    else if (panel == "maps") main->StartGameButton();
-    else if (panel == "confirm") {
-        main->StartGameButton();
-        maps->ForestMapButton();
-    } else if (panel == "loading") {
-        // YES on the forest, as a player presses it: the shot is taken part way through the real load.
-        main->StartGameButton();
-        maps->ForestMapButton();
-        maps->YesButton();
-    } else if (panel == "store") main->StoreButton();
-    else if (panel == "notice") notice->ShowNotice();
-    else return false;
     return true;
 }
 
@@ -344,7 +322,7 @@ int main(int argc, char** argv) {
     const bool midLoad = args.panel == "loading";
     bool midLoadTaken = false;
     for (long i = 0; i <= frames; ++i) {
-        if (i == 1 && !args.panel.empty() && !openMenuPanel(eng, args.panel)) {
+        if (i == 1 && !args.panel.empty() && !content::menu::openPanel(eng.scenes(), args.panel)) {
             std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
             return 64;
         }

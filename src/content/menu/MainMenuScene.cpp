@@ -52,6 +52,21 @@ private:
     }
 };
 
+// The moon is bright enough to shine through any panel's shade and card, a grey disc over their
+// captions: it is up only while the main panel stands alone.
+class MoonOverMainPanel : public engine::Behaviour {
+public:
+    engine::SceneObject* moon = nullptr;
+    engine::SceneObject* mainPanel = nullptr;
+    std::vector<engine::SceneObject*> overlays;
+    void lateUpdate() override {
+        if (!moon || !mainPanel) return;
+        bool alone = mainPanel->activeSelf();
+        for (engine::SceneObject* o : overlays) alone = alone && !(o && o->activeSelf());
+        if (moon->activeSelf() != alone) moon->setActive(alone);
+    }
+};
+
 // Build state shared by the panel makers below.
 struct Menu {
     engine::Scene& scene;
@@ -244,11 +259,12 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     // The confirm card over the map panel's cards (its own object, so it stays when the map panel hides).
     auto& confirm = panel(m.scene, "Confirm Map", m.root, Vec4(0, 0, 0, 0.55f));
     confirmOut = &confirm;
-    auto& cc = card(m.scene, "Confirm Card", &confirm, kCentre, {0, 0}, {1000, 460}, Vec4(0.05f, 0.05f, 0.06f, 0.98f));
-    auto& title = label(m.scene, "Confirm Title", &cc, kTop, {0, -110}, {940, 140}, "START", 54);
+    // Tall enough to cover the map cards and their unlock buttons, whose edges would show above and below.
+    auto& cc = card(m.scene, "Confirm Card", &confirm, kCentre, {0, 40}, {1000, 540}, Vec4(0.05f, 0.05f, 0.06f, 1.0f));
+    auto& title = label(m.scene, "Confirm Title", &cc, kTop, {0, -130}, {940, 140}, "START", 54);
     m.language->confirmTitle = &title;
-    m.button("No Button", &cc, kCentre, {-230, -110}, {380, kButtonHeight}, TextId::No, 50, [b = m.maps] { b->NoButton(); });
-    auto yes = m.button("Yes Button", &cc, kCentre, {230, -110}, {380, kButtonHeight}, TextId::Yes, 50, [b = m.maps] { b->YesButton(); });
+    m.button("No Button", &cc, kCentre, {-230, -130}, {380, kButtonHeight}, TextId::No, 50, [b = m.maps] { b->NoButton(); });
+    auto yes = m.button("Yes Button", &cc, kCentre, {230, -130}, {380, kButtonHeight}, TextId::Yes, 50, [b = m.maps] { b->YesButton(); });
     yes.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
 
     // Loading: the goal of the match, the notice and a bar that follows the map's load.
@@ -261,6 +277,9 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     auto& bar = slider(m.scene, "Loading Bar", &loading, kCentre, {0, -160}, 900, 0, 1, 0);
     bar.wholeNumbers = false;
     bar.interactable = false;
+    // A bar a finger cannot move is drawn at half strength: twice the options' colours give their look.
+    bar.fillColor = Vec4(1.0f, 0.62f, 0.72f, 1);
+    bar.backgroundColor = Vec4(0.4f, 0.4f, 0.44f, 1);
     bar.raycastTarget = false;
     bar.handleWidth = 0;
     bar.setValue(0);
@@ -320,7 +339,7 @@ engine::SceneObject& noticePanel(Menu& m) {
     auto& p = panel(m.scene, "Notice Panel", m.root, Vec4(0, 0, 0, 0.6f));
     auto& close = p.addComponent<engine::Button>();
     close.onClick.push_back([b = m.notice] { b->CloseNoticeButton(); });
-    auto& c = card(m.scene, "Notice Card", &p, kCentre, {0, 0}, {980, 340}, Vec4(0.05f, 0.05f, 0.06f, 0.98f));
+    auto& c = card(m.scene, "Notice Card", &p, kCentre, {0, 0}, {980, 340}, Vec4(0.05f, 0.05f, 0.06f, 1.0f));
     c.getComponent<engine::Image>()->raycastTarget = false;
     m.text(label(m.scene, "Notice Text", &c, kCentre, {0, 40}, {920, 120}, loc::text(TextId::NotAvailable), 56), TextId::NotAvailable);
     auto& hint = m.text(label(m.scene, "Notice Hint", &c, kCentre, {0, -90}, {920, 60}, loc::text(TextId::TapToClose), 34), TextId::TapToClose);
@@ -396,6 +415,10 @@ void buildMainMenu(engine::Scene& scene) {
     m.maps->confirmMap = confirm;
     m.maps->startGamePanel = loading;
     m.notice->panel = &notice;
+    auto& moon = logic.addComponent<MoonOverMainPanel>();
+    moon.moon = backdrop.moon;
+    moon.mainPanel = &main;
+    moon.overlays = {&notice};
     m.language->labels = std::move(m.labels);
     addUnlocks(scene, m);
 }

@@ -79,6 +79,7 @@ Backdrop makeBackdrop(engine::Scene& s) {
     auto& moon = s.createObject("Moon");
     moon.transform().setPosition({11, 15, 40});
     moon.addComponent<engine::MeshRenderer>(engine::Mesh::sphere(2.0f, 20, 12), moonGlow);
+    b.moon = &moon;
 
     auto grassMat = engine::makeMaterial({0.3f, 0.38f, 0.27f, 1}, makeGrassTexture(), 30.0f);
     auto& ground = s.createObject("Ground");

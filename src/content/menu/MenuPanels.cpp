@@ -1,0 +1,35 @@
+#include "content/menu/MenuPanels.hpp"
+
+#include "engine/ui/Slider.hpp"
+#include "frontend/MainMenu.hpp"
+#include "frontend/MapsMenu.hpp"
+#include "frontend/NoticePanel.hpp"
+
+namespace content::menu {
+
+bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot loading) {
+    auto* main = scenes.findObjectOfType<game::MainMenu>();
+    auto* maps = scenes.findObjectOfType<game::MapsMenu>();
+    auto* notice = scenes.findObjectOfType<game::NoticePanel>();
+    if (!main || !maps || !notice) return false;
+    if (panel == "main") return true;
+    if (panel == "options") main->OptionsButton();
+    else if (panel == "maps") main->StartGameButton();
+    else if (panel == "confirm") {
+        main->StartGameButton();
+        maps->ForestMapButton();
+    } else if (panel == "loading" && loading == LoadShot::Real) {
+        main->StartGameButton();
+        maps->ForestMapButton();
+        maps->YesButton();
+    } else if (panel == "loading") {
+        if (auto* p = maps->menus[0]) p->setActive(false);
+        if (auto* p = maps->startGamePanel) p->setActive(true);
+        if (maps->loadingBar) maps->loadingBar->setValue(0.5f);
+    } else if (panel == "store") main->StoreButton();
+    else if (panel == "notice") notice->ShowNotice();
+    else return false;
+    return true;
+}
+
+}  // namespace content::menu
