@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/UiKit.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
@@ -61,8 +62,8 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     open();
     h.step();
     const engine::PixelRect safe = h.platform.safeArea();
-    // About 7 mm on a phone some 65 mm tall held sideways: the smallest target a thumb hits reliably.
-    const float thumb = 0.1f * static_cast<float>(screen.height) - 1.0f;
+    // The interface kit's thumb, 9 mm on a 6-inch phone, on a canvas that scales with the safe area's height.
+    const float thumb = content::ui::kMinTouchSize * safe.height / content::ui::kReferenceSize.y - 1.0f;
 
     struct State {
         const char* panel;

@@ -15,6 +15,7 @@
 #include "content/menu/SkinPreviews.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/UiSprites.hpp"
+#include "content/ui/UiKit.hpp"
 #include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -121,7 +122,7 @@ engine::SceneObject& mainPanel(Menu& m) {
 
     m.button("Rate Game Button", &p, kTopRight, {-320, -110}, {520, kButtonHeight}, TextId::RateGame, 44,
              [b = m.main] { b->RateGameButton(); });
-    auto removeAds = m.button("Remove Ads Button", &p, kTopRight, {-320, -240}, {520, kButtonHeight}, TextId::RemoveAds, 44,
+    auto removeAds = m.button("Remove Ads Button", &p, kTopRight, {-320, -250}, {520, kButtonHeight}, TextId::RemoveAds, 44,
                               [b = m.notice] { b->ShowNotice(); });
     m.main->removeAdsButton = removeAds.object;
 
@@ -129,7 +130,7 @@ engine::SceneObject& mainPanel(Menu& m) {
                            TextId::FollowNewGame, 36, [b = m.main] { b->OpenGravemoor(); });
     follow.image->color = Vec4(0.26f, 0.09f, 0.11f, 0.92f);
     // The video channel: a round red button with a white play mark.
-    auto& channel = rect(m.scene, "Video Channel Button", &p, kBottomRight, {-100, 110}, {124, 124});
+    auto& channel = rect(m.scene, "Video Channel Button", &p, kBottomRight, {-100, 110}, {ui::kMinTouchSize, ui::kMinTouchSize});
     auto& disc = channel.addComponent<engine::Image>();
     disc.sprite = sprites::disc();
     disc.color = Vec4(0.75f, 0.1f, 0.12f, 1);
@@ -162,7 +163,7 @@ engine::SceneObject& optionsPanel(Menu& m) {
         ThreeWay out{&slider(m.scene, name, &c, kCentre, {leftX, rowY}, sliderW, 0, 2, start), {}};
         for (std::size_t i = 0; i < 3; ++i) {
             float tx = leftX - sliderW * 0.5f + sliderW * 0.5f * static_cast<float>(i);
-            auto& t = label(m.scene, "Position", &c, kCentre, {tx, rowY - 74}, {230, 40}, loc::text(ticks[i]), 28);
+            auto& t = label(m.scene, "Position", &c, kCentre, {tx, rowY - 88}, {230, 40}, loc::text(ticks[i]), 28);
             t.color = Vec4(0.7f, 0.68f, 0.66f, 1);
             out.ticks[i] = &t;
         }
@@ -193,19 +194,19 @@ engine::SceneObject& optionsPanel(Menu& m) {
 
     // Each switch with its caption to the right of the box.
     constexpr float rightX = 150;
-    m.main->fpsLimitToggle = &toggle(m.scene, "FPS Limit Toggle", &c, kCentre, {rightX + 10, 300});
-    m.text(label(m.scene, "FPS Limit Caption", &c, kCentre, {rightX + 370, 300}, {560, 70}, loc::text(TextId::FpsLimit), 40,
+    m.main->fpsLimitToggle = &toggle(m.scene, "FPS Limit Toggle", &c, kCentre, {rightX + 10, 325});
+    m.text(label(m.scene, "FPS Limit Caption", &c, kCentre, {rightX + 370, 325}, {560, 70}, loc::text(TextId::FpsLimit), 40,
                  engine::TextAlign::Left), TextId::FpsLimit);
-    m.main->gamepadToggle = &toggle(m.scene, "Gamepad Toggle", &c, kCentre, {rightX + 10, 170});
-    m.text(label(m.scene, "Gamepad Caption", &c, kCentre, {rightX + 370, 170}, {560, 70}, loc::text(TextId::Gamepad), 40,
+    m.main->gamepadToggle = &toggle(m.scene, "Gamepad Toggle", &c, kCentre, {rightX + 10, 175});
+    m.text(label(m.scene, "Gamepad Caption", &c, kCentre, {rightX + 370, 175}, {560, 70}, loc::text(TextId::Gamepad), 40,
                  engine::TextAlign::Left), TextId::Gamepad);
 
-    m.text(label(m.scene, "Language Caption", &c, kCentre, {rightX + 230, 60}, {560, 60}, loc::text(TextId::LanguageCaption), 40,
+    m.text(label(m.scene, "Language Caption", &c, kCentre, {rightX + 230, 66}, {560, 60}, loc::text(TextId::LanguageCaption), 40,
                  engine::TextAlign::Left), TextId::LanguageCaption);
     const char* names[3] = {"ENGLISH", "PORTUGUÊS", "ESPAÑOL"};
     engine::Text* languageLabels[3] = {};
     for (int i = 0; i < 3; ++i) {
-        auto b = textButton(m.scene, names[i], &c, kCentre, {rightX + 290, -50 - 125.0f * static_cast<float>(i)}, {580, kButtonHeight},
+        auto b = textButton(m.scene, names[i], &c, kCentre, {rightX + 290, -35 - 137.0f * static_cast<float>(i)}, {580, kButtonHeight},
                             names[i], 40, [b = m.language, i] {
                                 if (i == 0) b->SelectEnglish();
                                 if (i == 1) b->SelectPortuguese();
@@ -217,7 +218,7 @@ engine::SceneObject& optionsPanel(Menu& m) {
     m.language->portugueseLabel = languageLabels[1];
     m.language->spanishLabel = languageLabels[2];
 
-    m.button("Options Back Button", &c, kCentre, {rightX + 290, -440}, {580, kButtonHeight}, TextId::OptionsBack, 48,
+    m.button("Options Back Button", &c, kCentre, {rightX + 290, -450}, {580, kButtonHeight}, TextId::OptionsBack, 48,
              [b = m.main] { b->BackButton(); });
     return p;
 }

@@ -1,78 +1,67 @@
 #include "content/menu/MenuKit.hpp"
 
 #include "content/prefabs/UiSprites.hpp"
+#include "content/ui/UiKit.hpp"
 #include "engine/ui/RectTransform.hpp"
 
+// The menu's parts are the interface kit's, in the menu's own colours: the kit gives every button and
+// switch a touch area of at least a thumb's size.
 namespace content::menu {
 
 engine::SceneObject& rect(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos,
                           Vec2 size) {
-    auto& o = s.createObject(std::move(name), parent);
-    o.addComponent<engine::RectTransform>().place(anchor, pos, size);
-    return o;
+    return ui::node(s, name.c_str(), parent, ui::at(anchor, pos, size));
 }
 
 engine::SceneObject& panel(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec4 shade) {
+    if (shade.a > 0) return ui::fullPanel(s, name.c_str(), parent, shade).object();
+    // No shade, no picture: a bare panel lets touches through to what lies under it.
     auto& o = s.createObject(std::move(name), parent);
     o.addComponent<engine::RectTransform>().stretch(0);
-    if (shade.a > 0) o.addComponent<engine::Image>().color = shade;
     return o;
 }
 
 engine::SceneObject& card(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos,
                           Vec2 size, Vec4 color) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, size);
-    auto& img = o.addComponent<engine::Image>();
-    img.sprite = sprites::roundedPanel();
-    img.color = color;
-    return o;
+    return ui::panel(s, name.c_str(), parent, ui::at(anchor, pos, size), color, sprites::roundedPanel()).object();
 }
 
 engine::Text& label(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                     std::string_view text, float fontSize, engine::TextAlign align) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, size);
-    auto& t = o.addComponent<engine::Text>();
-    t.text = std::string(text);
-    t.fontSize = fontSize;
-    t.alignment = align;
+    auto& t = ui::label(s, name.c_str(), parent, ui::at(anchor, pos, size), std::string(text), fontSize, align);
     t.color = kInk;
     return t;
 }
 
 TextButton textButton(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::string_view text, float fontSize, std::function<void()> onClick) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, size);
-    auto& image = o.addComponent<engine::Image>();
-    image.sprite = sprites::roundedPanel();
-    image.color = kButton;
-    auto& button = o.addComponent<engine::Button>();
-    button.targetImage = &image;
+    auto& button = ui::textButton(s, name.c_str(), parent, ui::at(anchor, pos, size), std::string(text), fontSize);
+    engine::Image* face = button.targetImage;
+    face->color = kButton;
+    auto* caption = button.object().getComponentInChildren<engine::Text>();
+    caption->color = kInk;
     if (onClick) button.onClick.push_back(std::move(onClick));
-    auto& caption = label(s, "Caption", &o, {0.5f, 0.5f}, {0, 0}, size - Vec2(24, 8), text, fontSize);
-    caption.raycastTarget = false;
-    return {&button, &image, &caption, &o};
+    return {&button, face, caption, &button.object()};
 }
 
 engine::Slider& slider(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, float width,
                        float lo, float hi, float start) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, {width, 40});
-    auto& sl = o.addComponent<engine::Slider>();
+    auto& sl = ui::node(s, name.c_str(), parent, ui::at(anchor, pos, {width, 40})).addComponent<engine::Slider>();
     sl.minValue = lo;
     sl.maxValue = hi;
     sl.wholeNumbers = true;
     sl.setValue(start);
     sl.handleSprite = sprites::disc();
     // A thumb-sized handle: the bar is thin, the handle is what the finger takes.
-    sl.handleWidth = 112;
-    sl.handleHeight = 2.8f;
+    sl.handleWidth = ui::kMinTouchSize;
+    sl.handleHeight = ui::kMinTouchSize / 40.0f;
     sl.backgroundColor = Vec4(0.2f, 0.2f, 0.22f, 0.9f);
     sl.fillColor = Vec4(0.5f, 0.31f, 0.36f, 1);
     return sl;
 }
 
 engine::Toggle& toggle(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos) {
-    auto& o = rect(s, std::move(name), parent, anchor, pos, {112, 112});
-    auto& t = o.addComponent<engine::Toggle>();
+    auto& t = ui::toggle(s, name.c_str(), parent, ui::at(anchor, pos, {112, 112}), false);
     t.boxColor = Vec4(0.85f, 0.84f, 0.8f, 1);
     t.markColor = Vec4(0.5f, 0.31f, 0.36f, 1);
     return t;
