@@ -72,6 +72,16 @@ async function waitFrames(page, n) {
   await page.waitForFunction((f) => Module.vantorTestState().frame >= f, start + n, { timeout: 60000 });
   return state(page);
 }
+// A map is built a step a frame: the scene asked for is up some frames after the first. Gives up (and
+// returns the state as it is) after `frames` frames, for a build without that scene.
+async function waitScene(page, index, frames = 60) {
+  const start = (await state(page)).frame;
+  await page.waitForFunction(([i, f]) => {
+    const s = Module.vantorTestState();
+    return s.scene === i || s.frame >= f;
+  }, [index, start + frames], { timeout: 90000, polling: 50 });
+  return state(page);
+}
 async function waitFor(page, predicate, arg, what, timeout = 20000) {
   try {
     await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
@@ -150,7 +160,7 @@ test('the canvas shows the scene, not a black or white frame', async () => {
   let { context, page, errors } = await openGame({ query: '&scene=3' });
   try {
     await waitFirstFrame(page);
-    if ((await waitFrames(page, 3)).scene !== 3) {
+    if ((await waitScene(page, 3)).scene !== 3) {
       await context.close();
       ({ context, page, errors } = await openGame());
       await waitFirstFrame(page);
@@ -219,7 +229,7 @@ test('the world is drawn at every quality level and anti-aliasing setting, with 
     const { context, page, errors } = await openGame({ query: '&scene=3', contextOptions: shape.options });
     try {
       await waitFirstFrame(page);
-      if ((await waitFrames(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
+      if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
       // Past the first moments of the walk-in, when the camera has settled on the path.
       await waitFor(page, () => Module.vantorTestState().time > 1.5, null, 'the match to start', 40000);
       for (const [level, aa] of shape.rows) {
@@ -357,7 +367,8 @@ test('a held touch on the joystick moves the player and a drag on the right half
   const { context, page, errors } = await openGame({ query: '&scene=3' });
   try {
     await waitFirstFrame(page);
-    let s = await waitFrames(page, 5);
+    await waitScene(page, 3);
+    let s = await waitFrames(page, 2);
     if (!s.player) throw new Skip('this build has no player (the forest scene is not in it)');
     // The software rasteriser of a headless browser draws the low level four times faster.
     await page.evaluate(() => Module.vantorTestSetQuality(0));
@@ -680,6 +691,7 @@ async function measureFrames() {
   const { context, page } = await openGame({ query: '&scene=3' });
   try {
     await waitFirstFrame(page);
+    await waitScene(page, 3);
     figures.frames = [];
     for (const quality of [2, 0]) {
       await page.evaluate((q) => Module.vantorTestSetQuality(q), quality);
