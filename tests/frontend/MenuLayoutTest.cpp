@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/menu/MenuPanels.hpp"
 #include "content/ui/UiKit.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
@@ -79,6 +80,8 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
          }},
         {"Store Panel", [&] { main().StoreButton(); }},
         {"Notice Panel", [&] { notice().ShowNotice(); }},
+        // Held: the stand-in maps would load within the tenth of a second.
+        {"Loading Panel", [&] { content::menu::openPanel(h.engine.scenes(), "loading", content::menu::LoadShot::Held); }},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.panel);
@@ -121,11 +124,15 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     }
 }
 
-const Screen kScreens[] = {{"Wide16x9", 1920, 1080, 0, 0}, {"Tall20x9Notch", 2400, 1080, 96, 40}, {"Small16x9", 1280, 720, 0, 0}};
+// The last two are the browser's phone pages at one device pixel per CSS pixel: the fewest pixels a
+// text must fit in.
+const Screen kScreens[] = {{"Wide16x9", 1920, 1080, 0, 0}, {"Tall20x9Notch", 2400, 1080, 96, 40}, {"Small16x9", 1280, 720, 0, 0},
+                           {"Page844x390", 844, 390, 0, 0}, {"Page915x412", 915, 412, 0, 0}};
 INSTANTIATE_TEST_SUITE_P(Phones, MenuLayout,
                          ::testing::Values(Layout{kScreens[0], 0}, Layout{kScreens[0], 1}, Layout{kScreens[0], 2},
                                            Layout{kScreens[1], 0}, Layout{kScreens[1], 1}, Layout{kScreens[1], 2},
-                                           Layout{kScreens[2], 1}),
+                                           Layout{kScreens[2], 1}, Layout{kScreens[3], 0}, Layout{kScreens[3], 1},
+                                           Layout{kScreens[3], 2}, Layout{kScreens[4], 1}, Layout{kScreens[4], 2}),
                          layoutName);
 
 }  // namespace
