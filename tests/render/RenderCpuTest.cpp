@@ -8,6 +8,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Mipmaps.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Renderer.hpp"
@@ -267,6 +268,42 @@ TEST(RenderTextures, AreDeterministicTileableAndNotFlat) {
         EXPECT_LT(wrapStep, innerStep * 3 + 64 * 4) << name << " has a seam";
         EXPECT_GT(hi - lo, 8) << name << " is flat";
     }
+}
+
+// Each mip level halves the sides (never below one) and averages the 2 x 2 block above each texel;
+// an odd last column or row repeats its edge rather than reading past the bitmap.
+TEST(RenderMipmaps, HalveSidesAndAverageBlocks) {
+    struct Case {
+        int w, h, outW, outH;
+    };
+    const Case cases[] = {{4, 4, 2, 2}, {5, 3, 2, 1}, {1, 8, 1, 4}, {7, 1, 3, 1}, {1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        engine::Bitmap src(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                std::uint8_t* p = src.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 30 + y * 7);
+                p[1] = static_cast<std::uint8_t>((x + y) % 2 ? 255 : 0);
+                p[2] = static_cast<std::uint8_t>(y * 40);
+                p[3] = 255;
+            }
+        engine::Bitmap out = engine::halveBitmap(src);
+        ASSERT_EQ(out.width, c.outW) << c.w << "x" << c.h;
+        ASSERT_EQ(out.height, c.outH) << c.w << "x" << c.h;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const int x0 = std::min(2 * x, c.w - 1), x1 = std::min(2 * x + 1, c.w - 1);
+                    const int y0 = std::min(2 * y, c.h - 1), y1 = std::min(2 * y + 1, c.h - 1);
+                    const int sum = src.pixel(x0, y0)[k] + src.pixel(x1, y0)[k] + src.pixel(x0, y1)[k] + src.pixel(x1, y1)[k];
+                    EXPECT_NEAR(out.pixel(x, y)[k], sum / 4.0, 0.5) << c.w << "x" << c.h << " at " << x << "," << y;
+                }
+    }
+    // A checkerboard averages to mid grey, rounded to nearest (127.5 up).
+    engine::Bitmap checker(2, 2);
+    checker.pixel(0, 0)[0] = checker.pixel(1, 1)[0] = 255;
+    checker.pixel(1, 0)[0] = checker.pixel(0, 1)[0] = 0;
+    EXPECT_EQ(engine::halveBitmap(checker).pixel(0, 0)[0], 128);
 }
 
 }  // namespace

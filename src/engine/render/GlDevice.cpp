@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/Mipmaps.hpp"
 
 namespace engine {
 namespace {
@@ -459,7 +460,14 @@ GLuint GlDevice::texture(const BitmapPtr& bmp) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bmp->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The levels below are made here, not by glGenerateMipmap: see Mipmaps.hpp.
+    Bitmap level;
+    const Bitmap* above = bmp.get();
+    for (GLint i = 1; above->width > 1 || above->height > 1; ++i) {
+        level = halveBitmap(*above);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+        above = &level;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
