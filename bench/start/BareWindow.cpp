@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char**) {
     const auto start = std::chrono::steady_clock::now();
@@ -47,8 +48,7 @@ int main(int argc, char**) {
     if (argc > 1)
         std::printf("bare window: first frame %.1f ms\n",
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    // Leave at once, as the game's timed start does (VANTOR_START_TIMING=1).
+    std::fflush(stdout);
+    std::_Exit(0);
 }

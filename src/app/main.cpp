@@ -51,7 +51,10 @@ int main() {
         eng.frame();  // the start scene is built, created and drawn in this frame
         std::printf("start: window %.1f ms, engine and renderer %.1f ms, first frame of \"%s\" %.1f ms (processor %.1f ms)\n",
                     windowMs, systemsMs, eng.scenes().activeScene().name().c_str(), msSince(start), cpuMs());
-        return 0;
+        // Leave at once, as the bare window in bench/start does: timed from outside, the whole process
+        // then ends at the first frame and not after the teardown of every subsystem.
+        std::fflush(stdout);
+        std::_Exit(0);
     }
     eng.run();
     return 0;

@@ -39,16 +39,20 @@ using loc::TextId;
 
 namespace {
 
-// The menu's music is a minute and more of synthesis: made once the first frame is on screen, so the
-// menu appears without waiting for it. The main menu starts a track in the frame after.
+// The menu's music is a minute and more of synthesis, and the store's previews are painted pixel by
+// pixel: both are made once the first frame is on screen, so the menu appears without waiting for them
+// (the store panel is hidden then). The main menu starts a track in the frame after.
 class MenuMusicLoader : public engine::Behaviour {
 public:
     game::MainMenu* menu = nullptr;
+    std::array<engine::Image*, 3> previews{};
     void create() override { startSequence(load()); }
 
 private:
     engine::Sequence load() {
         co_await engine::nextFrame();
+        for (std::size_t i = 0; i < previews.size(); ++i)
+            if (previews[i]) previews[i]->sprite = skinPreview(static_cast<int>(i));
         if (menu) menu->musicClips = SoundBank::shared().menuMusic();
     }
 };
@@ -82,6 +86,7 @@ struct Menu {
     std::array<engine::Button*, 4> guarded{};
     std::array<engine::Button*, 4> unlockButtons{};
     std::array<engine::SceneObject*, 2> skinCaptions{};
+    std::array<engine::Image*, 3> previews{};
 
     engine::Text& text(engine::Text& t, TextId id) {
         labels.push_back({id, &t});
@@ -317,7 +322,7 @@ engine::SceneObject& storePanel(Menu& m) {
         face.getComponent<engine::Image>()->raycastTarget = false;
         auto& preview = rect(m.scene, "Preview", &face, kCentre, {0, 0}, {280, 448});
         auto& pimg = preview.addComponent<engine::Image>();
-        pimg.sprite = skinPreview(i);
+        m.previews[static_cast<std::size_t>(i)] = &pimg;  // painted after the first frame
         pimg.raycastTarget = false;
         auto& cap = m.text(label(m.scene, "Caption", &c, kBottomLeft, {cardW * 0.5f, 46}, {cardW - 20, 70}, loc::text(skins[i].caption), 42),
                            skins[i].caption);
@@ -380,7 +385,7 @@ void buildMainMenu(engine::Scene& scene) {
     canvas.matchWidthOrHeight = 1.0f;
 
     auto& music = canvasObject.addComponent<engine::AudioSource>();
-    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}};
+    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}};
     m.root = &canvasObject;
 
     // The behaviours first, on the canvas, so the panel makers can bind their buttons to them. Creation
@@ -398,7 +403,8 @@ void buildMainMenu(engine::Scene& scene) {
     forest.grass = backdrop.grass;
 
     m.main->musicsSource = &music;
-    logic.addComponent<MenuMusicLoader>().menu = m.main;
+    auto& artLoader = logic.addComponent<MenuMusicLoader>();
+    artLoader.menu = m.main;
     m.main->rateGameUrl = VANTOR_URL_RATE_GAME;
     m.main->gravemoorUrl = VANTOR_URL_GRAVEMOOR;
     m.main->youtubeUrl = VANTOR_URL_VIDEO_CHANNEL;
@@ -421,6 +427,7 @@ void buildMainMenu(engine::Scene& scene) {
     moon.mainPanel = &main;
     moon.overlays = {&notice};
     m.language->labels = std::move(m.labels);
+    artLoader.previews = m.previews;
     addUnlocks(scene, m);
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace content {
 namespace {
@@ -39,17 +41,32 @@ using Shader = std::function<engine::Vec3(float u, float v)>;
 
 engine::BitmapPtr paint(int size, const Shader& f) {
     auto bmp = std::make_shared<engine::Bitmap>(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            engine::Vec3 c = glm::clamp(f((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
-                                          (static_cast<float>(y) + 0.5f) / static_cast<float>(size)),
-                                        engine::Vec3(0), engine::Vec3(1));
-            std::uint8_t* p = bmp->pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
-            p[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
-            p[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
-            p[3] = 255;
-        }
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < size; ++x) {
+                engine::Vec3 c = glm::clamp(f((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                                              (static_cast<float>(y) + 0.5f) / static_cast<float>(size)),
+                                            engine::Vec3(0), engine::Vec3(1));
+                std::uint8_t* p = bmp->pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
+                p[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
+                p[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
+                p[3] = 255;
+            }
+    };
+#ifdef __EMSCRIPTEN__
+    rows(0, size);
+#else
+    // Bands of rows on a few threads: every pixel depends on its own position alone, so the picture is
+    // the same, and the menu's first frame and a map's load wait a third as long for their textures.
+    constexpr int kBands = 4;
+    const int band = (size + kBands - 1) / kBands;
+    std::vector<std::thread> helpers;
+    if (size >= 64)
+        for (int b = 1; b < kBands && b * band < size; ++b) helpers.emplace_back(rows, b * band, std::min(size, (b + 1) * band));
+    rows(0, helpers.empty() ? size : band);
+    for (std::thread& t : helpers) t.join();
+#endif
     return bmp;
 }
 
