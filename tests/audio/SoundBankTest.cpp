@@ -99,6 +99,24 @@ TEST(SoundBank, GroupsHoldEnoughDistinctVariants) {
     for (const auto& track : bank.menuMusic()) EXPECT_GE(track->length(), 60.0f) << track->name;
 }
 
+// The menu's music (12 MB) leaves with its last holder, so a match does not carry it; the short clips
+// stay for the engine's life.
+TEST(SoundBank, LongMusicIsKeptOnlyWhileHeld) {
+    SoundBank bank;
+    auto tracks = bank.menuMusic();
+    ASSERT_FALSE(tracks.empty());
+    const std::vector<float> firstSeconds(tracks[0]->samples.begin(), tracks[0]->samples.begin() + SoundBank::kSampleRate);
+    EXPECT_EQ(bank.menuMusic()[0], tracks[0]) << "shared while someone holds it";
+    std::weak_ptr<const engine::AudioClip> music = tracks[0];
+    std::weak_ptr<const engine::AudioClip> rain = bank.rain();
+    tracks.clear();
+    EXPECT_TRUE(music.expired()) << "the bank let the music go with its last holder";
+    EXPECT_FALSE(rain.expired()) << "a short clip stays in the bank";
+    auto again = bank.menuMusic();
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(std::equal(firstSeconds.begin(), firstSeconds.end(), again[0]->samples.begin())) << "made anew, the same";
+}
+
 TEST(SoundBank, UnknownNamesGiveNullAndOneLogLine) {
     vtest::LogCapture log;
     EXPECT_EQ(SoundBank().clip("footstepLava1"), nullptr);

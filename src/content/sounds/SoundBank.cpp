@@ -71,10 +71,13 @@ engine::AudioClipPtr SoundBank::synthesize(const SoundSpec& spec) {
 
 engine::AudioClipPtr SoundBank::clip(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (auto it = whileUsed_.find(name); it != whileUsed_.end())
+        if (auto held = it->second.lock()) return held;
     for (const SoundSpec& spec : kSounds) {
         if (spec.name != name) continue;
         auto made = synthesize(spec);
-        clips_.emplace(spec.name, made);
+        if (spec.seconds >= kHeldWhileUsedSeconds) whileUsed_[spec.name] = made;
+        else clips_.emplace(spec.name, made);
         return made;
     }
     engine::debugLog("SoundBank: no clip named '" + std::string(name) + "'");
@@ -101,6 +104,11 @@ const std::vector<engine::AudioClipPtr>& SoundBank::footsteps(Surface surface) {
 
 const std::vector<engine::AudioClipPtr>& SoundBank::randomAmbience() { return group("ambience"); }
 const std::vector<engine::AudioClipPtr>& SoundBank::thunder() { return group("thunder"); }
-const std::vector<engine::AudioClipPtr>& SoundBank::menuMusic() { return group("menuMusic"); }
+std::vector<engine::AudioClipPtr> SoundBank::menuMusic() {
+    std::vector<engine::AudioClipPtr> tracks;
+    for (const SoundSpec& spec : kSounds)
+        if (spec.name.starts_with("menuMusic")) tracks.push_back(clip(spec.name));
+    return tracks;
+}
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // Every sound of the game, synthesized in code from fixed seeds: no audio file ships with it.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -51,8 +52,14 @@ public:
     const std::vector<engine::AudioClipPtr>& randomAmbience();
     /// Thunder variants.
     const std::vector<engine::AudioClipPtr>& thunder();
-    /// Menu music tracks, each a minute or more, looping.
-    const std::vector<engine::AudioClipPtr>& menuMusic();
+    /// Menu music tracks, each a minute or more, looping. Kept by the bank only while someone holds them
+    /// (see kHeldWhileUsedSeconds): the caller keeps the vector for as long as the music may play.
+    std::vector<engine::AudioClipPtr> menuMusic();
+
+    /// Clips this long or longer (the menu's music, 12 MB) are not kept for the engine's life like the
+    /// rest: a match never plays them, so they go when the last holder lets go, and are made anew if
+    /// asked for again.
+    static constexpr float kHeldWhileUsedSeconds = 30.0f;
 
     engine::AudioClipPtr staticNoise() { return clip("staticNoise"); }
     engine::AudioClipPtr staticNoise2() { return clip("staticNoise2"); }
@@ -71,6 +78,7 @@ private:
     const std::vector<engine::AudioClipPtr>& group(std::string_view prefix);
 
     std::unordered_map<std::string_view, engine::AudioClipPtr> clips_;
+    std::unordered_map<std::string_view, std::weak_ptr<const engine::AudioClip>> whileUsed_;
     std::unordered_map<std::string_view, std::vector<engine::AudioClipPtr>> groups_;
 };
 

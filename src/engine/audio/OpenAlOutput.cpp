@@ -192,7 +192,9 @@ private:
 
     ALuint bufferFor(const AudioClipPtr& clip) {
         if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.id;
-        if (++uploadsSincePrune_ >= 64) prune();
+        // Before every upload: a clip the game has let go (the menu's music once a match loads) frees its
+        // buffer at the next new sound, not 64 sounds later. The cache holds a few dozen entries.
+        prune();
         std::vector<std::int16_t> pcm(clip->samples.size());
         std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float x) {
             float c = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
@@ -208,7 +210,6 @@ private:
 
     // Clips held by nobody but this cache are gone from the game: free their buffers.
     void prune() {
-        uploadsSincePrune_ = 0;
         for (auto it = buffers_.begin(); it != buffers_.end();) {
             if (it->second.clip.use_count() == 1) {
                 alDeleteBuffers(1, &it->second.id);
@@ -232,7 +233,6 @@ private:
     std::vector<ALuint> sources_;
     std::vector<ALuint> held_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
-    int uploadsSincePrune_ = 0;
     std::vector<float> mix_;
     double carry_ = 0.0;
 #ifdef ALC_SOFT_loopback
