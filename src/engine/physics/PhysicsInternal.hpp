@@ -96,7 +96,15 @@ struct World {
     template <class F>
     void forTriangles(const Body& b, Vec3 lo, Vec3 hi, F&& f) const;
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (3.6 MB a world); only the
+    // trigger pair tests use them here, a few at a time, and a full pool falls back to the heap.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
     // Bullet's world only lends its pair test to the triggers; no object is ever added to it.
     btNullPairCache pairs;
