@@ -185,6 +185,7 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
+    if (frameFence_) glDeleteSync(frameFence_);
 }
 
 bool GlDevice::init(const std::string& assetDir, std::string& error) {
@@ -740,8 +741,10 @@ const GlDevice::Glyph* GlDevice::glyph(Font& font, int glyphIndex, int px) {
             shelfH_ = 0;
         }
         if (shelfY_ + img.height + pad > atlasSize_) {
-            // Full: start over; glyphs still wanted are packed again as they come.
+            // Full: start over; glyphs still wanted are packed again as they come. What is queued is drawn
+            // first, while the atlas still holds its glyphs.
             flushUi(glyphTex_, true);
+            submitUi();
             glyphs_.clear();
             shelfX_ = shelfY_ = shelfH_ = 0;
             debugLog("Renderer: glyph atlas full, repacking");
@@ -770,20 +773,40 @@ void GlDevice::uiQuad(PixelRect r, Vec4 uv, Vec4 c) {
 }
 
 void GlDevice::flushUi(GLuint tex, bool glyphs) {
-    if (uiVerts_.empty()) return;
+    const std::size_t end = uiVerts_.size() / 8;
+    if (end > uiRunStart_) uiRuns_.push_back({tex, glyphs, uiRunStart_, end - uiRunStart_});
+    uiRunStart_ = end;
+}
+
+void GlDevice::submitUi() {
+    if (uiRuns_.empty()) {
+        uiVerts_.clear();
+        uiRunStart_ = 0;
+        return;
+    }
+    // One upload for the whole list, then a draw per texture: a buffer orphaned for every texture
+    // change made a software driver keep dozens of copies a frame.
     ui_.use();
     ui_.set("uScreen", Vec2(static_cast<float>(windowW_), static_cast<float>(windowH_)));
     ui_.set("uTex", 0);
-    ui_.set("uGlyphs", glyphs ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts_.size() / 8));
+    int glyphs = -1;
+    for (const UiRun& r : uiRuns_) {
+        if (static_cast<int>(r.glyphs) != glyphs) {
+            glyphs = r.glyphs ? 1 : 0;
+            ui_.set("uGlyphs", glyphs);
+        }
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+    }
     glBindVertexArray(0);
     uiVerts_.clear();
+    uiRuns_.clear();
+    uiRunStart_ = 0;
 }
 
 void GlDevice::drawText(const UiDrawCommand& c, Font& font) {
@@ -866,7 +889,21 @@ void GlDevice::drawUi(const UiDrawList& list, Font* font) {
         }
     }
     flushUi(current, currentGlyphs);
+    submitUi();
     glDisable(GL_BLEND);
+}
+
+void GlDevice::endFrame() {
+#ifndef __EMSCRIPTEN__
+    // (A browser paces its frames itself, and WebGL allows no waiting on a fence.)
+    if (frameFence_) {
+        constexpr GLuint64 kSecond = 1000000000ull;  // a driver that never signals does not hang the game
+        glClientWaitSync(frameFence_, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+        glDeleteSync(frameFence_);
+    }
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+    glFlush();
 }
 
 void GlDevice::readWindow(Bitmap& out) {

@@ -128,6 +128,11 @@ public:
     void presentWorld();
     /// @brief Draws the interface list on the window at full resolution.
     void drawUi(const UiDrawList& list, Font* font);
+    /// @brief Ends the frame: waits until the frame before this one is drawn, then hands this one's
+    /// commands to the driver. At most one finished frame is queued behind the one being drawn: a
+    /// software driver fed faster than it draws (no swap to hold it back, as on an offscreen surface)
+    /// otherwise holds every queued frame's commands, 90 MB and more.
+    void endFrame();
     /// @brief The window's pixels, rows from the top.
     void readWindow(Bitmap& out);
     /// @brief Forgets GPU copies of meshes and bitmaps no longer used.
@@ -164,7 +169,9 @@ private:
     /// The program for `v`, compiled on first use; the full-featured one if that fails.
     LitProgram& litProgram(const LitVariant& v);
     const Glyph* glyph(Font& font, int glyphIndex, int pixelSize);
+    /// Closes the run of interface vertices since the last one: drawn with `tex` at the next submitUi().
     void flushUi(GLuint tex, bool glyphs);
+    void submitUi();
     void uiQuad(PixelRect r, Vec4 uv, Vec4 color);
     void drawText(const UiDrawCommand& c, Font& font);
     void releaseTargets();
@@ -206,10 +213,18 @@ private:
     // Interface batching.
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::vector<float> uiVerts_;
+    struct UiRun {
+        GLuint texture;
+        bool glyphs;
+        std::size_t first, count;  ///< in vertices
+    };
+    std::vector<UiRun> uiRuns_;
+    std::size_t uiRunStart_ = 0;
     GLuint glyphTex_ = 0;
     int atlasSize_ = 1024, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::map<std::pair<int, int>, Glyph> glyphs_;
     std::vector<float> instanceData_;
+    GLsync frameFence_ = nullptr;
 };
 
 }  // namespace engine

@@ -396,6 +396,7 @@ void Renderer::render() {
         captureRequested_ = false;
         gl_->readWindow(capture_);
     }
+    gl_->endFrame();
     if (Engine::current().time().frameCount % 300 == 0) {
         tiles_->forgetUnused();
         gl_->collectGarbage();
