@@ -64,6 +64,8 @@ struct Args {
     int fps = 60;
     double ad = 0;  // seconds the advertisement has been up at the capture; 0 = none
     bool banner = false;
+    double viaMenu = 0;     // seconds on the main menu before the scene loads, as a player comes to a match
+    bool soundDevice = false;  // the game's own sound output (OpenAL) instead of the silent stand-in
     std::string panel;      // menu: main, options, maps, confirm, loading, store, notice
     int language = -1;      // menu: 0 English, 1 Portuguese, 2 Spanish (stored as the player's choice)
     int page = -1;          // with --language: writes that page picture (0..5) instead of a scene
@@ -138,6 +140,8 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--fps") a.fps = std::max(1, std::atoi(v));
         else if (k == "--ad") a.ad = std::atof(v);
         else if (k == "--banner") a.banner = std::atoi(v) != 0;
+        else if (k == "--via-menu") a.viaMenu = std::atof(v);
+        else if (k == "--sound") a.soundDevice = std::atoi(v) != 0;
         else if (k == "--panel") a.panel = v;
         else if (k == "--language") a.language = std::atoi(v);
         else if (k == "--page") a.page = std::atoi(v);
@@ -254,7 +258,7 @@ int main(int argc, char** argv) {
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
-                     "       [--at x,z,yaw]\n");
+                     "       [--at x,z,yaw] [--via-menu seconds] [--sound 0|1]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -298,7 +302,7 @@ int main(int argc, char** argv) {
     engine::Engine eng(platform, table);
     engine::SystemsOptions systemsOptions;
     systemsOptions.draw = true;
-    systemsOptions.audio.backend = engine::AudioBackend::Simulated;
+    systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::OpenAL : engine::AudioBackend::Simulated;
     engine::EngineSystems systems(eng, systemsOptions);
     systems.input.setPadMap(vocab::padMap());
     if (!systems.drawing) {
@@ -315,8 +319,13 @@ int main(int argc, char** argv) {
     if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
     if (args.difficulty >= 0) shared::MainMenu.currentDifficulty = args.difficulty;
     if (args.rain == 0 || args.rain == 1) game::world_random::seed(seedFor(args.rain));
-    eng.scenes().loadSceneAsync(args.scene);
     float dt = 1.0f / static_cast<float>(args.fps);
+    if (args.viaMenu > 0) {
+        // What a match holds after the menu: the menu's scene, music and pictures made, then let go.
+        eng.scenes().loadSceneAsync("menu");
+        for (long i = 0, n = static_cast<long>(args.viaMenu * args.fps + 0.5); i <= n; ++i) eng.frame(dt);
+    }
+    eng.scenes().loadSceneAsync(args.scene);
     auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
     auto adFrame = args.ad > 0 ? std::max(0L, frames - static_cast<long>(args.ad * args.fps + 0.5)) : -1L;
     const bool midLoad = args.panel == "loading";
