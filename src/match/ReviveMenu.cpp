@@ -38,6 +38,12 @@ void ReviveMenu::update() {
     }
 }
 
+void ReviveMenu::lateUpdate() {
+    // A timed sequence that shows the body (a re-teleport's, 0.05 s after it) runs after the update
+    // above: unseen means unseen in every frame drawn during the grace, not only from the next one.
+    if (rewardedCompleted && vantorRenderer) vantorRenderer->setEnabled(false);
+}
+
 void ReviveMenu::ReviveButton() {
     // The offer name before the show: a network that finishes at once must already see whose
     // advertisement it was.

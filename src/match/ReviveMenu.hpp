@@ -37,6 +37,8 @@ public:
 
     void create() override;
     void update() override;
+    /// Hides the body again after the frame's timed sequences, before it is drawn.
+    void lateUpdate() override;
 
     /// Bound to the revive button.
     void ReviveButton();

@@ -19,6 +19,11 @@ using namespace engine;
 
 namespace {
 
+engine::Sequence showNextFrame(engine::Component* body) {
+    co_await engine::nextFrame();
+    body->setEnabled(true);
+}
+
 struct DeathTest : vtest::MatchTest {
     game::ReviveMenu& revive() { return *world.death.revive; }
     game::Dead& dead() { return *world.death.dead; }
@@ -150,9 +155,11 @@ TEST_F(DeathTest, TheGraceKeepsTheVantorUnseenForEightSecondsThenReArms) {
     watchToTheEnd();
     const double revivedAt = h.engine.time().time;
     while (h.engine.time().time - revivedAt < game::ReviveMenu::graceSeconds - 0.05) {
-        // Whatever else hides the interface or stops the player, the grace puts it back each frame.
+        // Whatever else hides the interface or stops the player, the grace puts it back each frame;
+        // a timed sequence that shows the body (a re-teleport's) is undone before the frame is drawn.
         world.player.hud.canvas->setActive(false);
         shared::CharacterMovement.canMove = false;
+        h.engine.sequences().start(nullptr, showNextFrame(world.vantorBody));
         h.step();
         SCOPED_TRACE(h.engine.time().time - revivedAt);
         ASSERT_TRUE(shared::CharacterMovement.canMove);

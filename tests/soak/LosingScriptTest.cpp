@@ -10,6 +10,7 @@
 
 #include "content/Scenes.hpp"
 #include "engine/ads/BuiltInAdNetwork.hpp"
+#include "engine/render/Drawable.hpp"
 #include "engine/ui/Button.hpp"
 #include "harness/GameHarness.hpp"
 #include "monster/VantorAI.hpp"
@@ -198,21 +199,29 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     watchToTheEnd();
     const double revived = now();
 
-    // Eight seconds of grace: free to move, the meter stays empty though the player stares at it.
+    // Eight seconds of grace: free to walk where it died, the Vantor unseen, and the meter empty though
+    // the player walks at it staring.
     h.step();
     EXPECT_TRUE(shared::CharacterMovement.canMove);
+    const Vec3 diedAt = hands.body()->transform().position();
     float most = 0;
     while (now() - revived < 7.8) {
-        hands.lookAt(vantorHead());
+        const float turn = hands.lookAt(vantorHead());
+        hands.stick(0, now() - revived < 3 && std::abs(turn) < 20 ? 1.0f : 0.0f);
         h.step();
         most = std::max(most, shared::VantorAI.fear);
         ASSERT_FALSE(shared::Dead.canStaticEffect) << "the grace ended after " << now() - revived << " s";
+        ASSERT_FALSE(vantor().vantorRenderer->enabled()) << "the Vantor showed " << now() - revived << " s into the grace";
         ASSERT_FALSE(shared::Dead.isDead);
     }
+    hands.stick(0, 0);
     EXPECT_EQ(most, 0.0f);
+    EXPECT_GT(glm::length(hands.body()->transform().position() - diedAt), 0.5f) << "the revived player could not walk";
     EXPECT_FALSE(shown("Revive Menu"));
     ASSERT_TRUE(h.stepUntil([&] { return shared::Dead.canStaticEffect; }, 0.5)) << "the grace never ended";
     EXPECT_NEAR(now() - revived, 8.0, 0.1);
+    h.step();
+    EXPECT_TRUE(vantor().vantorRenderer->enabled());
 
     // Then the stare works again, and this time it is the end.
     stareUntilDead(90);
