@@ -21,6 +21,8 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "soak/Hands.hpp"
+#include "monster/VantorAI.hpp"
+#include "engine/render/Drawable.hpp"
 #include "state/SettingsKeys.hpp"
 #include "state/SharedState.hpp"
 
@@ -133,6 +135,7 @@ void Soak::frame(float dt) {
     if (shared::Dead.reviveMenuEnabled && !wasOffered_) ++f_.reviveOffers;
     wasDead_ = shared::Dead.isDead;
     if (inputAction_ || padLean_[0] || padLean_[1]) heldThisSecond_ = true;
+
     wasOffered_ = shared::Dead.reviveMenuEnabled;
     engine::Scene& active = h_.engine.scenes().activeScene();
     const auto& objs = active.objects();
@@ -143,6 +146,13 @@ void Soak::frame(float dt) {
         checkFreshScene(active);
         active.createObject(kMarker);
         lastScene_ = &active;
+    }
+    // The grace after a revive: alive, the offer closed, fear effects off. Not a frame shows the Vantor.
+    const auto& d = shared::Dead;
+    if (groundOf(active.buildIndex()) && !d.isDead && !d.reviveMenuEnabled && !d.canStaticEffect) {
+        engine::SceneObject* vantor = active.find("Vantor");
+        const auto* ai = vantor ? vantor->getComponent<game::VantorAI>() : nullptr;
+        if (ai && ai->vantorRenderer && ai->vantorRenderer->enabled()) fail("the Vantor showed during the grace");
     }
     if (h_.engine.time().time >= nextCheck_) {
         check();
@@ -383,9 +393,46 @@ void Soak::faceTheVantor() {
     frame(normalDt());
 }
 
+void Soak::march() {
+    engine::Scene& active = h_.engine.scenes().activeScene();
+    Hands hands(h_);
+    if (!hands.body()) return;
+    note("march");
+    // Off in one direction for a while, turning now and then, running in bursts, through stalls.
+    std::uniform_real_distribution<float> u(0, 1);
+    engine::Vec3 heading = hands.body()->transform().position() + engine::Vec3(u(rng_) - 0.5f, 0, u(rng_) - 0.5f) * 400.0f;
+    engine::SceneObject* run = active.find("Run Button");
+    bool running = false;
+    const int n = std::uniform_int_distribution<int>(300, 3600)(rng_);
+    for (int k = 0; k < n && h_.engine.time().time < o_.gameSeconds; ++k) {
+        if (&h_.engine.scenes().activeScene() != &active || !hands.body()) return;
+        if (k % 400 == 399) heading = hands.body()->transform().position() + engine::Vec3(u(rng_) - 0.5f, 0, u(rng_) - 0.5f) * 400.0f;
+        hands.lookAt(heading);
+        hands.stick(0, 1);
+        if (run && k % 120 == 0) {
+            const engine::PixelRect r = run->getComponent<engine::Widget>()->screenRect();
+            const bool want = u(rng_) < 0.5f;
+            if (want != running) {
+                if (want)
+                    h_.touchDown(9003, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+                else
+                    h_.touchUp(9003, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+                running = want;
+            }
+        }
+        frame(u(rng_) < 0.01f ? std::uniform_real_distribution<float>(0.3f, 4.0f)(rng_) : normalDt());
+    }
+    if (running && run) {
+        const engine::PixelRect r = run->getComponent<engine::Widget>()->screenRect();
+        h_.touchUp(9003, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+    hands.releaseAll();
+    frame(normalDt());
+}
+
 void Soak::act() {
     // Weights: what a restless player does most, and the rarer upsets.
-    static const int weights[] = {30, 14, 10, 4, 9, 6, 7, 2, 2, 3, 2, 12, 4, 6};
+    static const int weights[] = {30, 14, 10, 4, 9, 6, 7, 2, 2, 3, 2, 12, 4, 6, 8};
     std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
     switch (pick(rng_)) {
         case 0: tapShownControl(); break;
@@ -411,6 +458,7 @@ void Soak::act() {
             break;
         case 12: throughTheMenu(); break;
         case 13: faceTheVantor(); break;
+        case 14: march(); break;
     }
     inputAction_ = false;
     if (h_.engine.time().time >= nextDirectLoad_) {
@@ -542,6 +590,14 @@ void Soak::check() {
         fail(std::to_string(objects) + " objects in " + label + ", which opened with " + std::to_string(at->second));
     if (persistentAtStart_ == 0) persistentAtStart_ = kept + 1;
     if (kept > persistentAtStart_ + 50) fail(std::to_string(kept) + " objects kept across loads");
+
+    // Voices, advertising listeners and fingers the game still tracks stay few.
+    const int voices = h_.systems.audio ? h_.systems.audio->playingCount() : 0;
+    f_.maxVoices = std::max(f_.maxVoices, voices);
+    if (voices > 96) fail(std::to_string(voices) + " sounds playing at once in " + label);
+    const std::size_t listeners = h_.systems.adNetwork.listenerCount();
+    if (listeners > 16) fail(std::to_string(listeners) + " advertising listeners registered");
+    if (h_.systems.input.touchCount() > 12) fail(std::to_string(h_.systems.input.touchCount()) + " touches still tracked");
 
     // A confirmed map is reached: the loading panel is not a place to live.
     if (active.name() == content::kMainMenuName && shared::MapsMenu.startMap) {

@@ -39,6 +39,7 @@ struct Figures {
     std::size_t maxSequences = 0;
     std::size_t maxObjects = 0;
     long deaths = 0, reviveOffers = 0;
+    int maxVoices = 0;
     std::map<std::string, long> sceneLoads;  ///< by scene name, every load that completed
     std::map<std::string, long> actionCounts;
     std::vector<std::string> failures;
@@ -70,6 +71,7 @@ private:
     void loadDirectly();
     void throughTheMenu();
     void faceTheVantor();
+    void march();
 
     // Time.
     void frame(float dt);

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
                 f.wallSeconds, f.frames, f.actions, f.checks);
     std::printf("soak: rss start %zu MiB, end %zu MiB, peak %zu MiB; live heap after warm-up %zu MiB, end %zu MiB, peak %zu MiB\n",
                 f.rssStart >> 20, f.rssEnd >> 20, f.rssPeak >> 20, f.heapBaseline >> 20, f.heapEnd >> 20, f.heapPeak >> 20);
-    std::printf("soak: most timed sequences alive %zu, most objects %zu; %ld deaths, %ld revive offers\n", f.maxSequences,
-                f.maxObjects, f.deaths, f.reviveOffers);
+    std::printf("soak: most timed sequences alive %zu, most objects %zu, most sounds at once %d; %ld deaths, %ld revive offers\n",
+                f.maxSequences, f.maxObjects, f.maxVoices, f.deaths, f.reviveOffers);
     std::printf("soak: scenes loaded:");
     for (const auto& [name, n] : f.sceneLoads) std::printf(" %s %ld,", name.c_str(), n);
     std::printf("\nsoak: actions:");
