@@ -53,9 +53,9 @@ public:
         return wrap(std::atan2(d.x, d.z) * engine::kRadToDeg - yaw());
     }
 
-    /// Drags the look finger so the body turns toward `target` and the head tilts to it; returns the
-    /// turn still to go, in degrees. A finger that reaches the screen's edge is lifted and set down again.
-    float lookAt(engine::Vec3 target) {
+    /// Drags the look finger so the body turns toward `target` and the head tilts to it, for a next
+    /// frame of `dt` seconds; returns the turn still to go, in degrees. A finger that reaches the screen's edge is lifted and set down again.
+    float lookAt(engine::Vec3 target, float dt = vtest::EngineHarness::kFrame) {
         auto* look = body()->getComponent<game::CharacterCamera>();
         const float w = static_cast<float>(h_.platform.width), hgt = static_cast<float>(h_.platform.height);
         const float turn = yawTo(target);
@@ -71,8 +71,7 @@ public:
         const engine::Vec3 d = target - eye;
         const float pitch = std::atan2(-d.y, std::hypot(d.x, d.z)) * engine::kRadToDeg;
         // Degrees per pixel for the frame to come, as the look side reads a drag.
-        const float perPixel = std::max(1.0f, static_cast<float>(shared::GameMenu.sensitivityValue)) *
-                               vtest::EngineHarness::kFrame;
+        const float perPixel = std::max(1.0f, static_cast<float>(shared::GameMenu.sensitivityValue)) * dt;
         const float dx = std::clamp(0.5f * turn / perPixel, -120.0f, 120.0f);
         const float dy = std::clamp(-0.5f * (pitch - look->rotationY) / perPixel, -120.0f, 120.0f);
         const float nx = lookX_ + dx, ny = lookY_ + dy;

@@ -22,6 +22,8 @@ using namespace engine;
 namespace {
 
 struct LosingPlayer : ::testing::Test {
+    // Walking and waiting go at thirty frames a second: the same game in half the frames.
+    static constexpr float kWalkFrame = 1.0f / 30.0f;
     vtest::GameHarness h;
     vsoak::Hands hands{h};
     BuiltInAdNetwork& net = h.systems.adNetwork;
@@ -82,7 +84,7 @@ struct LosingPlayer : ::testing::Test {
                     hands.releaseAll();
                     return false;
                 }
-                const float turn = hands.lookAt(goal + Vec3(0, 1.4f, 0));
+                const float turn = hands.lookAt(goal + Vec3(0, 1.4f, 0), kWalkFrame);
                 if (now() < sidestepUntil) {
                     hands.stick(side, 0.3f);
                 } else {
@@ -97,7 +99,7 @@ struct LosingPlayer : ::testing::Test {
                         lastMoved = now() + 0.7;
                     }
                 }
-                h.step();
+                h.step(1, kWalkFrame);
             }
         }
         hands.stick(0, 0);
@@ -203,12 +205,21 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     // the player walks at it staring.
     h.step();
     EXPECT_TRUE(shared::CharacterMovement.canMove);
-    const Vec3 diedAt = hands.body()->transform().position();
-    float most = 0;
+    float most = 0, walked = 0;
+    Vec3 was = hands.body()->transform().position();
     while (now() - revived < 7.8) {
-        const float turn = hands.lookAt(vantorHead());
-        hands.stick(0, now() - revived < 3 && std::abs(turn) < 20 ? 1.0f : 0.0f);
+        // Once the offer's panel has gone (it takes the fingers for its last half second), a step each
+        // way: one of them is open.
+        const float t = static_cast<float>(now() - revived) - 0.6f;
+        const int way = t < 0 ? -1 : static_cast<int>(t / 0.5f);
+        hands.lookAt(vantorHead());
+        if (way >= 0 && way < 4)
+            hands.stick(way == 2 ? -1.0f : way == 3 ? 1.0f : 0.0f, way == 0 ? 1.0f : way == 1 ? -1.0f : 0.0f);
+        else
+            hands.stick(0, 0);
         h.step();
+        walked += glm::length(hands.body()->transform().position() - was);
+        was = hands.body()->transform().position();
         most = std::max(most, shared::VantorAI.fear);
         ASSERT_FALSE(shared::Dead.canStaticEffect) << "the grace ended after " << now() - revived << " s";
         ASSERT_FALSE(vantor().vantorRenderer->enabled()) << "the Vantor showed " << now() - revived << " s into the grace";
@@ -216,7 +227,7 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     }
     hands.stick(0, 0);
     EXPECT_EQ(most, 0.0f);
-    EXPECT_GT(glm::length(hands.body()->transform().position() - diedAt), 0.5f) << "the revived player could not walk";
+    EXPECT_GT(walked, 0.5f) << "the revived player could not walk";
     EXPECT_FALSE(shown("Revive Menu"));
     ASSERT_TRUE(h.stepUntil([&] { return shared::Dead.canStaticEffect; }, 0.5)) << "the grace never ended";
     EXPECT_NEAR(now() - revived, 8.0, 0.1);
