@@ -144,6 +144,7 @@ void Soak::frame(float dt) {
     if (!marked && active.isLive()) {
         if (lastScene_ != nullptr || !objs.empty()) ++f_.sceneLoads[sceneLabel(active)];
         checkFreshScene(active);
+        sceneSince_ = h_.engine.time().time;
         active.createObject(kMarker);
         lastScene_ = &active;
     }
@@ -407,8 +408,14 @@ void Soak::march() {
     for (int k = 0; k < n && h_.engine.time().time < o_.gameSeconds; ++k) {
         if (&h_.engine.scenes().activeScene() != &active || !hands.body()) return;
         if (k % 400 == 399) heading = hands.body()->transform().position() + engine::Vec3(u(rng_) - 0.5f, 0, u(rng_) - 0.5f) * 400.0f;
-        hands.lookAt(heading);
-        hands.stick(0, 1);
+        if (shared::MainMenu.isUsingGamepad) {
+            // In pad mode the sticks walk and look.
+            h_.padAxis(static_cast<int>(engine::PadAxis::LeftY), 1.0f, 0);
+            h_.padAxis(static_cast<int>(engine::PadAxis::RightX), std::clamp(hands.yawTo(heading) / 45.0f, -1.0f, 1.0f), 0);
+        } else {
+            hands.lookAt(heading);
+            hands.stick(0, 1);
+        }
         if (run && k % 120 == 0) {
             const engine::PixelRect r = run->getComponent<engine::Widget>()->screenRect();
             const bool want = u(rng_) < 0.5f;
@@ -427,6 +434,8 @@ void Soak::march() {
         h_.touchUp(9003, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     }
     hands.releaseAll();
+    h_.padAxis(static_cast<int>(engine::PadAxis::LeftY), 0, 0);
+    h_.padAxis(static_cast<int>(engine::PadAxis::RightX), 0, 0);
     frame(normalDt());
 }
 
@@ -576,6 +585,23 @@ void Soak::check() {
         if (player) stillAt_ = player->transform().position();
         heldLastSecond_ = heldThisSecond_;
         heldThisSecond_ = false;
+    }
+
+    // Held still for no reason: not in the walk-in, not dead, no offer, no advertisement, no win on its way.
+    if (groundOf(active.buildIndex()) && active.find("Player")) {
+        const auto& d = shared::Dead;
+        const bool reason = d.isDead || d.reviveMenuEnabled || h_.systems.adNetwork.isShowing() ||
+                            shared::PagesSystem.pagesCount >= 6 || h_.engine.time().time - sceneSince_ < 12.0;
+        if (shared::CharacterMovement.canMove || reason) {
+            stuckSince_ = -1;
+        } else if (stuckSince_ < 0) {
+            stuckSince_ = h_.engine.time().time;
+        } else if (h_.engine.time().time - stuckSince_ > 10.0) {
+            fail("the player has been held still for no reason since t=" + std::to_string(stuckSince_) + " in " + label);
+            stuckSince_ = h_.engine.time().time;
+        }
+    } else {
+        stuckSince_ = -1;
     }
 
     // Timed sequences and objects stay bounded.

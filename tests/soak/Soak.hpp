@@ -108,6 +108,7 @@ private:
     std::map<std::string, bool> earned_;
     const engine::Scene* lastScene_ = nullptr;
     double menuStartSince_ = -1;
+    double sceneSince_ = 0, stuckSince_ = -1;
 };
 
 }  // namespace vsoak
