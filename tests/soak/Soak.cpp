@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "soak/Hands.hpp"
+#include "match/ReviveMenu.hpp"
 #include "monster/VantorAI.hpp"
 #include "engine/render/Drawable.hpp"
 #include "state/SettingsKeys.hpp"
@@ -526,6 +527,12 @@ void Soak::checkFreshScene(engine::Scene& scene) {
     if (shared::VantorAI.fear != 0.0f || shared::VantorAI.canTeleport) fail("a new match starts with the Vantor awake");
 }
 
+bool Soak::reviving(engine::Scene& scene) const {
+    for (const auto& o : scene.objects())
+        if (const auto* r = o->getComponent<game::ReviveMenu>()) return r->rewardedCompleted;
+    return false;
+}
+
 void Soak::check() {
     ++f_.checks;
     auto& scenes = h_.engine.scenes();
@@ -579,7 +586,13 @@ void Soak::check() {
         if (player && free && &active == stillScene_ && !heldThisSecond_ && !heldLastSecond_) {
             const engine::Vec3 p = player->transform().position();
             const float moved = std::hypot(p.x - stillAt_.x, p.z - stillAt_.z);
-            if (moved > 0.5f) fail("the player walked " + std::to_string(moved) + " m with nothing held in " + label);
+            // An interstitial watched to the end while the last offer asked for was a revive revives
+            // whoever is playing, walk-in and all: the revive step then lets the walk-in's player move.
+            if (moved > 0.5f && !reviving(active))
+                fail("the player walked " + std::to_string(moved) + " m with nothing held in " + label + ", " +
+                     std::to_string(h_.engine.time().time - sceneSince_) + " s after it opened" +
+                     (shared::Dead.canStaticEffect ? "" : ", fear effects off") +
+                     (shared::MainMenu.isUsingGamepad ? ", in pad mode" : ""));
         }
         stillScene_ = player && free ? &active : nullptr;
         if (player) stillAt_ = player->transform().position();

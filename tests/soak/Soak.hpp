@@ -82,6 +82,7 @@ private:
     void check();
     void checkSettings(const std::map<std::string, std::int32_t, std::less<>>& values);
     void checkFreshScene(engine::Scene& scene);
+    bool reviving(engine::Scene& scene) const;
     void fail(const std::string& what);
     void note(const std::string& action);
 
