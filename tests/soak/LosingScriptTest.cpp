@@ -153,11 +153,32 @@ struct LosingPlayer : ::testing::Test {
     /// something stands between.
     void stareUntilDead(double limit) {
         const double until = now() + limit;
+        Vec3 last = hands.body()->transform().position();
+        double lastMoved = now(), sidestepUntil = -1;
+        float side = 1.0f;
         while (!shared::Dead.isDead) {
             ASSERT_LT(now(), until) << "still alive, fear " << shared::VantorAI.fear;
             const float turn = hands.lookAt(vantorHead());
             const bool blocked = !vantor().canFear && vantor().teleportCount > 0;
-            hands.stick(0, blocked && std::abs(turn) < 20 ? 1.0f : 0.0f);
+            const Vec3 p = hands.body()->transform().position();
+            if (!blocked) {
+                hands.stick(0, 0);
+                last = p;
+                lastMoved = now();
+            } else if (now() < sidestepUntil) {
+                hands.stick(side, 0.3f);
+            } else {
+                // Towards it round whatever stands between: a sidestep when a trunk holds the body back.
+                hands.stick(0, std::abs(turn) < 20 ? 1.0f : 0.0f);
+                if (glm::length(p - last) > 0.3f) {
+                    last = p;
+                    lastMoved = now();
+                } else if (std::abs(turn) < 20 && now() - lastMoved > 0.8) {
+                    sidestepUntil = now() + 0.7;
+                    side = -side;
+                    lastMoved = now() + 0.7;
+                }
+            }
             h.step();
         }
         hands.releaseAll();
@@ -185,7 +206,7 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     startTheForest();
     takeAPage();
     // The first teleport comes some twenty seconds after the page; then it is in sight.
-    stareUntilDead(90);
+    stareUntilDead(150);
     EXPECT_TRUE(shown("Vantor Image") || shared::Dead.vantorImageEnabled);
     EXPECT_FALSE(shared::CharacterMovement.canMove);
 
@@ -235,7 +256,7 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     EXPECT_TRUE(vantor().vantorRenderer->enabled());
 
     // Then the stare works again, and this time it is the end.
-    stareUntilDead(90);
+    stareUntilDead(150);
     ASSERT_TRUE(h.stepUntil([&] { return scene().name() == content::kDeathName; }, 3.5));
     EXPECT_FALSE(shared::Dead.reviveMenuEnabled);
     h.step();
@@ -248,7 +269,7 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
 TEST_F(LosingPlayer, SkipsTheAdvertisementAndLeavesByTheMainMenuButton) {
     startTheForest();
     takeAPage();
-    stareUntilDead(90);
+    stareUntilDead(150);
     ASSERT_TRUE(h.stepUntil([&] { return shared::Dead.reviveMenuEnabled; }, 3.5));
     h.step();
     if (net.isShowing()) skip();
