@@ -133,8 +133,10 @@ struct EnginePath {
     }
     bool start() {
         if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory())) return false;
-        // Level 2 draws at the window's full size; no multisampling, like for like with the raw loop.
+        // The window's full size (even on a software renderer, where level 2 draws at less) and no
+        // multisampling, like for like with the raw loop.
         renderer.setQualityLevel(2);
+        renderer.setRenderScale(1.0f);
         renderer.setAntiAliasing(0);
         eng.scenes().loadSceneAsync(0);
         return true;

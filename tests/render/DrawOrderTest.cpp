@@ -150,11 +150,12 @@ struct VariantCase {
     int spots, shadowSpot, points;
     bool shadowMap;
     engine::LitVariant expected;
+    bool outOfBeams = false;  // no spot's beam reaches what is drawn
 };
 
 const VariantCase kVariants[] = {
     // name, texture, cutoff, specular, spots, shadowSpot, points, map -> textured, alpha, spec, shadows,
-    // points, spots
+    // points, spots; out of the beams
     {"plain colour in the dark", false, 0, 0.1f, 0, -1, 0, false, {false, false, false, false, false, 0}},
     {"textured bark in the beam", true, 0, 0.1f, 1, -1, 0, false, {true, false, true, false, false, 1}},
     {"matte ground", true, 0, 0, 1, -1, 0, false, {true, false, false, false, false, 1}},
@@ -162,6 +163,8 @@ const VariantCase kVariants[] = {
     {"shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {true, false, true, true, false, 1}},
     {"shadow spot but no map drawn", true, 0, 0.1f, 1, 0, 0, false, {true, false, true, false, false, 1}},
     {"thunder flash and two beams", false, 0, 0.1f, 2, 1, 2, true, {false, false, true, true, true, 2}},
+    {"far trunk out of the shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {true, false, false, false, false, 0}, true},
+    {"out of both beams in a flash", false, 0, 0.1f, 2, 1, 2, true, {false, false, false, false, true, 0}, true},
 };
 
 class LitVariantChoice : public ::testing::TestWithParam<VariantCase> {};
@@ -176,7 +179,7 @@ TEST_P(LitVariantChoice, TurnsOnOnlyWhatTheDrawUses) {
     lights.spotCount = c.spots;
     lights.shadowSpot = c.shadowSpot;
     lights.pointCount = c.points;
-    engine::LitVariant v = engine::LitVariant::forDraw(m, lights, c.shadowMap);
+    engine::LitVariant v = engine::LitVariant::forDraw(m, lights, c.shadowMap, c.outOfBeams);
     EXPECT_EQ(v.textured, c.expected.textured);
     EXPECT_EQ(v.alphaTest, c.expected.alphaTest);
     EXPECT_EQ(v.specular, c.expected.specular);

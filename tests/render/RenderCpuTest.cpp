@@ -1,4 +1,5 @@
-// Renderer pieces that need no GL: meshes, bounds, frustum, camera rays, UTF-8, rain, textures.
+// Renderer pieces that need no GL: meshes, bounds, frustum, the beam, stand-ins by distance, camera rays,
+// UTF-8, rain, textures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Mipmaps.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -162,6 +164,62 @@ TEST_F(CameraTest, FrustumKeepsWhatIsInFrontAndWithinReach) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(f.intersects({c.centre - 0.5f, c.centre + 0.5f}), c.inside) << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+}
+
+// A beam from the origin along +z, 30 units long, 26 degrees each side (the flashlight's).
+TEST(RenderBeam, TouchesWhatStandsInTheLitConeAndNothingBehindBesideOrBeyondIt) {
+    const engine::Beam beam{Vec3(0), Vec3(0, 0, 1), 30.0f, glm::radians(26.0f)};
+    struct Case {
+        const char* what;
+        Vec3 centre, half;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"on the axis", {0, 0, 10}, Vec3(0.5f), true},
+        {"around the lamp", {0, 0, 0}, Vec3(0.5f), true},
+        {"just inside the side", {4.5f, 0, 10}, Vec3(0.3f), true},  // the side is 4.88 out at 10
+        {"just outside the side", {5.6f, 0, 10}, Vec3(0.3f), false},
+        {"out of the side in a corner of the square frustum", {4.2f, 4.2f, 10}, Vec3(0.3f), false},
+        {"a trunk reaching into the cone from the side", {6, 0, 10}, Vec3(1.5f, 3, 0.3f), true},
+        {"behind the lamp", {0, 0, -5}, Vec3(0.5f), false},
+        {"beside the lamp", {3, 0, 0}, Vec3(0.5f), false},
+        {"at the end of the reach", {0, 0, 30.2f}, Vec3(0.5f), true},
+        {"past the reach", {0, 0, 31}, Vec3(0.5f), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(beam.touches({c.centre - c.half, c.centre + c.half}), c.touches) << c.what;
+}
+
+// Stand-ins take over at their distances, in whatever order they were given, a null mesh drawing nothing;
+// the bounds cover every stand-in, so culling never drops one that reaches past the own mesh.
+TEST(RenderDetails, TheFarthestBegunStandInIsDrawnAndTheBoundsCoverThemAll) {
+    auto own = engine::Mesh::box(Vec3(1));
+    auto simpler = engine::Mesh::box(Vec3(1));
+    auto card = engine::Mesh::quad(engine::Vec2(2, 4));  // wider and taller than the box
+    auto mat = engine::makeMaterial(engine::Vec4(1));
+    engine::MeshRenderer r(own, mat);
+    EXPECT_EQ(r.detailAt(1000.0f), nullptr) << "no stand-ins: the own mesh everywhere";
+    r.setDetails({{40.0f, card, mat}, {80.0f, nullptr, nullptr}, {20.0f, simpler, mat}});
+    const struct {
+        float distance;
+        const engine::Mesh* drawn;  // null: the own mesh
+        bool nothing;
+    } rows[] = {{0, nullptr, false},          {19.9f, nullptr, false}, {20, simpler.get(), false},
+                {39.9f, simpler.get(), false}, {40, card.get(), false},  {80, nullptr, true}, {500, nullptr, true}};
+    for (const auto& row : rows) {
+        const engine::MeshRenderer::Detail* d = r.detailAt(row.distance);
+        if (!row.drawn && !row.nothing) {
+            EXPECT_EQ(d, nullptr) << row.distance;
+            continue;
+        }
+        ASSERT_NE(d, nullptr) << row.distance;
+        EXPECT_EQ(d->mesh.get(), row.drawn) << row.distance;
+    }
+    const engine::Bounds b = r.localBounds();
+    EXPECT_FLOAT_EQ(b.min.x, -1.0f);
+    EXPECT_FLOAT_EQ(b.max.y, 2.0f);
+    EXPECT_FLOAT_EQ(b.min.z, -0.5f);
+    EXPECT_TRUE(r.hasShape());
 }
 
 TEST(RenderHeadless, VisibilityUpdatesEachFrameWithoutADevice) {

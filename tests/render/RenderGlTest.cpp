@@ -16,6 +16,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "engine/render/SampleBudget.hpp"
 
 namespace {
 
@@ -190,6 +191,72 @@ TEST(RenderGl, LinearFogRunsFromItsStartToItsEndWhereDrawingStops) {
     }
 }
 
+// One box with a simpler stand-in from 10 units and nothing from 20: each distance draws what it should.
+TEST(RenderGl, StandInsAreDrawnByTheCamerasDistance) {
+    const struct {
+        float distance;
+        bool red, drawn;
+    } rows[] = {{5, false, true}, {15, true, true}, {25, false, false}};
+    for (const auto& row : rows) {
+        vtest::GlScene g(64, 48, [&](engine::Scene& s) {
+            darkWorld(s);
+            addCamera(s, Vec3(0));
+            auto red = engine::makeMaterial(Vec4(0, 0, 0, 1));
+            red->emission = Vec3(1, 0, 0);
+            auto& box = glowingBox(s, "Box", Vec3(0, 0, row.distance), Vec3(4, 4, 1), Vec3(0, 1, 0));
+            box.setDetails({{20.0f, nullptr, nullptr}, {10.0f, engine::Mesh::box(), red}});
+        });
+        VANTOR_REQUIRE_GL(g);
+        g.shoot();
+        const std::uint8_t* mid = g.shoot().pixel(32, 24);
+        EXPECT_EQ(g.renderer.stats().drawCalls > 0, row.drawn) << row.distance;
+        EXPECT_EQ(mid[0] > 200, row.red && row.drawn) << row.distance;
+        EXPECT_EQ(mid[1] > 200, !row.red && row.drawn) << row.distance;
+    }
+}
+
+// A flashlight with shadows: only what stands in its beam goes into the shadow map, and the box in the
+// beam still throws its shadow onto the wall behind it (seen from a step aside).
+TEST(RenderGl, OnlyWhatStandsInTheBeamIsDrawnIntoTheShadowMap) {
+    vtest::GlScene g(96, 64, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s, Vec3(3, 0, 0));
+        auto white = engine::makeMaterial(Vec4(1, 1, 1, 1));
+        white->specular = 0;
+        auto solid = [&](const char* name, Vec3 at, Vec3 size) {
+            auto& o = s.createObject(name);
+            o.transform().setPosition(at);
+            o.transform().setLocalScale(size);
+            o.addComponent<engine::MeshRenderer>(engine::Mesh::box(), white);
+        };
+        solid("Wall", {0, 0, 20}, {60, 60, 0.5f});
+        solid("In The Beam", {0, 0, 10}, {1.5f, 1.5f, 1.5f});
+        solid("Behind The Lamp", {0, 0, -6}, Vec3(1));
+        solid("Beside The Beam", {9, 0, 10}, Vec3(1));
+        solid("Past The Reach", {0, 0, 36}, Vec3(1));
+        auto& spot = s.createObject("Lamp").addComponent<engine::Light>(engine::Light::Type::Spot);
+        spot.intensity = 10;
+        spot.range = 30;
+        spot.spotAngle = 52;
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.renderer.setQualityLevel(2);
+    g.shoot();
+    const engine::Bitmap& b = g.shoot();
+    EXPECT_EQ(g.renderer.stats().shadowCasters, 2) << "the wall and the box in the beam";
+    // The box's shadow lands on the wall around the beam's axis (x = 0), the box itself further left.
+    const engine::Mat4 vp = g.scene().find("Camera")->getComponent<engine::Camera>()->viewProjection();
+    auto onScreen = [&](Vec3 p) {
+        engine::Vec4 c = vp * engine::Vec4(p, 1);
+        return engine::Vec2((c.x / c.w * 0.5f + 0.5f) * 96.0f, (0.5f - c.y / c.w * 0.5f) * 64.0f);
+    };
+    const engine::Vec2 shade = onScreen({0, 0, 19.7f}), lit = onScreen({0, 2.6f, 19.7f});
+    const float inShadow = vtest::meanLuma(b, static_cast<int>(shade.x), static_cast<int>(shade.y), 1);
+    const float inLight = vtest::meanLuma(b, static_cast<int>(lit.x), static_cast<int>(lit.y), 1);
+    EXPECT_GT(inLight, 60);
+    EXPECT_LT(inShadow, inLight * 0.5f);
+}
+
 TEST(RenderGl, LightsSwitchedBetweenFramesChangeThePicture) {
     engine::Light* flash = nullptr;
     engine::Light* second = nullptr;
@@ -309,7 +376,8 @@ TEST(RenderGl, MultisamplingBlendsAnEdgeAndCanChangeAtRunTime) {
         box.transform().setLocalEulerAngles(Vec3(0, 0, 27));
     });
     VANTOR_REQUIRE_GL(g);
-    g.renderer.setQualityLevel(2);  // full render scale: no up-scaling blur
+    g.renderer.setQualityLevel(2);
+    g.renderer.setRenderScale(1.0f);  // full size, even on a software renderer: no up-scaling blur
     g.renderer.setAntiAliasing(0);
     int hard = blendedEdgePixels(g.shoot());
     EXPECT_EQ(g.renderer.activeSamples(), 0);
@@ -380,6 +448,30 @@ TEST(RenderGl, AWindowNoCopyReachesStillShowsTheWorldAndSaysSoOnce) {
     std::erase_if(lines, [](const std::string& l) { return l.rfind("Renderer:", 0) != 0; });
     ASSERT_EQ(lines.size(), 1u) << "one line when the renderer falls back";
     EXPECT_NE(lines[0].find("straight into the window"), std::string::npos) << lines[0];
+}
+
+// A software renderer draws each level at its software share (level 2 below its own full size); a share
+// asked for outright holds until a level is chosen again.
+TEST(RenderGl, EachLevelDrawsAtTheShareItsDeviceAffords) {
+    vtest::GlScene g(64, 48, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        glowingBox(s, "Box", Vec3(0), Vec3(1));
+    });
+    VANTOR_REQUIRE_GL(g);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = engine::SampleBudget::isSoftwareRenderer(name ? name : "");
+    for (int level : {0, 1, 2}) {
+        g.renderer.setQualityLevel(level);
+        const engine::QualityLevel& q = engine::Renderer::kQualityLevels[level];
+        EXPECT_FLOAT_EQ(g.renderer.renderScale(), software ? q.softwareRenderScale : q.renderScale) << level;
+        EXPECT_GT(vtest::luma(g.shoot(), 32, 24), 200) << "the world reaches the window at level " << level;
+        g.renderer.setRenderScale(1.0f);
+        EXPECT_FLOAT_EQ(g.renderer.renderScale(), 1.0f);
+    }
+    EXPECT_LT(engine::Renderer::kQualityLevels[2].softwareRenderScale, 1.0f);
+    g.renderer.setQualityLevel(2);
+    EXPECT_FLOAT_EQ(g.renderer.renderScale(), software ? 0.8f : 1.0f) << "choosing a level drops the asked share";
 }
 
 TEST(RenderGl, QualityLevelSetsItsOwnAntiAliasing) {

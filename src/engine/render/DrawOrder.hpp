@@ -21,6 +21,9 @@ struct DrawBatch {
     /// The part of the mesh's indices drawn: all of them unless the batch is one tile of a tiled mesh.
     std::uint32_t firstIndex = 0;
     std::int32_t indexCount = -1;
+    /// No spot light's beam reaches any instance: drawn without the spots' lighting and shadow lookups,
+    /// which would add nothing there.
+    bool outOfBeams = false;
 };
 
 /// @brief A wide mesh (the ground) regrouped into tiles, so that tiles out of view are skipped and the

@@ -135,11 +135,11 @@ std::string LitVariant::defines() const {
     return d;
 }
 
-LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, bool shadowMap) {
+LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams) {
     LitVariant v;
     v.textured = m.texture && m.texture->width > 0 && m.texture->height > 0;
     v.alphaTest = m.alphaCutoff > 0;
-    v.spotCount = std::clamp(lights.spotCount, 0, 2);
+    v.spotCount = outOfBeams ? 0 : std::clamp(lights.spotCount, 0, 2);
     // Highlights come from the spots alone.
     v.specular = m.specular > 0 && v.spotCount > 0;
     v.shadows = shadowMap && lights.shadowSpot >= 0 && lights.shadowSpot < v.spotCount;
@@ -610,7 +610,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     std::size_t firstInstance = 0;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
-        LitVariant variant = LitVariant::forDraw(m, lights, shadowMap);
+        LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams);
         variant.linearFog = env.fogEnd > env.fogStart;
         LitProgram& lp = litProgram(variant);
         GlProgram& lit = lp.program;

@@ -79,8 +79,9 @@ struct LitVariant {
     bool doubleSided = false;
     unsigned key() const;
     std::string defines() const;
-    /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame.
-    static LitVariant forDraw(const Material& m, const FrameLights& lights, bool shadowMap);
+    /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame,
+    /// `outOfBeams` that no spot reaches what is drawn.
+    static LitVariant forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams = false);
 };
 
 /// @brief Sky, fog and ambient for this frame.

@@ -16,6 +16,18 @@ constexpr float kFullBeam = 14.0f;
 float charge(const Light& l) { return std::clamp(l.intensity / std::max(l.fullIntensity, 1e-3f), 0.0f, 1.5f); }
 }  // namespace
 
+bool Beam::touches(const Bounds& box) const {
+    const Vec3 nearest = glm::clamp(apex, box.min, box.max);
+    if (glm::length(nearest - apex) > reach) return false;
+    const Vec3 v = box.center() - apex;
+    const float radius = glm::length(box.extents());
+    const float along = glm::dot(v, axis);
+    const float across = glm::length(v - axis * along);
+    // Signed distance from the centre to the cone's side, in the plane through the axis; behind the apex
+    // it is less than the true distance, so the test only ever keeps too much.
+    return across * std::cos(halfAngle) - along * std::sin(halfAngle) <= radius;
+}
+
 Vec3 Light::spotRadiance() const {
     const float t = charge(*this);
     // Brightness falls faster than the level (a dim battery looks dimmer than its share), and the

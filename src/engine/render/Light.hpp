@@ -1,10 +1,20 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/render/Mesh.hpp"
 
 namespace engine {
 
 class Renderer;
+
+/// @brief The space a spot light lights: a cone from `apex` along the unit `axis`, `halfAngle` radians
+/// wide each side, cut off `reach` units out.
+struct Beam {
+    Vec3 apex, axis;
+    float reach, halfAngle;
+    /// @brief False only when no point of `box` can be in the beam (tested on the box's bounding sphere).
+    bool touches(const Bounds& box) const;
+};
 
 /// @brief A light in the world. Directional: the dim moon, shining along the object's forward. Spot: the
 /// flashlight, a cone along forward. Point: the thunder flash, all around.

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
@@ -10,6 +12,14 @@ namespace engine {
 /// setEnabled(false) stops the drawing only; the object, its colliders and behaviours stay.
 class MeshRenderer : public Drawable {
 public:
+    /// @brief A cheaper stand-in drawn once the camera is `from` units or more from the object's origin
+    /// (a tree's simpler crown, a painted card further out). A null mesh draws nothing from there on.
+    struct Detail {
+        float from;
+        MeshPtr mesh;
+        MaterialPtr material;
+    };
+
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
@@ -22,12 +32,21 @@ public:
     const MaterialPtr& material() const { return material_; }
     void setMaterial(MaterialPtr m) { material_ = std::move(m); }
 
-    Bounds localBounds() const override { return mesh_ ? mesh_->bounds() : Bounds{}; }
+    /// @brief Stand-ins by distance, any order. Objects sharing a mesh share one list, so each distance
+    /// band of them is still one batch. The bounds cover every stand-in, so none is culled early.
+    void setDetails(std::vector<Detail> details);
+    const std::vector<Detail>& details() const { return details_; }
+    /// @brief The stand-in drawn with the camera `distance` from the object's origin (the farthest one
+    /// begun by then), or null where the renderer's own mesh and material are drawn.
+    const Detail* detailAt(float distance) const;
+
+    Bounds localBounds() const override;
     bool hasShape() const override { return mesh_ && !mesh_->indices.empty(); }
 
 private:
     MeshPtr mesh_;
     MaterialPtr material_;
+    std::vector<Detail> details_;
 };
 
 }  // namespace engine

@@ -26,10 +26,10 @@
 namespace engine {
 
 const QualityLevel Renderer::kQualityLevels[3] = {
-    // renderScale, spotShadows, rainShare, antiAliasing, shadowMapSize
-    {0.6f, false, 0.35f, 0, 0},
-    {0.85f, false, 0.65f, 2, 0},
-    {1.0f, true, 1.0f, 8, 512},
+    // renderScale, softwareRenderScale, spotShadows, rainShare, antiAliasing, shadowMapSize
+    {0.6f, 0.6f, false, 0.35f, 0, 0},
+    {0.85f, 0.85f, false, 0.65f, 2, 0},
+    {1.0f, 0.8f, true, 1.0f, 8, 512},
 };
 
 // Tiled copies of wide meshes, made once per mesh (and again when it changes).
@@ -83,10 +83,18 @@ bool Renderer::initDevice(const std::string& assetDir) {
 void Renderer::setQualityLevel(int level) {
     if (level < 0 || level > 2) return;
     quality_ = level;
+    renderScale_ = 0;
     antiAliasing_ = kQualityLevels[level].antiAliasing;
     levelSamples_ = true;
     budgetStarted_ = false;
 }
+
+float Renderer::renderScale() const {
+    if (renderScale_ > 0) return renderScale_;
+    return softwareDevice_ ? quality().softwareRenderScale : quality().renderScale;
+}
+
+void Renderer::setRenderScale(float share) { renderScale_ = std::clamp(share, 0.25f, 1.0f); }
 
 void Renderer::setAntiAliasing(int samples) {
     antiAliasing_ = std::clamp(samples, 0, 16);
@@ -170,10 +178,13 @@ std::vector<Camera*> activeCameras() {
     return out;
 }
 
-const Mesh* meshOf(Drawable& d, MeshPtr& ref, const Material*& material) {
+// The mesh and material `d` draws with the camera at `eye`: a mesh renderer's stand-in by its distance.
+const Mesh* meshOf(Drawable& d, MeshPtr& ref, const Material*& material, Vec3 eye) {
     if (auto* mr = dynamic_cast<MeshRenderer*>(&d)) {
-        ref = mr->mesh();
-        material = mr->material().get();
+        const MeshRenderer::Detail* far =
+            mr->details().empty() ? nullptr : mr->detailAt(glm::length(d.transform().position() - eye));
+        ref = far ? far->mesh : mr->mesh();
+        material = far ? far->material.get() : mr->material().get();
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&d)) {
         ref = sr->mesh();
         material = sr->material().get();
@@ -184,17 +195,26 @@ const Mesh* meshOf(Drawable& d, MeshPtr& ref, const Material*& material) {
 // Distance from `eye` to the nearest point of `b` (0 inside).
 float nearestDistance(const Bounds& b, Vec3 eye) { return glm::length(glm::clamp(eye, b.min, b.max) - eye); }
 
-// Groups drawables by mesh and material so each group is one instanced draw; with an eye, each instance
-// carries its distance for the front-to-back order. Wide meshes (the ground) go tile by tile, skipping
-// tiles outside `view`.
+bool outOfAll(const std::vector<Beam>& beams, const Bounds& b) {
+    return std::none_of(beams.begin(), beams.end(), [&](const Beam& beam) { return beam.touches(b); });
+}
+
+// Groups drawables by mesh and material so each group is one instanced draw, each drawable in the detail
+// its distance from `camPos` asks for; with `depths`, each instance carries its distance for the
+// front-to-back order. Wide meshes (the ground) go tile by tile, skipping tiles outside `view`, outside
+// `beam` (shadow casters) and (with depths) past `reach`. Drawables no spot's beam reaches are batched apart
+// (outOfBeams), so they are drawn without the spots' lighting.
 std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shadowCasters, MeshTileCache& tiles,
-                                   const Frustum& view, const Vec3* eye = nullptr,
-                                   float reach = std::numeric_limits<float>::max()) {
+                                   const Frustum& view, Vec3 camPos, bool depths,
+                                   float reach = std::numeric_limits<float>::max(), const Beam* beam = nullptr,
+                                   const std::vector<Beam>& spots = {}) {
+    const Vec3* eye = depths ? &camPos : nullptr;
     static const Material kDefault;
     std::vector<DrawBatch> batches;
     struct Key {
         const Mesh* mesh;
         const Material* material;
+        bool outOfBeams;
         Drawable* d;
     };
     std::vector<Key> keys;
@@ -202,33 +222,36 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
     for (Drawable* d : list) {
         MeshPtr ref;
         const Material* m = nullptr;
-        const Mesh* mesh = meshOf(*d, ref, m);
-        if (!mesh) continue;
+        const Mesh* mesh = meshOf(*d, ref, m, camPos);
+        if (!mesh || mesh->indices.empty()) continue;
         if (!m) m = &kDefault;
         if (shadowCasters && (!m->castsShadow || m->alphaCutoff > 0)) continue;
         if (const TiledMesh* tiled = tiles.of(ref)) {
             Mat4 model = d->transform().localToWorld();
             for (const TiledMesh::Tile& t : tiled->tiles) {
                 Bounds wb = t.bounds.transformed(model);
-                if (!view.intersects(wb)) continue;
+                if (!view.intersects(wb) || (beam && !beam->touches(wb))) continue;
                 if (eye && nearestDistance(wb, *eye) > reach) continue;
                 batches.push_back({tiled->mesh.get(), tiled->mesh, m, {model}, {}, t.firstIndex,
-                                   static_cast<std::int32_t>(t.indexCount)});
+                                   static_cast<std::int32_t>(t.indexCount), !shadowCasters && outOfAll(spots, wb)});
                 if (eye) batches.back().depths.push_back(drawDepth(wb, *eye));
             }
             continue;
         }
-        keys.push_back({mesh, m, d});
+        keys.push_back({mesh, m, !shadowCasters && outOfAll(spots, d->worldBounds()), d});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.material != b.material ? a.material < b.material : a.outOfBeams < b.outOfBeams;
     });
     for (const Key& k : keys) {
-        if (batches.empty() || batches.back().mesh != k.mesh || batches.back().material != k.material) {
+        if (batches.empty() || batches.back().mesh != k.mesh || batches.back().material != k.material ||
+            batches.back().outOfBeams != k.outOfBeams) {
             MeshPtr ref;
             const Material* m = nullptr;
-            meshOf(*k.d, ref, m);
+            meshOf(*k.d, ref, m, camPos);
             batches.push_back({k.mesh, ref, k.material, {}, {}});
+            batches.back().outOfBeams = k.outOfBeams;
         }
         batches.back().models.push_back(k.d->transform().localToWorld());
         if (eye) batches.back().depths.push_back(drawDepth(k.d->worldBounds(), *eye));
@@ -272,13 +295,13 @@ void Renderer::render() {
         if (!p->started_ && p->playOnAwake && p->isActiveAndEnabled()) p->play();
         if (p->playing_) p->playTime_ += dt;
     }
-    stats_.drawCalls = stats_.instances = stats_.triangles = stats_.rainStreaks = 0;
+    stats_.drawCalls = stats_.instances = stats_.triangles = stats_.rainStreaks = stats_.shadowCasters = 0;
     if (!gl_ || !Engine::hasCurrent()) return;
 
     Platform& platform = Engine::current().platform();
     int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());
     const QualityLevel& q = quality();
-    gl_->prepareTargets(w, h, q.renderScale, samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
+    gl_->prepareTargets(w, h, renderScale(), samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
 
     FrameEnvironment env{};
     static const RenderSettings kNight;
@@ -326,10 +349,13 @@ void Renderer::render() {
         std::stable_sort(spots.begin(), spots.end(), nearer);
         std::stable_sort(points.begin(), points.end(), nearer);
         Light* shadowLight = nullptr;
+        Beam shadowBeam{};
+        std::vector<Beam> beams;
         for (Light* l : spots) {
             if (L.spotCount == 2) break;
             int i = L.spotCount++;
             float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+            beams.push_back(Beam{l->transform().position(), glm::normalize(l->transform().forward()), l->spotReach(), half});
             L.spotPos[i] = l->transform().position();
             L.spotDir[i] = glm::normalize(l->transform().forward());
             L.spotColor[i] = l->spotRadiance();
@@ -337,7 +363,9 @@ void Renderer::render() {
             if (q.spotShadows && l->castsShadows && !shadowLight) {
                 shadowLight = l;
                 L.shadowSpot = i;
-                Mat4 proj = glm::perspective(half * 2.0f + 0.1f, 1.0f, 0.15f, std::max(0.5f, l->range));
+                shadowBeam = Beam{L.spotPos[i], L.spotDir[i], l->spotReach(), half};
+                // The map ends where the beam does: past its reach nothing is lit, so nothing needs shadowing.
+                Mat4 proj = glm::perspective(half * 2.0f + 0.1f, 1.0f, 0.15f, std::max(0.5f, l->spotReach()));
                 L.shadowViewProj = proj * lightView(l->transform());
                 Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
                 L.shadowMatrix = bias * L.shadowViewProj;
@@ -357,15 +385,21 @@ void Renderer::render() {
         for (Drawable* d : drawables_)
             if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= env.fogReach)
                 seen.push_back(d);
-        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, &camPos, env.fogReach);
+        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, camPos, true, env.fogReach, nullptr, beams);
         orderFrontToBack(batches);
 
         if (shadowLight) {
+            // Only what stands inside the beam can throw a shadow onto something the beam lights.
             Frustum lf = Frustum::fromMatrix(L.shadowViewProj);
             std::vector<Drawable*> casters;
             for (Drawable* d : drawables_)
-                if (d->isActiveAndEnabled() && d->hasShape() && lf.intersects(d->worldBounds())) casters.push_back(d);
-            gl_->drawShadows(makeBatches(casters, true, *tiles_, lf), L.shadowViewProj);
+                if (d->isActiveAndEnabled() && d->hasShape() && lf.intersects(d->worldBounds()) &&
+                    shadowBeam.touches(d->worldBounds()))
+                    casters.push_back(d);
+            std::vector<DrawBatch> shadowBatches = makeBatches(casters, true, *tiles_, lf, camPos, false,
+                                                               std::numeric_limits<float>::max(), &shadowBeam);
+            for (const DrawBatch& b : shadowBatches) stats_.shadowCasters += static_cast<int>(b.models.size());
+            gl_->drawShadows(shadowBatches, L.shadowViewProj);
         }
 
         std::vector<RainDraw> rain;

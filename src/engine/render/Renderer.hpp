@@ -22,6 +22,9 @@ struct MeshTileCache;
 /// @brief What one quality level turns on. Level 0 suits old phones, 2 a desktop.
 struct QualityLevel {
     float renderScale;   ///< world drawn at this share of the window's pixels, then scaled up
+    /// The share on a software renderer, where every pixel is the processor's work: level 2 then
+    /// costs at most about twice level 0.
+    float softwareRenderScale;
     bool spotShadows;    ///< the flashlight throws shadows
     float rainShare;     ///< share of each rain system's streaks that are drawn
     int antiAliasing;    ///< samples the level asks for (0, 2 or 8)
@@ -60,6 +63,12 @@ public:
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
     const QualityLevel& quality() const { return kQualityLevels[quality_]; }
+    /// @brief The share of the window's pixels the world is drawn at: the level's own, or its software
+    /// share on a software renderer, unless setRenderScale() asked for one.
+    float renderScale() const;
+    /// @brief Draws the world at `share` (0.25..1) of the window's pixels whatever the level and the
+    /// device, until a level is chosen (a benchmark's or a test's like-for-like picture).
+    void setRenderScale(float share);
     /// @brief Multisampling: 0 (off), 2 or 8 samples, clamped to what the device can do (4 on Mesa).
     void setAntiAliasing(int samples);
     /// @brief Samples asked for: the level's own, or the last setAntiAliasing().
@@ -86,6 +95,7 @@ public:
         int drawCalls = 0;   ///< world batches drawn (0 headless)
         int instances = 0;
         int triangles = 0;   ///< world triangles sent to the GPU (0 headless)
+        int shadowCasters = 0;  ///< instances drawn into the flashlight's shadow map
         int rainStreaks = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -122,6 +132,7 @@ private:
     bool budgetStarted_ = false;
     bool softwareDevice_ = false;
     bool softwareSaid_ = false;
+    float renderScale_ = 0;  ///< asked by setRenderScale(); 0 = the level's
     SampleBudget budget_;
     bool vsync_ = true;
     bool captureRequested_ = false;
