@@ -1,7 +1,10 @@
 // The forest map: a night wood of some two thousand trees in groves, with paths of dirt and stone, a
 // sandy creek bed, a wooden cabin, rocks, fallen logs and an old fence, walled in by trees.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "content/Scenes.hpp"
 #include "content/forest/ForestMap.hpp"
@@ -56,30 +59,117 @@ engine::SceneObject& meshObject(engine::Scene& s, const char* name, MeshPtr mesh
     return o;
 }
 
-// Trees share a handful of meshes so the renderer can draw a whole forest in a few batches.
+// The pine's crown: three cone tiers, in the crown's own space (scaled per tree by 0.55 h, h, 0.55 h).
+constexpr int kCrownTiers = 3;
+constexpr float kTierHeight = 0.4f;
+float tierBase(int k) { return 0.3f + 0.22f * static_cast<float>(k); }
+float tierRadius(int k) { return 0.36f - 0.1f * static_cast<float>(k); }
+constexpr float kCrownTop = 0.3f + 0.22f * (kCrownTiers - 1) + kTierHeight;
+constexpr float kCrownWidth = 2 * 0.36f;
+
+// Distances from a tree at which it is drawn more simply. The fog has taken three quarters of its
+// colour by the first and nine tenths by the second, and the flashlight's beam ends before the card.
+constexpr float kSimplerFrom = 24.0f;
+constexpr float kCardFrom = 40.0f;
+
+// Trees share a handful of meshes so the renderer can draw a whole forest in a few batches; each comes
+// in a simpler cut for the middle distance, and a pine as a painted card beyond it.
 struct TreeMeshes {
     MeshPtr trunk, crown, deadTrunk, branch;
+    MeshPtr trunkFar, crownFar, deadTrunkFar, branchFar, card;
+    MaterialPtr cardMaterial;
 };
 
-TreeMeshes makeTreeMeshes() {
-    TreeMeshes t;
-    // Few sides: two thousand trees are drawn every frame, and at night a pine is mostly outline.
-    t.trunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);  // scaled per tree: radius x, height y
-    t.crown = std::make_shared<engine::Mesh>();
-    for (int k = 0; k < 3; ++k) {
-        float k01 = static_cast<float>(k) / 2.0f;
-        auto tier = engine::Mesh::cone(0.36f - 0.2f * k01, 0.4f, 7);
-        t.crown->append(*tier, glm::translate(Mat4(1), Vec3(0, 0.3f + 0.22f * static_cast<float>(k), 0)));
-    }
-    t.deadTrunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);
-    t.branch = std::make_shared<engine::Mesh>();
+MeshPtr pineCrown(int sides) {
+    auto crown = std::make_shared<engine::Mesh>();
+    for (int k = 0; k < kCrownTiers; ++k)
+        crown->append(*engine::Mesh::cone(tierRadius(k), kTierHeight, sides), glm::translate(Mat4(1), Vec3(0, tierBase(k), 0)));
+    return crown;
+}
+
+MeshPtr deadBranches(int sides) {
+    auto branch = std::make_shared<engine::Mesh>();
     for (int k = 0; k < 4; ++k) {
         float a = 40.0f + 70.0f * static_cast<float>(k);
         Mat4 m = glm::translate(Mat4(1), Vec3(0, 0.45f + 0.12f * static_cast<float>(k), 0)) *
                  glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 1, 0)) *
                  glm::rotate(Mat4(1), glm::radians(58.0f), Vec3(0, 0, 1));
-        t.branch->append(*engine::Mesh::cylinder(0.012f, 0.28f, 5), m);
+        branch->append(*engine::Mesh::cylinder(0.012f, 0.28f, sides), m);
     }
+    return branch;
+}
+
+// Two crossed upright cards in the crown's space, each face its own quad so each keeps a normal that
+// leans up as the cones' sides do (the moon and the sky then light it as they light a crown).
+MeshPtr pineCard() {
+    auto card = std::make_shared<engine::Mesh>();
+    auto face = engine::Mesh::quad(Vec2(kCrownWidth, kCrownTop));
+    for (int k = 0; k < 4; ++k) {
+        const auto first = card->positions.size();
+        const float yaw = 90.0f * static_cast<float>(k);
+        card->append(*face, glm::translate(Mat4(1), Vec3(0, kCrownTop * 0.5f, 0)) *
+                                glm::rotate(Mat4(1), glm::radians(yaw), Vec3(0, 1, 0)));
+        for (auto i = first; i < card->normals.size(); ++i)
+            card->normals[i] = glm::normalize(Vec3(card->normals[i].x, 0.0f, card->normals[i].z) * 0.9f + Vec3(0, 0.44f, 0));
+    }
+    card->recalculateBounds();
+    return card;
+}
+
+// The mean colour of a texture under a tint, in the texture's own (display) space.
+Vec3 meanColour(const engine::Material& m) {
+    Vec3 sum(0);
+    const engine::Bitmap& b = *m.texture;
+    for (std::size_t i = 0; i + 3 < b.rgba.size(); i += 4)
+        sum += Vec3(b.rgba[i], b.rgba[i + 1], b.rgba[i + 2]);
+    return sum / (255.0f * static_cast<float>(b.rgba.size() / 4)) * Vec3(m.color);
+}
+
+// A pine as seen from the side, painted: the three tiers' outlines in the needles' mean colour over
+// the trunk's in the bark's; clear elsewhere (cut out by the material), the clear texels carrying the
+// needles' colour so the mipmaps do not darken the outline.
+engine::BitmapPtr paintPineCard(const Palette& p) {
+    constexpr int kW = 128, kH = 256;
+    const Vec3 needles = meanColour(*p.needles), bark = meanColour(*p.bark);
+    // A typical trunk's half width in the crown's space: trunk radius over 0.55 of the height.
+    constexpr float kTrunkHalf = 0.045f;
+    auto bmp = std::make_shared<engine::Bitmap>(kW, kH);
+    for (int py = 0; py < kH; ++py)
+        for (int px = 0; px < kW; ++px) {
+            const float x = (static_cast<float>(px) + 0.5f) / kW * kCrownWidth - kCrownWidth * 0.5f;
+            const float y = (1.0f - (static_cast<float>(py) + 0.5f) / kH) * kCrownTop;
+            bool crown = false;
+            for (int k = 0; k < kCrownTiers && !crown; ++k) {
+                const float up = (y - tierBase(k)) / kTierHeight;
+                // A seven-sided cone seen from anywhere is about this wide.
+                crown = up >= 0.0f && up <= 1.0f && std::abs(x) <= 0.95f * tierRadius(k) * (1.0f - up);
+            }
+            const bool trunk = !crown && std::abs(x) <= kTrunkHalf && y <= 0.75f;
+            const Vec3 c = trunk ? bark : needles;
+            std::uint8_t* t = bmp->pixel(px, py);
+            t[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.x, 0.0f, 1.0f) * 255.0f));
+            t[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.y, 0.0f, 1.0f) * 255.0f));
+            t[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.z, 0.0f, 1.0f) * 255.0f));
+            t[3] = crown || trunk ? 255 : 0;
+        }
+    return bmp;
+}
+
+TreeMeshes makeTreeMeshes(const Palette& p) {
+    TreeMeshes t;
+    // Few sides: two thousand trees are drawn every frame, and at night a pine is mostly outline.
+    t.trunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);  // scaled per tree: radius x, height y
+    t.crown = pineCrown(7);
+    t.deadTrunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);
+    t.branch = deadBranches(5);
+    t.trunkFar = engine::Mesh::cylinder(1.0f, 1.0f, 4);
+    t.crownFar = pineCrown(5);
+    t.deadTrunkFar = t.trunkFar;
+    t.branchFar = deadBranches(3);
+    t.card = pineCard();
+    t.cardMaterial = engine::makeMaterial(Vec4(1), paintPineCard(p));
+    t.cardMaterial->alphaCutoff = 0.5f;
+    t.cardMaterial->specular = 0.0f;
     return t;
 }
 
@@ -137,7 +227,13 @@ void addPaths(engine::Scene& s, const ForestLayout& L, const Palette& p) {
 }
 
 void addTrees(engine::Scene& s, const ForestLayout& L, const Palette& p) {
-    TreeMeshes meshes = makeTreeMeshes();
+    TreeMeshes meshes = makeTreeMeshes(p);
+    using Detail = engine::MeshRenderer::Detail;
+    // Shared lists: every pine's parts change together at the same distances.
+    const std::vector<Detail> pineTrunk{{kSimplerFrom, meshes.trunkFar, p.bark}, {kCardFrom, nullptr, nullptr}};
+    const std::vector<Detail> pineCrown{{kSimplerFrom, meshes.crownFar, p.needles}, {kCardFrom, meshes.card, meshes.cardMaterial}};
+    const std::vector<Detail> deadTrunk{{kSimplerFrom, meshes.deadTrunkFar, p.deadBark}};
+    const std::vector<Detail> deadBranches{{kSimplerFrom, meshes.branchFar, p.deadBark}};
     auto& forest = s.createObject("Trees");
     for (const auto& t : L.trees) {
         auto& tree = s.createObject(t.kind == 0 ? "Pine" : "Dead Tree", &forest);
@@ -151,12 +247,15 @@ void addTrees(engine::Scene& s, const ForestLayout& L, const Palette& p) {
         auto& trunk = meshObject(s, "Trunk", t.kind == 0 ? meshes.trunk : meshes.deadTrunk,
                                  t.kind == 0 ? p.bark : p.deadBark, &tree);
         trunk.transform().setLocalScale({t.trunkRadius, t.height * (t.kind == 0 ? 0.75f : 0.9f), t.trunkRadius});
+        trunk.getComponent<engine::MeshRenderer>()->setDetails(t.kind == 0 ? pineTrunk : deadTrunk);
         if (t.kind == 0) {
             auto& crown = meshObject(s, "Crown", meshes.crown, p.needles, &tree);
             crown.transform().setLocalScale({t.height * 0.55f, t.height, t.height * 0.55f});
+            crown.getComponent<engine::MeshRenderer>()->setDetails(pineCrown);
         } else {
             auto& branches = meshObject(s, "Branches", meshes.branch, p.deadBark, &tree);
             branches.transform().setLocalScale(Vec3(t.height));
+            branches.getComponent<engine::MeshRenderer>()->setDetails(deadBranches);
         }
     }
 }
@@ -213,9 +312,12 @@ void addCabin(engine::Scene& s, const ForestLayout& L, const Palette& p) {
 }
 
 void addProps(engine::Scene& s, const ForestLayout& L, const Palette& p) {
+    using Detail = engine::MeshRenderer::Detail;
     auto rockMesh = engine::Mesh::sphere(0.5f, 9, 6);
+    const std::vector<Detail> rockFar{{kSimplerFrom, engine::Mesh::sphere(0.5f, 6, 4), p.rock}};
     for (const auto& r : L.rocks) {
         auto& rock = meshObject(s, "Rock", rockMesh, p.rock);
+        rock.getComponent<engine::MeshRenderer>()->setDetails(rockFar);
         rock.setTag(surfaceTag(Surface::Stone));
         rock.transform().setPosition(r.position - Vec3(0, r.size.y * 0.25f, 0));
         rock.transform().setRotation(engine::angleAxis(r.yaw, {0, 1, 0}));
@@ -223,6 +325,7 @@ void addProps(engine::Scene& s, const ForestLayout& L, const Palette& p) {
         rock.addComponent<engine::SphereCollider>().radius = 0.5f;
     }
     auto logMesh = engine::Mesh::cylinder(1.0f, 1.0f, 9);
+    const std::vector<Detail> logFar{{kSimplerFrom, engine::Mesh::cylinder(1.0f, 1.0f, 5), p.bark}};
     for (const auto& lg : L.logs) {
         auto& log = s.createObject("Fallen Log");
         log.transform().setPosition(lg.position + Vec3(0, lg.radius * 0.7f, 0));
@@ -231,6 +334,7 @@ void addProps(engine::Scene& s, const ForestLayout& L, const Palette& p) {
         shape.radius = lg.radius;
         shape.height = lg.length;
         auto& m = meshObject(s, "Log Mesh", logMesh, p.bark, &log);
+        m.getComponent<engine::MeshRenderer>()->setDetails(logFar);
         m.transform().setLocalPosition({0, -lg.length * 0.5f, 0});
         m.transform().setLocalScale({lg.radius, lg.length, lg.radius});
     }
