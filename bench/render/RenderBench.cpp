@@ -2,7 +2,8 @@
 // lit, fogged boxes as the proving scene has renderers, on a ground, with the same two lights (moon and
 // flashlight), no multisampling, straight into the window, (c) the proving scene through the engine, and the
 // forest match scene at each quality level.
-// Each case runs a fixed number of frames once and reports the median and worst frame (glFinish per frame).
+// Each case runs a fixed number of frames once and reports the median and worst frame (glFinish per frame),
+// and the median frame's processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "world/WorldRandom.hpp"
 
 namespace {
 
@@ -46,22 +49,34 @@ engine::SdlPlatform& platform() {
     return p;
 }
 
+// The process's processor time (all its threads, the software renderer's among them): on a shared,
+// loaded machine a frame's wall time grows with the neighbours' work, its processor time much less.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Runs `frame` kFrames times (after a few warm-up frames) and reports median and worst in milliseconds.
 void measure(benchmark::State& state, const std::function<void()>& frame) {
     for (int i = 0; i < 5; ++i) frame();
     // Warm-up frames are queued, not waited for: without this the first timed frame pays for them.
     glFinish();
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
             auto t0 = Clock::now();
+            const double c0 = cpuMs();
             frame();
             glFinish();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            cpu.push_back(cpuMs() - c0);
         }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
     state.counters["worst_ms"] = ms.back();
     state.counters["worst_over_median"] = ms.back() / ms[ms.size() / 2];
 }
@@ -246,7 +261,8 @@ void ProvingScene(benchmark::State& state) {
     state.counters["triangles"] = renderer.stats().triangles;
 }
 
-// The forest match with every subsystem, at quality level 0, 1 or 2 (the player's intro walk is under way).
+// The forest match with every subsystem, at quality level 0, 1 or 2, dry (0) or in the rain (1) (the player's
+// intro walk is under way).
 void ForestScene(benchmark::State& state) {
     if (!platform().isOpen()) return state.SkipWithError("no GL context");
     engine::Engine eng(platform(), engine::SceneTable{{3, "forest", content::buildForest}});
@@ -256,6 +272,15 @@ void ForestScene(benchmark::State& state) {
     engine::EngineSystems systems(eng, options);
     if (!systems.drawing) return state.SkipWithError(systems.drawError.c_str());
     systems.renderer.setQualityLevel(static_cast<int>(state.range(0)));
+    // The weather is the match's coin toss; fixed here, so runs compare like with like.
+    const int rain = static_cast<int>(state.range(1));
+    for (std::uint32_t seed = 1;; ++seed) {
+        game::world_random::seed(seed);
+        if (game::world_random::range(0, 2) == rain) {
+            game::world_random::seed(seed);
+            break;
+        }
+    }
     eng.scenes().loadSceneAsync(3);
     eng.frame(1.0f / 60.0f);
     measure(state, [&] { eng.frame(1.0f / 60.0f); });
@@ -263,6 +288,8 @@ void ForestScene(benchmark::State& state) {
     state.counters["draw_calls"] = systems.renderer.stats().drawCalls;
     state.counters["triangles"] = systems.renderer.stats().triangles;
     state.counters["samples"] = systems.renderer.activeSamples();
+    state.counters["rain_streaks"] = systems.renderer.stats().rainStreaks;
+    state.counters["shadow_casters"] = systems.renderer.stats().shadowCasters;
 }
 
 // The desert (4) and the farm (5) the same way, at quality level 0, 1 or 2.
@@ -288,7 +315,7 @@ BENCHMARK(OpenMapScene)->ArgsProduct({{4, 5}, {0, 1, 2}})->Iterations(1)->Unit(b
 BENCHMARK(ClearAndSwap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGlBoxes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProvingScene)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ForestScene)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ForestScene)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // vantor_screenshot: runs a scene on SDL's offscreen driver at a fixed step and writes the last frame as PNG.
 //   vantor_screenshot --scene proving --seconds 2 --size 1280x720 --out shot.png [--quality 2] [--aa 8]
+//   [--scale 1] (the world drawn at that share of the window, whatever the level and the device)
 //   [--ad 6] (the built-in network's advertisement, up that many seconds at the capture) [--banner 1]
 //   [--window-alpha 0] [--check-world]
 // --check-world fails (exit 5) when the middle of the picture, where only the world is drawn, is black.
@@ -61,6 +62,7 @@ struct Args {
     std::string out = "shot.png";
     int quality = 2;
     int aa = -1;  // the quality level's own
+    float scale = 0;  // the quality level's own (and its device's)
     int fps = 60;
     double ad = 0;  // seconds the advertisement has been up at the capture; 0 = none
     bool banner = false;
@@ -137,6 +139,7 @@ bool parse(int argc, char** argv, Args& a) {
         } else if (k == "--out") a.out = v;
         else if (k == "--quality") a.quality = std::atoi(v);
         else if (k == "--aa") a.aa = std::atoi(v);
+        else if (k == "--scale") a.scale = static_cast<float>(std::atof(v));
         else if (k == "--fps") a.fps = std::max(1, std::atoi(v));
         else if (k == "--ad") a.ad = std::atof(v);
         else if (k == "--banner") a.banner = std::atoi(v) != 0;
@@ -254,7 +257,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
-                     "[--quality 0|1|2] [--aa 0|2|8] [--fps 60] [--ad seconds] [--banner 0|1] "
+                     "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
@@ -312,6 +315,7 @@ int main(int argc, char** argv) {
     engine::Renderer& renderer = systems.renderer;
     renderer.setQualityLevel(args.quality);
     if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
+    if (args.scale > 0) renderer.setRenderScale(args.scale);
     if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
     // The shot's skin is the shot's alone: the player's own choice is put back afterwards.
     const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
