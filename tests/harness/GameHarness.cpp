@@ -18,7 +18,10 @@ engine::SystemsOptions headlessOptions() {
 }  // namespace
 
 GameHarness::GameHarness(engine::SceneTable table, int width, int height)
-    : EngineHarness(std::move(table), width, height), systems(engine, headlessOptions()) {
+    : GameHarness(std::move(table), width, height, headlessOptions()) {}
+
+GameHarness::GameHarness(engine::SceneTable table, int width, int height, const engine::SystemsOptions& options)
+    : EngineHarness(std::move(table), width, height), systems(engine, options) {
     shared::resetAll();
     systems.input.setPadMap(vocab::padMap());
 }

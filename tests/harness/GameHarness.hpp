@@ -13,6 +13,8 @@ namespace vtest {
 class GameHarness : public EngineHarness {
 public:
     explicit GameHarness(engine::SceneTable table, int width = 1280, int height = 720);
+    /// With the subsystems' own options: `options.draw` draws on the GL context current now.
+    GameHarness(engine::SceneTable table, int width, int height, const engine::SystemsOptions& options);
     /// The game's own scene table.
     GameHarness();
     ~GameHarness();
