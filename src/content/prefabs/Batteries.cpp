@@ -61,7 +61,8 @@ FlashlightParts addFlashlight(engine::Scene& scene, PlayerRig& rig, std::span<co
                                      sprites::flashlightIcon(true));
     parts.lightOn = &makeIconButton(scene, rig.hud, "Light On Button", {1, 0}, {-250, 560}, 150,
                                     sprites::flashlightIcon(false));
-    parts.reload = &makeIconButton(scene, rig.hud, "Reload Button", {1, 0}, {-460, 470}, 140, sprites::batteryIcon());
+    // Low beside the run button: higher up it would meet the buttons beside the crosshair on a 4:3 screen.
+    parts.reload = &makeIconButton(scene, rig.hud, "Reload Button", {1, 0}, {-470, 160}, 140, sprites::batteryIcon());
     parts.pickup = &makeIconButton(scene, rig.hud, "Pickup Battery Button", {0.5f, 0.5f}, {230, -150}, 150,
                                    sprites::batteryIcon());
     // The light starts on: the button shown is the one that switches it off.

@@ -151,7 +151,8 @@ PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::arr
     notice.color = Vec4(0.95f, 0.82f, 0.7f, 1);
     notice.setEnabled(false);
     rig.notice = &notice;
-    auto& pick = widgets::rect(scene, "Pickup Button", hud, {1, 0}, {-250, 600}, {190, 190});
+    // Above the light switch, not on it: a finger that takes a page must not switch the light.
+    auto& pick = widgets::rect(scene, "Pickup Button", hud, {1, 0}, {-250, 760}, {190, 190});
     auto& pickImage = pick.addComponent<engine::Image>();
     pickImage.sprite = sprites::disc();
     pickImage.color = Vec4(0.7f, 0.72f, 0.8f, 0.34f);
