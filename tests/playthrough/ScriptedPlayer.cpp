@@ -387,6 +387,8 @@ float ScriptedPlayer::yawErrorTo(Vec3 point) const {
     return signedYaw(s.player->transform().forward(), point - s.player->transform().position());
 }
 
+bool ScriptedPlayer::staring() const { return !keepsAway && shared::PagesSystem.pagesCount >= staresAfterPages; }
+
 bool ScriptedPlayer::dangerous() const {
     Seen s = see(h_);
     if (!s.ai || !shared::VantorAI.canTeleport || s.ai->teleportCount == 0) return false;
@@ -537,7 +539,7 @@ void ScriptedPlayer::steer(Vec3 goal, bool mayRun) {
     Vec3 face = move;
     const double now = h_.engine.time().time;
     bool running = mayRun;
-    if (keepsAway && s.vantor && dangerous()) {
+    if (!staring() && s.vantor && dangerous()) {
         const Vec3 toIt = flat(s.vantor->transform().position() - me);
         if (shared::VantorAI.fear > 0.3f || now < fleeUntil_) {
             // Too much: turn the back on it and run.
@@ -702,7 +704,8 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
                      dangerous() ? " DANGER" : "", shared::CanRun.canRun ? 1 : 0);
     }
     if (s.ai && !sawVantor_ && shared::VantorAI.canTeleport && s.ai->vantorRenderer &&
-        s.ai->vantorRenderer->isVisible() && s.ai->vantorDistance < 14.0f && s.ai->canFear) {
+        s.ai->vantorRenderer->isVisible() && s.ai->canFear && s.ai->vantorDistance < 14.0f &&
+        (!staring() || std::abs(yawErrorTo(s.vantor->transform().position())) < 4.0f)) {
         sawVantor_ = true;
         moment(Moment::VantorClose);
     }
@@ -720,7 +723,7 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
             if (door && !door->doorIsOpen && h_.tap("Open Door Button", kTapFinger)) return;
         }
     }
-    if (!keepsAway && shared::PagesSystem.pagesCount >= 1 && s.vantor) {
+    if (staring() && s.vantor) {
         // The losing player: stands and stares at it.
         stick({0, 0});
         run(false);
@@ -740,7 +743,7 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
     // At the stand: stop and aim, then take it.
     const bool atEnd = !path_.empty() && pathAt_ + 1 >= path_.size() &&
                        std::hypot(path_.back().x - me.x, path_.back().z - me.z) < 0.35f;
-    const bool calm = !keepsAway || !dangerous() || shared::VantorAI.fear < 0.25f;
+    const bool calm = !dangerous() || shared::VantorAI.fear < 0.25f;
     if (atEnd && target_.kind != 3 && calm) {
         stick({0, 0});
         run(false);

@@ -57,9 +57,10 @@ public:
 
     /// Called at each moment worth a picture, once per match (the menu once per visit).
     std::function<void(Moment)> onMoment;
-    /// False: stands and faces the Vantor instead of keeping away (the losing picture run), after the
-    /// first page.
+    /// False: stands and faces the Vantor instead of keeping away (the losing picture run), once it
+    /// holds `staresAfterPages` pages (the more pages, the closer the Vantor comes).
     bool keepsAway = true;
+    int staresAfterPages = 4;
     /// False: gives up on the revive offer by its main-menu button.
     bool takesRevive = true;
 
@@ -79,6 +80,7 @@ private:
     bool aimAt(engine::Vec3 point, float tolerance);
     float yawErrorTo(engine::Vec3 point) const;
     bool dangerous() const;
+    bool staring() const;
     engine::Vec3 fleeHeading() const;
     void handleRevive();
     void moment(Moment m);

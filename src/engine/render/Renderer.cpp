@@ -296,7 +296,7 @@ void Renderer::render() {
         if (p->playing_) p->playTime_ += dt;
     }
     stats_.drawCalls = stats_.instances = stats_.triangles = stats_.rainStreaks = stats_.shadowCasters = 0;
-    if (!gl_ || !Engine::hasCurrent()) return;
+    if (!gl_ || !drawing_ || !Engine::hasCurrent()) return;
 
     Platform& platform = Engine::current().platform();
     int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());

@@ -87,6 +87,9 @@ public:
 
     /// @brief Copies the next drawn frame (window pixels, rows from the top) into lastCapture().
     void captureNextFrame() { captureRequested_ = true; }
+    /// @brief Off: frames keep their visibility but reach no device (a program that shoots a few frames
+    /// of a long run on a slow device).
+    void setDrawing(bool on) { drawing_ = on; }
     const Bitmap& lastCapture() const { return capture_; }
 
     struct Stats {
@@ -136,6 +139,7 @@ private:
     SampleBudget budget_;
     bool vsync_ = true;
     bool captureRequested_ = false;
+    bool drawing_ = true;
     Bitmap capture_;
     Stats stats_;
 };
