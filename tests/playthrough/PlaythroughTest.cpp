@@ -17,6 +17,9 @@
 #ifndef VANTOR_PLAYTHROUGH_SEEDS
 #define VANTOR_PLAYTHROUGH_SEEDS 4
 #endif
+#ifndef VANTOR_PLAYTHROUGH_FIRST_SEED
+#define VANTOR_PLAYTHROUGH_FIRST_SEED 1
+#endif
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST_P(Playthrough, WinsAtLeastHalfOfItsSeededGamesAndComesBackToTheMenu) {
     int wins = 0;
     std::string times, failures;
     const int only = std::getenv("VANTOR_PLAYTHROUGH_SEED") ? std::atoi(std::getenv("VANTOR_PLAYTHROUGH_SEED")) : 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = VANTOR_PLAYTHROUGH_FIRST_SEED; seed < VANTOR_PLAYTHROUGH_FIRST_SEED + seeds; ++seed) {
         if (only && seed != only) continue;
         vtest::GameHarness h(vtest::seededScenes(static_cast<std::uint32_t>(seed)));
         h.load(content::kMainMenu);
@@ -55,6 +58,10 @@ TEST_P(Playthrough, WinsAtLeastHalfOfItsSeededGamesAndComesBackToTheMenu) {
         ASSERT_TRUE(player.startMap(g.map, why)) << why;
         const vtest::MatchOutcome out = player.playMatch(900.0);
         char line[96];
+        std::printf("  %s d%d seed %d: %s in %.0fs, %d deaths, %d doors opened, %d reloads, %d batteries taken, stuck %d times, "
+                    "%d page spots given up\n",
+                    vtest::mapChoice(g.map).name, g.difficulty, seed, out.won ? "won" : "lost", out.seconds, out.deaths,
+                    out.doorsOpened, out.reloads, out.batteries, out.timesStuck, out.standsGivenUp);
         if (out.won) {
             ++wins;
             std::snprintf(line, sizeof line, " %.0fs", out.seconds);

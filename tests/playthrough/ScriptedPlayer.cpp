@@ -317,7 +317,7 @@ void ScriptedPlayer::look(float yawDegrees, float pitchDegrees) {
 }
 
 void ScriptedPlayer::stick(Vec2 v) {
-    engine::SceneObject* o = active(h_).find("Joystick");
+    engine::SceneObject* o = object("Joystick");
     auto* joy = o ? o->getComponent<engine::Joystick>() : nullptr;
     if (!joy || !o->activeInHierarchy()) return;
     const engine::PixelRect r = joy->screenRect();
@@ -338,7 +338,7 @@ void ScriptedPlayer::stick(Vec2 v) {
 }
 
 void ScriptedPlayer::run(bool on) {
-    engine::SceneObject* o = shownObject(h_, "Run Button");
+    engine::SceneObject* o = shown("Run Button");
     if (!o) {
         if (runHeld_) h_.touchUp(kRunFinger, 0, 0);
         runHeld_ = false;
@@ -364,33 +364,51 @@ void ScriptedPlayer::releaseAll() {
 
 // ---- The match --------------------------------------------------------------------------------------
 
-namespace {
-struct Seen {
-    engine::SceneObject* player = nullptr;
-    engine::SceneObject* camera = nullptr;
-    engine::SceneObject* vantor = nullptr;
-    game::VantorAI* ai = nullptr;
-};
-Seen see(GameHarness& h) {
+
+engine::SceneObject* ScriptedPlayer::object(const char* name) const {
+    engine::Scene& sc = active(h_);
+    if (sc.buildIndex() != cachedIndex_ || sc.name() != cachedName_) {
+        cache_.clear();
+        cachedIndex_ = sc.buildIndex();
+        cachedName_ = sc.name();
+    }
+    // Only what lives as long as the scene: pages and batteries are looked up afresh.
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    engine::SceneObject* o = sc.find(name);
+    if (o) cache_.emplace(name, o);
+    return o;
+}
+
+engine::SceneObject* ScriptedPlayer::shown(const char* name) const {
+    engine::SceneObject* o = object(name);
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+bool ScriptedPlayer::usable(const char* name) const {
+    engine::SceneObject* o = shown(name);
+    auto* b = o ? o->getComponent<engine::Button>() : nullptr;
+    return b && b->interactable();
+}
+
+ScriptedPlayer::Seen ScriptedPlayer::see() const {
     Seen s;
-    engine::Scene& sc = active(h);
-    s.player = sc.find("Player");
-    s.camera = sc.find("Camera");
-    s.vantor = sc.find("Vantor");
+    s.player = object("Player");
+    s.camera = object("Camera");
+    s.vantor = object("Vantor");
     s.ai = s.vantor ? s.vantor->getComponent<game::VantorAI>() : nullptr;
     return s;
 }
-}  // namespace
 
 float ScriptedPlayer::yawErrorTo(Vec3 point) const {
-    Seen s = see(h_);
+    Seen s = see();
     return signedYaw(s.player->transform().forward(), point - s.player->transform().position());
 }
 
 bool ScriptedPlayer::staring() const { return !keepsAway && shared::PagesSystem.pagesCount >= staresAfterPages; }
 
 bool ScriptedPlayer::dangerous() const {
-    Seen s = see(h_);
+    Seen s = see();
     if (!s.ai || !shared::VantorAI.canTeleport || s.ai->teleportCount == 0) return false;
     const Vec3 me = s.player->transform().position(), it = s.vantor->transform().position();
     const float d = glm::distance(me, it);
@@ -403,7 +421,7 @@ bool ScriptedPlayer::dangerous() const {
 }
 
 Vec3 ScriptedPlayer::fleeHeading() const {
-    Seen s = see(h_);
+    Seen s = see();
     const Vec3 me = s.player->transform().position();
     const Vec3 away = flat(me - s.vantor->transform().position());
     Vec3 best = away;
@@ -425,7 +443,7 @@ Vec3 ScriptedPlayer::fleeHeading() const {
 }
 
 bool ScriptedPlayer::aimAt(Vec3 point, float tolerance) {
-    Seen s = see(h_);
+    Seen s = see();
     const Vec3 cam = s.camera->transform().position();
     const Vec3 to = point - cam;
     const float yawErr = signedYaw(s.camera->transform().forward(), to);
@@ -437,7 +455,7 @@ bool ScriptedPlayer::aimAt(Vec3 point, float tolerance) {
 }
 
 void ScriptedPlayer::chooseTarget() {
-    Seen s = see(h_);
+    Seen s = see();
     const Vec3 me = s.player->transform().position();
     target_ = {};
     path_.clear();
@@ -466,9 +484,13 @@ void ScriptedPlayer::chooseTarget() {
         t.name = "finish";
         const Vec3 from = s.vantor ? s.vantor->transform().position() : me;
         float best = -1;
-        for (int k = 0; k < 16; ++k) {
-            const Vec3 dir = turned(Vec3(0, 0, 1), static_cast<float>(k) * 22.5f);
-            const Vec3 end = me + dir * 45.0f;
+        for (int k = 0; k < 48; ++k) {
+            // Far first; nearer ones only if nothing far is free (a corner of the map).
+            const Vec3 dir = turned(Vec3(0, 0, 1), static_cast<float>(k % 16) * 22.5f);
+            const Vec3 end = me + dir * (k < 16 ? 45.0f : k < 32 ? 25.0f : 12.0f);
+            if (k == 16 || k == 32) {
+                if (best >= 0) break;
+            }
             int ix, iz;
             if (!grid_->nearestFree(end, 6, ix, iz)) continue;
             const Vec3 c = grid_->centre(ix, iz);
@@ -492,8 +514,9 @@ void ScriptedPlayer::chooseTarget() {
             if (!t.stands.empty()) options.push_back(std::move(t));
         }
         // On hard the spare batteries are few: one lying near is worth the walk.
-        auto* light = h_.engine.scenes().findObjectOfType<game::Flashlight>(true);
-        engine::SceneObject* spares = active(h_).find("Batteries");
+        engine::SceneObject* hand = object("Flashlight Hand");
+        auto* light = hand ? hand->getComponent<game::Flashlight>() : nullptr;
+        engine::SceneObject* spares = object("Batteries");
         if (light && spares && spares->activeInHierarchy() && light->batteries < 2)
             for (engine::Transform* ch : spares->transform().children()) {
                 engine::SceneObject& b = ch->object();
@@ -525,7 +548,7 @@ void ScriptedPlayer::chooseTarget() {
 }
 
 bool ScriptedPlayer::planTo(const Target& t) {
-    Seen s = see(h_);
+    Seen s = see();
     path_ = grid_->path(s.player->transform().position(), t.stands);
     pathAt_ = 0;
     lastReplan_ = h_.engine.time().time;
@@ -533,7 +556,7 @@ bool ScriptedPlayer::planTo(const Target& t) {
 }
 
 void ScriptedPlayer::steer(Vec3 goal, bool mayRun) {
-    Seen s = see(h_);
+    Seen s = see();
     const Vec3 me = s.player->transform().position();
     Vec3 move = flat(goal - me);
     Vec3 face = move;
@@ -594,7 +617,7 @@ void ScriptedPlayer::handleRevive() {
         return;
     }
     if (!takesRevive) {
-        if (interactable(h_, "Revive Button")) {
+        if (usable("Revive Button")) {
             if (!sawOffer_) moment(Moment::ReviveOffer);
             sawOffer_ = true;
             h_.tap("Revive Main Menu Button");
@@ -603,7 +626,7 @@ void ScriptedPlayer::handleRevive() {
         }
         return;
     }
-    if (interactable(h_, "Revive Button")) {
+    if (usable("Revive Button")) {
         if (!sawOffer_) moment(Moment::ReviveOffer);
         sawOffer_ = true;
         h_.tap("Revive Button");
@@ -618,7 +641,7 @@ MatchOutcome ScriptedPlayer::playMatch(double limitSeconds) {
     const int mapIndex = active(h_).buildIndex();
     if (!grid_) grid_ = std::make_unique<NavGrid>(80.0f, 0.5f, terrainOf(mapIndex));
     const double end = h_.engine.time().time + limitSeconds;
-    stuckFrom_ = see(h_).player->transform().position();
+    stuckFrom_ = see().player->transform().position();
     stuckSince_ = h_.engine.time().time;
     while (h_.engine.time().time < end) {
         engine::Scene& sc = active(h_);
@@ -654,7 +677,7 @@ MatchOutcome ScriptedPlayer::playMatch(double limitSeconds) {
 }
 
 void ScriptedPlayer::frame(MatchOutcome& out) {
-    Seen s = see(h_);
+    Seen s = see();
     const double now = h_.engine.time().time;
     out.pages = shared::PagesSystem.pagesCount;
     if (shared::Dead.isDead) {
@@ -670,14 +693,14 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
         h_.step();
         return;
     }
-    if (trace_ && now - lastTrace_ >= 1.0 && (shared::Dead.isDead || shownObject(h_, "Revive Menu") || !shared::CharacterMovement.canMove)) {
+    if (trace_ && now - lastTrace_ >= 1.0 && (shared::Dead.isDead || shown("Revive Menu") || !shared::CharacterMovement.canMove)) {
         lastTrace_ = now;
         std::fprintf(stderr, "t=%.0f dead %d offer %d canMove %d ad %d interstitial %d revive button %d\n", now - matchStart_,
-                     shared::Dead.isDead, shownObject(h_, "Revive Menu") != nullptr, shared::CharacterMovement.canMove,
+                     shared::Dead.isDead, shown("Revive Menu") != nullptr, shared::CharacterMovement.canMove,
                      h_.systems.adNetwork.isShowing(), shared::MonetizationManager.interstitialIsShowing,
-                     interactable(h_, "Revive Button"));
+                     usable("Revive Button"));
     }
-    if (shownObject(h_, "Revive Menu")) {
+    if (shown("Revive Menu")) {
         handleRevive();
         return;
     }
@@ -711,16 +734,23 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
     }
     // The flashlight: a fresh battery whenever one is offered.
     // (The button stays up through the reload itself, when a press does nothing: the light tells.)
-    auto* light = h_.engine.scenes().findObjectOfType<game::Flashlight>(true);
-    if (light && !light->isReloading && light->_battery <= 5.0f && tapIfShown("Reload Button")) return;
+    engine::SceneObject* hand = object("Flashlight Hand");
+    auto* light = hand ? hand->getComponent<game::Flashlight>() : nullptr;
+    if (light && !light->isReloading && light->_battery <= 5.0f && tapIfShown("Reload Button")) {
+        ++out.reloads;
+        return;
+    }
     // A closed door in front: open it.
-    if (shownObject(h_, "Open Door Button")) {
+    if (shown("Open Door Button")) {
         engine::RaycastHit hit;
         const engine::Transform& cam = s.camera->transform();
         if (engine::physics::raycast(cam.position(), cam.forward(), hit, 2.5f, engine::layerBit(vocab::kUsableLayer)) &&
             hit.object) {
             auto* door = hit.object->getComponent<game::DoorState>();
-            if (door && !door->doorIsOpen && h_.tap("Open Door Button", kTapFinger)) return;
+            if (door && !door->doorIsOpen && h_.tap("Open Door Button", kTapFinger)) {
+                ++out.doorsOpened;
+                return;
+            }
         }
     }
     if (staring() && s.vantor) {
@@ -750,18 +780,20 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
         if (aimSince_ < 0) aimSince_ = now;
         aimAt(target_.point, 3.0f);
         const char* button = target_.kind == 1 ? "Pickup Button" : "Pickup Battery Button";
-        if (shownObject(h_, button)) {
+        if (shown(button)) {
             if (target_.kind == 1 && !sawFirstPage_) {
                 sawFirstPage_ = true;
                 moment(Moment::FirstPage);
             }
             h_.tap(button, kTapFinger);
+            if (target_.kind == 2) ++out.batteries;
             aimSince_ = -1;
             return;
         }
         if (now - aimSince_ > 3.0) {
             // This spot does not give the page to the crosshair: another one.
             for (int i : target_.stands) bannedStands_.push_back(target_.name + "@" + std::to_string(i));
+            ++out.standsGivenUp;
             aimSince_ = -1;
             target_ = {};
         }
@@ -803,7 +835,8 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
     // Stuck against something the grid did not see: back off, close it and plan again.
     if (now - stuckSince_ > 1.5) {
         if (glm::distance(me, stuckFrom_) < 0.3f && now >= backOffUntil_) {
-            ++stuckCount_;
+            ++out.timesStuck;
+            if (trace_) std::fprintf(stderr, "stuck at (%.1f, %.1f, %.1f) on the way to %s\n", me.x, me.y, me.z, target_.name.c_str());
             const Vec3 ahead = me + flat(path_[pathAt_] - me) * 0.7f;
             if (glm::distance(ahead, path_.back()) > 0.8f) grid_->close(ahead, 0.3f);
             backOffUntil_ = now + 0.6;

@@ -8,10 +8,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "harness/GameHarness.hpp"
 #include "playthrough/NavGrid.hpp"
+
+namespace game {
+class VantorAI;
+}
 
 namespace vtest {
 
@@ -35,6 +40,7 @@ struct MatchOutcome {
     int pages = 0;
     double seconds = 0;      ///< game time from the match's first frame to its end screen
     std::string note;        ///< why it ended, for a failure message
+    int doorsOpened = 0, timesStuck = 0, standsGivenUp = 0, reloads = 0, batteries = 0;
 };
 
 /// The game's own scene table, with each match's dice (the teleports, the pages' spots) drawn from `seed`.
@@ -66,6 +72,16 @@ public:
 
 private:
     struct Target;
+    struct Seen {
+        engine::SceneObject* player = nullptr;
+        engine::SceneObject* camera = nullptr;
+        engine::SceneObject* vantor = nullptr;
+        game::VantorAI* ai = nullptr;
+    };
+    Seen see() const;
+    engine::SceneObject* object(const char* name) const;
+    engine::SceneObject* shown(const char* name) const;
+    bool usable(const char* name) const;
     // Touches.
     void look(float yawDegrees, float pitchDegrees);
     void stick(engine::Vec2 bodyFrame);
@@ -104,11 +120,13 @@ private:
     std::vector<std::string> bannedStands_;
     double aimSince_ = -1, stuckSince_ = 0, lastReplan_ = 0, backOffUntil_ = 0, fleeUntil_ = 0;
     engine::Vec3 stuckFrom_{0};
-    int stuckCount_ = 0;
     bool sawFirstPage_ = false, sawVantor_ = false, sawDeath_ = false, sawOffer_ = false;
     int lastDeaths_ = 0;
     double matchStart_ = 0;
     bool trace_ = false;
+    mutable std::unordered_map<std::string, engine::SceneObject*> cache_;
+    mutable int cachedIndex_ = -2;
+    mutable std::string cachedName_;
     bool revivePressed_ = false;
     double lastTrace_ = 0;
 };
