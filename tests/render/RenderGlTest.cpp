@@ -609,3 +609,26 @@ TEST(RenderGl, HeadlessVisibilityMatchesTheDrawnFrame) {
 }
 
 }  // namespace
+
+// A long run on a slow device draws only the frames it keeps: the others still decide what each camera
+// sees (the game reads it), but send nothing to the device.
+TEST(RenderGl, WithDrawingOffFramesKeepTheirVisibilityAndDrawNothing) {
+    vtest::GlScene g(96, 64, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        auto glow = engine::makeMaterial(Vec4(1, 1, 1, 1));
+        glow->emission = Vec3(1);
+        s.createObject("Box").addComponent<engine::MeshRenderer>(engine::Mesh::box(), glow);
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.renderer.setDrawing(false);
+    g.eng->frame(1.0f / 60.0f);
+    g.eng->frame(1.0f / 60.0f);
+    EXPECT_GE(g.renderer.stats().visible, 1);
+    EXPECT_EQ(g.renderer.stats().drawCalls, 0);
+    g.renderer.setDrawing(true);
+    const engine::Bitmap& b = g.shoot();
+    EXPECT_GT(g.renderer.stats().drawCalls, 0);
+    ASSERT_EQ(b.width, 96);
+    EXPECT_GT(vtest::meanLuma(b, 48, 32, 3), 100) << "the box fills the middle once drawing is back on";
+}
