@@ -413,11 +413,18 @@ bool ScriptedPlayer::dangerous() const {
     const Vec3 me = s.player->transform().position(), it = s.vantor->transform().position();
     const float d = glm::distance(me, it);
     if (d > s.ai->fearDistance + 4.0f) return false;
-    // Does it see me? The same line its own eye would look along.
+    return seesMe() || d < 8.0f;
+}
+
+bool ScriptedPlayer::seesMe() const {
+    Seen s = see();
+    if (!s.vantor) return false;
+    // The same line its own eye would look along.
+    const Vec3 me = s.player->transform().position(), it = s.vantor->transform().position();
     engine::RaycastHit hit;
     const Vec3 eye = it + Vec3(0, 1.9f, 0), chest = me + Vec3(0, 1.15f, 0);
-    if (!engine::physics::raycast(eye, glm::normalize(chest - eye), hit, d + 2.0f)) return d < 8.0f;
-    return hit.tag() == "Player" || d < 8.0f;
+    return engine::physics::raycast(eye, glm::normalize(chest - eye), hit, glm::distance(eye, chest) + 2.0f) &&
+           hit.tag() == "Player";
 }
 
 Vec3 ScriptedPlayer::fleeHeading() const {
@@ -754,10 +761,29 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
         }
     }
     if (staring() && s.vantor) {
-        // The losing player: stands and stares at it.
-        stick({0, 0});
-        run(false);
-        aimAt(s.vantor->transform().position() + Vec3(0, 1.6f, 0), 2.0f);
+        // The losing player: goes where it can see the Vantor (and be seen), then stands and stares.
+        const Vec3 it = s.vantor->transform().position();
+        if (seesMe() || glm::distance(me, it) < 3.0f) {
+            stick({0, 0});
+            run(false);
+            aimAt(it + Vec3(0, 1.6f, 0), 2.0f);
+            h_.step();
+            return;
+        }
+        if (target_.kind != 4 || path_.empty() || now - lastReplan_ > 3.0) {
+            target_ = {};
+            target_.kind = 4;
+            target_.name = "the Vantor";
+            target_.point = it;
+            target_.stands = grid_->cellsNear(it, 4.0f);
+            planTo(target_);
+        }
+        while (pathAt_ + 1 < path_.size() && std::hypot(path_[pathAt_].x - me.x, path_[pathAt_].z - me.z) < 0.6f) ++pathAt_;
+        if (path_.empty()) {
+            stick({0, 0});
+        } else {
+            steer(path_[pathAt_], false);
+        }
         h_.step();
         return;
     }

@@ -97,6 +97,7 @@ private:
     float yawErrorTo(engine::Vec3 point) const;
     bool dangerous() const;
     bool staring() const;
+    bool seesMe() const;
     engine::Vec3 fleeHeading() const;
     void handleRevive();
     void moment(Moment m);
@@ -109,7 +110,7 @@ private:
     int runWait_ = 0;
     // The match.
     struct Target {
-        int kind = 0;  // 0 none, 1 page, 2 battery, 3 the finish run
+        int kind = 0;  // 0 none, 1 page, 2 battery, 3 the finish run, 4 the Vantor (to be seen by it)
         std::string name;
         engine::Vec3 point{0};
         std::vector<int> stands;
