@@ -734,7 +734,9 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
                      dangerous() ? " DANGER" : "", shared::CanRun.canRun ? 1 : 0);
     }
     if (s.ai && !sawVantor_ && shared::VantorAI.canTeleport && s.ai->vantorRenderer &&
-        s.ai->vantorRenderer->isVisible() && s.ai->canFear && s.ai->vantorDistance < 14.0f &&
+        s.ai->vantorRenderer->isVisible() && s.ai->canFear &&
+        // Staring, it is taken before the meter is full at whatever distance the Vantor stands.
+        (s.ai->vantorDistance < 14.0f || (staring() && shared::VantorAI.fear > 0.6f)) &&
         (!staring() || std::abs(yawErrorTo(s.vantor->transform().position())) < 4.0f)) {
         sawVantor_ = true;
         moment(Moment::VantorClose);
