@@ -5,10 +5,15 @@
 set -u
 game=$1
 command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
-out=$(LIBGL_ALWAYS_INDIRECT=1 timeout 60 xvfb-run -a "$game" 2>&1)
-rc=$?
+# The game's own exit code is kept in a file: xvfb-run's may be its own (it exits 5 when it cannot
+# clean up its temporary folder on a loaded machine), which says nothing about the game.
+rcfile=$(mktemp)
+trap 'rm -f "$rcfile"' EXIT
+out=$(LIBGL_ALWAYS_INDIRECT=1 timeout 60 xvfb-run -a bash -c '"$0"; echo $? >"$1"' "$game" "$rcfile" 2>&1)
+rc=$(cat "$rcfile")
+rc=${rc:-none}
 echo "$out" | grep -v -e '^ALSA lib' -e '^AL lib'
-if [[ $rc -ne 2 ]]; then echo "exit code $rc, not 2"; exit 1; fi
+if [[ $rc != 2 ]]; then echo "exit code $rc, not 2"; exit 1; fi
 if ! grep -q '^Vantor cannot start: ' <<<"$out"; then echo "no clear line"; exit 1; fi
 if grep -q 'X Error of failed request' <<<"$out"; then echo "a raw X error was printed"; exit 1; fi
 echo "ok"

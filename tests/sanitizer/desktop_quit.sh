@@ -9,7 +9,8 @@ if [[ $1 == --must-leak ]]; then mustLeak=1; shift; fi
 program=$1
 export LSAN_OPTIONS="suppressions=$2${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+rcfile=$(mktemp)
+trap 'rm -f "$out" "$rcfile"' EXIT
 
 if ((mustLeak)); then
   "$program" >"$out" 2>&1
@@ -28,13 +29,16 @@ if [[ -n $driver ]]; then
 fi
 # One software-GL thread: the rest of the suite runs beside this test.
 export LP_NUM_THREADS=1
-run='"$0" >"$1" 2>&1 & pid=$!; sleep 6; kill -TERM $pid; wait $pid'
+# The game's own exit code goes to a file: xvfb-run may exit with its own (5 when it cannot clean up
+# its temporary folder on a loaded machine).
+run='"$0" >"$1" 2>&1 & pid=$!; sleep 6; kill -TERM $pid; wait $pid; echo $? >"$2"'
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a bash -c "$run" "$program" "$out"
+  xvfb-run -a bash -c "$run" "$program" "$out" "$rcfile"
 else
-  SDL_VIDEODRIVER=offscreen bash -c "$run" "$program" "$out"
+  SDL_VIDEODRIVER=offscreen bash -c "$run" "$program" "$out" "$rcfile"
 fi
-rc=$?
+rc=$(cat "$rcfile")
+rc=${rc:-none}
 grep -v -e '^ALSA lib' -e '^AL lib' "$out"
-[[ $rc -eq 0 ]] || { echo "the game exited with code $rc after a normal quit"; exit 1; }
+[[ $rc == 0 ]] || { echo "the game exited with code $rc after a normal quit"; exit 1; }
 echo "ok"
