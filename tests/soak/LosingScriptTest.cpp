@@ -21,6 +21,36 @@ using namespace engine;
 
 namespace {
 
+/// Straight on once facing within `facing` degrees of the way, turning on the spot otherwise; a body held
+/// back for 0.8 s sidesteps for 0.7 s, to the other side each time.
+struct Onward {
+    Vec3 last;
+    double lastMoved;
+    double sidestepUntil = -1;
+    float side = 1.0f;
+
+    void step(vsoak::Hands& hands, Vec3 p, float turn, float facing, double now) {
+        if (now < sidestepUntil) {
+            hands.stick(side, 0.3f);
+            return;
+        }
+        hands.stick(0, std::abs(turn) < facing ? 1.0f : 0.0f);
+        if (glm::length(p - last) > 0.3f) {
+            last = p;
+            lastMoved = now;
+        } else if (std::abs(turn) < facing && now - lastMoved > 0.8) {
+            sidestepUntil = now + 0.7;
+            side = -side;
+            lastMoved = now + 0.7;
+        }
+    }
+    void stand(vsoak::Hands& hands, Vec3 p, double now) {
+        hands.stick(0, 0);
+        last = p;
+        lastMoved = now;
+    }
+};
+
 struct LosingPlayer : ::testing::Test {
     // Walking and waiting go at thirty frames a second: the same game in half the frames.
     static constexpr float kWalkFrame = 1.0f / 30.0f;
@@ -74,9 +104,7 @@ struct LosingPlayer : ::testing::Test {
     bool walk(const std::vector<Vec3>& route, float within = 0.6f) {
         for (const Vec3& goal : route) {
             const double until = now() + 40;
-            Vec3 last = hands.body()->transform().position();
-            double lastMoved = now(), sidestepUntil = -1;
-            float side = 1.0f;
+            Onward onward{hands.body()->transform().position(), now()};
             while (true) {
                 const Vec3 p = hands.body()->transform().position();
                 if (std::hypot(goal.x - p.x, goal.z - p.z) < within) break;
@@ -85,20 +113,7 @@ struct LosingPlayer : ::testing::Test {
                     return false;
                 }
                 const float turn = hands.lookAt(goal + Vec3(0, 1.4f, 0), kWalkFrame);
-                if (now() < sidestepUntil) {
-                    hands.stick(side, 0.3f);
-                } else {
-                    // Straight on once facing the waypoint; turning on the spot otherwise.
-                    hands.stick(0, std::abs(turn) < 25 ? 1.0f : 0.0f);
-                    if (glm::length(p - last) > 0.3f) {
-                        last = p;
-                        lastMoved = now();
-                    } else if (std::abs(turn) < 25 && now() - lastMoved > 0.8) {
-                        sidestepUntil = now() + 0.7;
-                        side = -side;
-                        lastMoved = now() + 0.7;
-                    }
-                }
+                onward.step(hands, p, turn, 25, now());
                 h.step(1, kWalkFrame);
             }
         }
@@ -153,32 +168,15 @@ struct LosingPlayer : ::testing::Test {
     /// something stands between.
     void stareUntilDead(double limit) {
         const double until = now() + limit;
-        Vec3 last = hands.body()->transform().position();
-        double lastMoved = now(), sidestepUntil = -1;
-        float side = 1.0f;
+        Onward onward{hands.body()->transform().position(), now()};
         while (!shared::Dead.isDead) {
             ASSERT_LT(now(), until) << "still alive, fear " << shared::VantorAI.fear;
             const float turn = hands.lookAt(vantorHead());
             const bool blocked = !vantor().canFear && vantor().teleportCount > 0;
             const Vec3 p = hands.body()->transform().position();
-            if (!blocked) {
-                hands.stick(0, 0);
-                last = p;
-                lastMoved = now();
-            } else if (now() < sidestepUntil) {
-                hands.stick(side, 0.3f);
-            } else {
-                // Towards it round whatever stands between: a sidestep when a trunk holds the body back.
-                hands.stick(0, std::abs(turn) < 20 ? 1.0f : 0.0f);
-                if (glm::length(p - last) > 0.3f) {
-                    last = p;
-                    lastMoved = now();
-                } else if (std::abs(turn) < 20 && now() - lastMoved > 0.8) {
-                    sidestepUntil = now() + 0.7;
-                    side = -side;
-                    lastMoved = now() + 0.7;
-                }
-            }
+            // Towards it round whatever stands between; standing still once nothing does.
+            if (!blocked) onward.stand(hands, p, now());
+            else onward.step(hands, p, turn, 20, now());
             h.step();
         }
         hands.releaseAll();
