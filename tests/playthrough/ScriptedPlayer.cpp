@@ -110,11 +110,12 @@ engine::SceneTable seededScenes(std::uint32_t seed) {
         engine::SceneEntry copy = row;
         const bool isMap = row.buildIndex == content::kForest || row.buildIndex == content::kDesert ||
                            row.buildIndex == content::kFarming;
-        if (isMap && row.build) {
-            copy.build = [seed, inner = row.build, index = row.buildIndex](engine::Scene& s) {
-                const std::uint32_t matchSeed = seed * 7919u + static_cast<std::uint32_t>(index);
+        if (isMap) {
+            const std::uint32_t matchSeed = seed * 7919u + static_cast<std::uint32_t>(row.buildIndex);
+            // Seeds the weather's dice, then gives the monster and the page spots dice of their own, once
+            // the whole scene stands and before any of it runs.
+            auto seedScene = [matchSeed](engine::Scene& s) {
                 game::world_random::seed(matchSeed);
-                inner(s);
                 auto dice = std::make_shared<engine::Random>(matchSeed);
                 for (const auto& o : s.objects()) {
                     if (auto* ai = o->getComponent<game::VantorAI>()) ai->random = [dice] { return dice->unit(); };
@@ -122,6 +123,20 @@ engine::SceneTable seededScenes(std::uint32_t seed) {
                         pages->draw = [dice] { return static_cast<std::int32_t>(1 + (dice->next() & 1u)); };
                 }
             };
+            if (row.build) {
+                copy.build = [seedScene, inner = row.build](engine::Scene& s) {
+                    inner(s);
+                    seedScene(s);
+                };
+            }
+            // A real load runs the staged steps, not the one-call build: the seeds go in as a last step.
+            if (row.steps) {
+                copy.steps = [seedScene, inner = row.steps] {
+                    std::vector<engine::BuildStep> steps = inner();
+                    steps.push_back({seedScene, 0.0f});
+                    return steps;
+                };
+            }
         }
         table.add(std::move(copy));
     }
