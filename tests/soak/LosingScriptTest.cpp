@@ -13,6 +13,7 @@
 #include "engine/render/Drawable.hpp"
 #include "engine/ui/Button.hpp"
 #include "harness/GameHarness.hpp"
+#include "playthrough/ScriptedPlayer.hpp"
 #include "monster/VantorAI.hpp"
 #include "soak/Hands.hpp"
 #include "state/SharedState.hpp"
@@ -54,7 +55,8 @@ struct Onward {
 struct LosingPlayer : ::testing::Test {
     // Walking and waiting go at thirty frames a second: the same game in half the frames.
     static constexpr float kWalkFrame = 1.0f / 30.0f;
-    vtest::GameHarness h;
+    // A fixed seed for the monster's and the weather's dice: a failure here replays as it happened.
+    vtest::GameHarness h{vtest::seededScenes(5)};
     vsoak::Hands hands{h};
     BuiltInAdNetwork& net = h.systems.adNetwork;
 
