@@ -106,6 +106,26 @@ bool GlProgram::build(const std::string& vsSource, const std::string& fsSource, 
     return true;
 }
 
+bool DeferredProgram::read(const std::string& dir, const std::string& name, std::string& error) {
+    vsPath = dir + "/shaders/" + name + ".vert";
+    fsPath = dir + "/shaders/" + name + ".frag";
+    for (auto [path, text] : {std::pair{&vsPath, &vs}, std::pair{&fsPath, &fs}})
+        if (!readFile(*path, *text)) {
+            error = "shader file not found: " + *path;
+            return false;
+        }
+    return true;
+}
+
+bool DeferredProgram::ready() {
+    if (state == 0) {
+        std::string error;
+        state = program.build(vs, fs, vsPath, fsPath, error) ? 1 : -1;
+        if (state < 0) debugLog("Renderer: " + error + "; what it draws is left out");
+    }
+    return state > 0;
+}
+
 GLint GlProgram::loc(const char* name) {
     auto it = locs_.find(name);
     if (it != locs_.end()) return it->second;
@@ -149,21 +169,23 @@ LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, boo
     return v;
 }
 
-GlDevice::LitProgram& GlDevice::litProgram(const LitVariant& v) {
-    auto it = lit_.find(v.key());
-    if (it != lit_.end() && it->second->ok) return *it->second;
-    if (it == lit_.end()) {
-        auto p = std::make_unique<LitProgram>();
-        std::string error;
-        p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, v.defines());
-        if (!p->ok) debugLog("Renderer: lit shader variant " + std::to_string(v.key()) + " failed (" + error +
-                             "); drawing with the full one");
-        it = lit_.emplace(v.key(), std::move(p)).first;
-        if (it->second->ok) return *it->second;
-    }
-    // The full variant was built at start-up: it always exists.
-    LitVariant full{true, true, true, false, true, 2, false, true, true};
-    return *lit_.at(full.key());
+GlDevice::LitProgram* GlDevice::litProgram(const LitVariant& v) {
+    auto build = [this](const LitVariant& variant) {
+        auto it = lit_.find(variant.key());
+        if (it == lit_.end()) {
+            auto p = std::make_unique<LitProgram>();
+            std::string error;
+            p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, variant.defines());
+            if (!p->ok) debugLog("Renderer: lit shader variant " + std::to_string(variant.key()) + " failed (" + error + ")");
+            it = lit_.emplace(variant.key(), std::move(p)).first;
+        }
+        return it->second.get();
+    };
+    LitProgram* p = build(v);
+    if (p->ok) return p;
+    // The variant with every feature stands in for one that fails; it is built only when one does.
+    LitProgram* full = build(LitVariant{true, true, true, false, true, 2, false, true, true});
+    return full->ok ? full : nullptr;
 }
 
 // ---- device ----
@@ -203,15 +225,11 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
         error = "shader file not found: " + litFsPath_;
         return false;
     }
-    // The variant with every feature proves the sources and is the fallback for any that fails later.
-    for (LitVariant v : {LitVariant{true, true, true, false, true, 2, false, true, true},
-                         LitVariant{true, true, true, true, true, 2, false, true, true}}) {
-        auto p = std::make_unique<LitProgram>();
-        if (!p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, v.defines())) return false;
-        p->ok = true;
-        lit_.emplace(v.key(), std::move(p));
-    }
-    for (Row r : {Row{&shadow_, "shadow"}, Row{&sky_, "sky"}, Row{&rain_, "rain"}, Row{&ui_, "ui"}})
+    // Every source is read now, so a missing file shows at start-up. The sky and the interface draw in
+    // every frame and are compiled here; the lit variants, the shadow map and the rain when a frame first
+    // needs them.
+    if (!shadow_.read(assetDir, "shadow", error) || !rain_.read(assetDir, "rain", error)) return false;
+    for (Row r : {Row{&sky_, "sky"}, Row{&ui_, "ui"}})
         if (!r.program->load(assetDir, r.name, error)) return false;
 
     // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
@@ -531,7 +549,7 @@ GLsizei GlDevice::drawRange(const DrawBatch& b, const GpuMesh& g) {
 }
 
 void GlDevice::drawShadows(const std::vector<DrawBatch>& casters, const Mat4& lightViewProj) {
-    if (!shadowFbo_) return;
+    if (!shadowFbo_ || !shadow_.ready()) return;
     uploadInstances(casters);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -542,8 +560,9 @@ void GlDevice::drawShadows(const std::vector<DrawBatch>& casters, const Mat4& li
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_FRONT);
-    shadow_.use();
-    shadow_.set("uViewProj", lightViewProj);
+    GlProgram& shadow = shadow_.program;
+    shadow.use();
+    shadow.set("uViewProj", lightViewProj);
     std::size_t first = 0;
     for (const DrawBatch& b : casters) {
         GpuMesh& g = gpuMesh(*b.mesh, b.meshRef);
@@ -612,7 +631,12 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         const Material& m = *b.material;
         LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams);
         variant.linearFog = env.fogEnd > env.fogStart;
-        LitProgram& lp = litProgram(variant);
+        LitProgram* found = litProgram(variant);
+        if (!found) {
+            firstInstance += b.models.size();
+            continue;
+        }
+        LitProgram& lp = *found;
         GlProgram& lit = lp.program;
         if (&lit != current) {
             lit.use();
@@ -677,29 +701,30 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     }
     glBindVertexArray(0);
 
-    if (!rain.empty()) {
+    if (!rain.empty() && rain_.ready()) {
+        GlProgram& rainProgram = rain_.program;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        rain_.use();
-        rain_.set("uViewProj", vp);
-        rain_.set("uCamPos", camPos);
-        rain_.set("uAmbient", env.ambient);
-        rain_.set("uFogColor", env.skyHorizon);
-        rain_.set("uFogDensity", env.fogDensity);
-        setLightUniforms(rain_, lights);
+        rainProgram.use();
+        rainProgram.set("uViewProj", vp);
+        rainProgram.set("uCamPos", camPos);
+        rainProgram.set("uAmbient", env.ambient);
+        rainProgram.set("uFogColor", env.skyHorizon);
+        rainProgram.set("uFogDensity", env.fogDensity);
+        setLightUniforms(rainProgram, lights);
         glBindVertexArray(emptyVao_);
         for (const RainDraw& r : rain) {
-            rain_.set("uCenter", r.center);
-            rain_.set("uBox", r.box);
-            rain_.set("uTime", r.time);
-            rain_.set("uPlayTime", r.playTime);
-            rain_.set("uSpeed", r.speed);
-            rain_.set("uWind", r.wind);
-            rain_.set("uLength", r.length);
-            rain_.set("uWidth", r.width);
-            rain_.set("uColor", r.color);
+            rainProgram.set("uCenter", r.center);
+            rainProgram.set("uBox", r.box);
+            rainProgram.set("uTime", r.time);
+            rainProgram.set("uPlayTime", r.playTime);
+            rainProgram.set("uSpeed", r.speed);
+            rainProgram.set("uWind", r.wind);
+            rainProgram.set("uLength", r.length);
+            rainProgram.set("uWidth", r.width);
+            rainProgram.set("uColor", r.color);
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, r.count);
             ++drawCalls;
         }

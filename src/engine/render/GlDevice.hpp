@@ -50,6 +50,18 @@ private:
     std::unordered_map<std::string, GLint> locs_;
 };
 
+/// @brief A program whose sources are read at start-up and compiled the first time a frame needs it:
+/// a software driver spends milliseconds on every compile, and the first frame needs only a few.
+struct DeferredProgram {
+    GlProgram program;
+    std::string vs, fs, vsPath, fsPath;
+    int state = 0;  ///< 0 not built yet, 1 built, -1 failed (said once in the log)
+    /// @brief Reads `<dir>/shaders/<name>.vert` and `.frag`; false with a message naming the file.
+    bool read(const std::string& dir, const std::string& name, std::string& error);
+    /// @brief Built and ready to draw with (compiling it now if this is the first ask).
+    bool ready();
+};
+
 
 /// @brief The lights chosen for this frame, in the shape the shaders take them.
 struct FrameLights {
@@ -167,8 +179,9 @@ private:
         bool ok = false;
         unsigned pass = ~0u;  ///< the camera pass whose frame uniforms it holds
     };
-    /// The program for `v`, compiled on first use; the full-featured one if that fails.
-    LitProgram& litProgram(const LitVariant& v);
+    /// The program for `v`, compiled on first use; the full-featured one if that fails (itself compiled
+    /// only then); null when neither compiles.
+    LitProgram* litProgram(const LitVariant& v);
     const Glyph* glyph(Font& font, int glyphIndex, int pixelSize);
     /// Closes the run of interface vertices since the last one: drawn with `tex` at the next submitUi().
     void flushUi(GLuint tex, bool glyphs);
@@ -185,7 +198,8 @@ private:
     /// itself, with one log line.
     void makeCheckedTargets();
 
-    GlProgram shadow_, sky_, rain_, ui_;
+    GlProgram sky_, ui_;
+    DeferredProgram shadow_, rain_;
     std::string litVs_, litFs_, litVsPath_, litFsPath_;
     std::unordered_map<unsigned, std::unique_ptr<LitProgram>> lit_;
     unsigned pass_ = 0;
