@@ -26,6 +26,8 @@ int main() {
     const auto start = Clock::now();
     // VANTOR_START_TIMING=1: report how long the start takes, up to the first menu frame, then quit.
     const bool timing = std::getenv("VANTOR_START_TIMING") != nullptr;
+    // The menu's textures are painted on other cores while SDL opens the window and the GL driver.
+    content::prepareStartScene();
     engine::SdlPlatform platform;
     if (!platform.open({})) {
         std::fprintf(stderr, "Vantor cannot start: %s\n", platform.error().c_str());

@@ -1,6 +1,10 @@
 #include "content/Scenes.hpp"
 
+#include "content/menu/MenuBackdrop.hpp"
+
 namespace content {
+
+void prepareStartScene() { menu::paintBackdropAhead(); }
 
 engine::SceneTable gameScenes() {
     return engine::SceneTable{

@@ -19,6 +19,10 @@ using vocab::kWinScreen;
 /// Where the application starts, on every platform: the main menu.
 inline constexpr int kStartScene = kMainMenu;
 
+/// @brief Starts, on worker threads, what the start scene's first frame waits for and needs no window
+/// for (its painted textures): call it first thing, and the window opens meanwhile.
+void prepareStartScene();
+
 /// The build table: every scene the game can load, with its builder.
 engine::SceneTable gameScenes();
 

@@ -1,6 +1,8 @@
 #include "content/menu/MenuBackdrop.hpp"
 
 #include <cmath>
+#include <future>
+#include <mutex>
 
 #include "content/render/Textures.hpp"
 #include "engine/core/Engine.hpp"
@@ -54,7 +56,44 @@ engine::BitmapPtr white() {
 
 engine::MaterialPtr plain(Vec4 color) { return engine::makeMaterial(color, white()); }
 
+// The clearing's three painted textures, always from the same recipes.
+struct Art {
+    engine::BitmapPtr grass, bark, needles;
+};
+engine::BitmapPtr grassArt() { return makeGrassTexture(); }
+engine::BitmapPtr barkArt() { return makeBarkTexture(); }
+engine::BitmapPtr needlesArt() { return makeNoiseTexture(128, 11); }
+
+struct ArtAhead {
+    std::mutex mutex;
+    std::future<engine::BitmapPtr> grass, bark, needles;
+};
+ArtAhead& ahead() {
+    static ArtAhead a;
+    return a;
+}
+
+// What was painted ahead, waited for; the rest painted now.
+Art takeArt() {
+    ArtAhead& a = ahead();
+    std::lock_guard lock(a.mutex);
+    auto take = [](std::future<engine::BitmapPtr>& f, engine::BitmapPtr (*make)()) {
+        return f.valid() ? f.get() : make();
+    };
+    return {take(a.grass, grassArt), take(a.bark, barkArt), take(a.needles, needlesArt)};
+}
+
 }  // namespace
+
+void paintBackdropAhead() {
+#ifndef __EMSCRIPTEN__
+    ArtAhead& a = ahead();
+    std::lock_guard lock(a.mutex);
+    if (!a.grass.valid()) a.grass = std::async(std::launch::async, grassArt);
+    if (!a.bark.valid()) a.bark = std::async(std::launch::async, barkArt);
+    if (!a.needles.valid()) a.needles = std::async(std::launch::async, needlesArt);
+#endif
+}
 
 Backdrop makeBackdrop(engine::Scene& s) {
     Backdrop b;
@@ -81,12 +120,13 @@ Backdrop makeBackdrop(engine::Scene& s) {
     moon.addComponent<engine::MeshRenderer>(engine::Mesh::sphere(2.0f, 20, 12), moonGlow);
     b.moon = &moon;
 
-    auto grassMat = engine::makeMaterial({0.3f, 0.38f, 0.27f, 1}, makeGrassTexture(), 30.0f);
+    Art art = takeArt();
+    auto grassMat = engine::makeMaterial({0.3f, 0.38f, 0.27f, 1}, art.grass, 30.0f);
     auto& ground = s.createObject("Ground");
     ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane({120, 120}, 1), grassMat);
 
-    auto bark = engine::makeMaterial({0.42f, 0.34f, 0.28f, 1}, makeBarkTexture(), 1.0f);
-    auto needles = engine::makeMaterial({0.14f, 0.22f, 0.16f, 1}, makeNoiseTexture(128, 11), 2.0f);
+    auto bark = engine::makeMaterial({0.42f, 0.34f, 0.28f, 1}, art.bark, 1.0f);
+    auto needles = engine::makeMaterial({0.14f, 0.22f, 0.16f, 1}, art.needles, 2.0f);
     auto trunk = engine::Mesh::cylinder(1.0f, 1.0f, 7);
     auto crown = pineCrown();
     Scatter rng{0x1234567u};

@@ -15,4 +15,9 @@ struct Backdrop {
 
 Backdrop makeBackdrop(engine::Scene& scene);
 
+/// @brief Starts painting the clearing's textures on worker threads, so a backdrop made later takes them
+/// ready (the desktop app calls it before opening its window). The next makeBackdrop takes what was
+/// painted; later ones paint their own. Does nothing where there are no threads (the browser).
+void paintBackdropAhead();
+
 }  // namespace content::menu
