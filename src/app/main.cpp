@@ -40,6 +40,9 @@ int main() {
 
     engine::SystemsOptions options;
     options.draw = true;
+    // The sound device opens on a worker: the menu's first frame does not wait for it, and its music
+    // is heard once the device is there.
+    options.audio.openInBackground = true;
     engine::EngineSystems systems(eng, options);
     systems.renderer.vsyncHook = [&platform](bool on) { return platform.setVSync(on); };
     if (!systems.drawing) std::fprintf(stderr, "Vantor: %s (the window stays black)\n", systems.drawError.c_str());

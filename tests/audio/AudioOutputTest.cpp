@@ -192,4 +192,51 @@ TEST(AudioOutput, SourcesBeyondTheVoicePoolKeepTimeAndTakeAFreedVoice) {
     EXPECT_EQ(audio.voicesInUse(), 2) << "the waiting source took the freed voice";
 }
 
+// The app opens its device on a worker so the first frame does not wait: what the game did meanwhile
+// must be heard once the device is there, as if it had been open all along.
+TEST(AudioOutput, ADeviceOpenedInTheBackgroundTakesUpWhatPlaysAndHowItIsHeld) {
+    for (bool heldWhileOpening : {false, true}) {
+        SCOPED_TRACE(heldWhileOpening ? "held while opening" : "in the foreground");
+        AudioOptions o = loopback();
+        o.openInBackground = true;
+        AudioScene s(o);
+        s.load();
+        s.source->loop = true;
+        s.source->play();
+        s.h.step(3);
+        if (heldWhileOpening) s.h.event({PlatformEvent::Type::Background});
+        s.audio.finishOpening();
+        ASSERT_TRUE(s.audio.hasOutput()) << s.audio.outputName();
+        EXPECT_FALSE(s.audio.opening());
+        s.h.step(2);
+        if (heldWhileOpening) {
+            EXPECT_EQ(rms(s.audio.lastMix()).left, 0.0) << "held sounds stay silent on the new device";
+            s.h.event({PlatformEvent::Type::Foreground});
+            s.h.step(2);
+        }
+        EXPECT_EQ(s.audio.voicesInUse(), 1);
+        EXPECT_GT(rms(s.audio.lastMix()).left, 0.05) << "the sound started before the device is heard";
+        EXPECT_GT(s.source->time(), 4.5f / 60.0f) << "it kept its time while the device opened";
+    }
+}
+
+TEST(AudioOutput, NoDeviceFoundInTheBackgroundRunsSilentWithOneLogLine) {
+    vtest::LogCapture log;
+    AudioOptions o;
+    o.backend = AudioBackend::OpenAL;
+    o.device = "vantor-no-such-device";
+    o.allowFallback = false;
+    o.openInBackground = true;
+    AudioScene s(o);
+    s.load();
+    s.source->play();
+    s.h.step(2);
+    s.audio.finishOpening();
+    s.h.step(1);
+    EXPECT_FALSE(s.audio.hasOutput());
+    EXPECT_EQ(s.audio.outputName(), "silent");
+    EXPECT_EQ(log.count("Audio:"), 1);
+    EXPECT_TRUE(s.source->isPlaying()) << "silence changes nothing the game sees";
+}
+
 }  // namespace

@@ -61,9 +61,16 @@ struct AudioOptions {
     int voices = 32;
     /// @brief Mixing rate of a memory device.
     int loopbackRate = 44100;
+    /// @brief Open the device on a worker thread, so the first frame does not wait for it: until it
+    /// is open the game runs silent, and a sound started meanwhile is heard from where its time has got to.
+    bool openInBackground = false;
 };
 
 /// @brief Opens the OpenAL output the options ask for; null (with `why` filled) when none opens.
-std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& options, std::string& why);
+/// With `setEnvironment` false it leaves the process environment alone (another thread may be reading
+/// it): call quietOpenAlLog() first on the main thread instead.
+std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& options, std::string& why, bool setEnvironment = true);
+/// @brief Keeps OpenAL Soft's own error lines out of the console unless its log level was asked for.
+void quietOpenAlLog();
 
 }  // namespace engine

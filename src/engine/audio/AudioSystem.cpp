@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
@@ -16,22 +17,49 @@ constexpr double kEndSlack = 1e-6;
 AudioSystem::AudioSystem(AudioOptions options) {
     if (options.backend == AudioBackend::Simulated) {
         outputName_ = "simulated";
-    } else {
-        std::string why;
-        output_ = openOpenAlOutput(options, why);
-        if (output_) {
-            outputName_ = output_->name();
-        } else {
-            outputName_ = "silent";
-            debugLog("Audio: no sound device (" + why + "); running silent");
-        }
+        return;
     }
-    if (output_) {
-        int n = output_->voiceCount();
-        voiceParams_.resize(static_cast<std::size_t>(n));
-        for (int v = n - 1; v >= 0; --v) freeVoices_.push_back(v);
+#ifndef __EMSCRIPTEN__
+    if (options.openInBackground) {
+        // Opening a device takes milliseconds (more for a sound server): the first frames go on meanwhile.
+        quietOpenAlLog();
+        outputName_ = "opening";
+        opening_ = std::async(std::launch::async, [options] {
+            Opened o;
+            o.output = openOpenAlOutput(options, o.why, false);
+            return o;
+        });
+        return;
     }
+#endif
+    std::string why;
+    adopt(openOpenAlOutput(options, why), why);
 }
+
+void AudioSystem::adopt(std::unique_ptr<AudioOutput> output, const std::string& why) {
+    output_ = std::move(output);
+    if (!output_) {
+        outputName_ = "silent";
+        debugLog("Audio: no sound device (" + why + "); running silent");
+        return;
+    }
+    outputName_ = output_->name();
+    int n = output_->voiceCount();
+    voiceParams_.assign(static_cast<std::size_t>(n), VoiceParams{});
+    freeVoices_.clear();
+    for (int v = n - 1; v >= 0; --v) freeVoices_.push_back(v);
+    // Held while it opened: it starts held. Sources already playing get voices at the next sync.
+    if (paused_) output_->setPaused(true);
+}
+
+void AudioSystem::adoptOpened(bool wait) {
+    if (!opening_.valid()) return;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened o = opening_.get();
+    adopt(std::move(o.output), o.why);
+}
+
+void AudioSystem::finishOpening() { adoptOpened(true); }
 
 AudioSystem::~AudioSystem() {
     // Components may outlive us (an engine torn down later): they must not call back into a dead system.
@@ -42,6 +70,7 @@ AudioSystem::~AudioSystem() {
     }
     for (AudioListener* l : listeners_) l->system_ = nullptr;
     if (Engine::hasCurrent()) Engine::current().withdraw<AudioSystem>(*this);
+    if (opening_.valid()) opening_.wait();  // the worker's device closes with its result
     output_.reset();
 }
 
@@ -185,6 +214,7 @@ void AudioSystem::syncSource(AudioSource& s) {
 }
 
 void AudioSystem::syncOutput(float dt) {
+    adoptOpened(false);
     if (!output_ || paused_) return;
     if (AudioListener* l = activeListener()) {
         unsigned long long version = l->transform().version();

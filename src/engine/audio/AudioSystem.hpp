@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,9 +38,13 @@ public:
     /// @brief Sends this frame's changes to the device (what each frame's last step does).
     void syncOutput(float dt);
 
-    /// @brief A sound device is making the sound (false: simulated or silent).
+    /// @brief A sound device is making the sound (false: simulated or silent, or still opening).
     bool hasOutput() const { return output_ != nullptr; }
-    /// @brief "simulated", "silent", or the device in use.
+    /// @brief A device asked to open in the background has not yet answered.
+    bool opening() const { return opening_.valid(); }
+    /// @brief Waits for a device opening in the background and takes it (tests, and leaving).
+    void finishOpening();
+    /// @brief "simulated", "silent", "opening", or the device in use.
     const std::string& outputName() const { return outputName_; }
     bool paused() const { return paused_; }
     /// @brief Sources playing now, with or without a device voice.
@@ -68,7 +73,16 @@ private:
     void syncSource(AudioSource& s);
     int acquireVoice();
 
+    struct Opened {
+        std::unique_ptr<AudioOutput> output;
+        std::string why;
+    };
+    /// Takes the device once the worker has opened it (or found none); `wait` blocks until then.
+    void adoptOpened(bool wait);
+    void adopt(std::unique_ptr<AudioOutput> output, const std::string& why);
+
     std::unique_ptr<AudioOutput> output_;
+    std::future<Opened> opening_;
     std::string outputName_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;

@@ -293,12 +293,16 @@ std::unique_ptr<AudioOutput> openDevice(const char* deviceName, const AudioOptio
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& o, std::string& why) {
+void quietOpenAlLog() {
 #ifndef __EMSCRIPTEN__
     // OpenAL Soft reads its log level once, at its first call: unless asked for, its own error lines
     // (a failed open again) stay out of the console too.
     ::setenv("ALSOFT_LOGLEVEL", "0", 0);
 #endif
+}
+
+std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& o, std::string& why, bool setEnvironment) {
+    if (setEnvironment) quietOpenAlLog();
     if (o.backend == AudioBackend::Loopback) return openLoopback(o, why);
     QuietAlsa quiet;
     if (auto out = openDevice(o.device.empty() ? nullptr : o.device.c_str(), o, why)) return out;
@@ -306,7 +310,7 @@ std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& o, std::string
     if (!o.allowFallback) return nullptr;
     // No card: OpenAL Soft's null driver plays silently and keeps real time. It is read when the
     // library first starts, so this only helps where that has not happened yet.
-    if (!std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 0);
+    if (setEnvironment && !std::getenv("ALSOFT_DRIVERS")) ::setenv("ALSOFT_DRIVERS", "null", 0);
     auto out = openDevice(nullptr, o, why);
     // The library's driver list is fixed by now: a memory device mixed each frame stands in for it.
     if (!out) out = openLoopback(o, why);
