@@ -43,6 +43,9 @@ int main() {
     // The sound device opens on a worker: the menu's first frame does not wait for it, and its music
     // is heard once the device is there.
     options.audio.openInBackground = true;
+    // Linked shader programs are kept between runs: a later start loads them instead of compiling.
+    if (std::string cache = engine::SdlPlatform::cacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); !cache.empty())
+        options.programCacheDir = cache + "/vantor/programs";
     engine::EngineSystems systems(eng, options);
     systems.renderer.vsyncHook = [&platform](bool on) { return platform.setVSync(on); };
     if (!systems.drawing) std::fprintf(stderr, "Vantor: %s (the window stays black)\n", systems.drawError.c_str());

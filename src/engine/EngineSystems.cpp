@@ -20,7 +20,8 @@ EngineSystems::EngineSystems(Engine& engine, SystemsOptions options) : engine_(&
     // Last: it takes the fingers before input sees them, and draws after the interface.
     engine.addSubsystem(adNetwork);
     if (options.draw) {
-        drawing = renderer.initDevice(options.assetDir.empty() ? Renderer::defaultAssetDirectory() : options.assetDir);
+        drawing = renderer.initDevice(options.assetDir.empty() ? Renderer::defaultAssetDirectory() : options.assetDir,
+                                      options.programCacheDir);
         if (!drawing) {
             drawError = renderer.lastError();
             debugLog("Renderer: " + drawError);

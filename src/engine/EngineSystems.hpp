@@ -19,6 +19,8 @@ struct SystemsOptions {
     bool draw = false;
     /// Where the renderer finds its font and shaders; empty = the default folder.
     std::string assetDir;
+    /// Where linked shader programs are kept between runs; empty = compiled at every start.
+    std::string programCacheDir;
     AudioOptions audio;
 };
 

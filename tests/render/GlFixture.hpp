@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
@@ -14,8 +15,9 @@ namespace vtest {
 class GlScene {
 public:
     /// @brief Opens a window of w x h (with or without alpha, multisampled or not); ok() false (and a
-    /// reason) when there is no GL.
-    GlScene(int w, int h, engine::SceneBuilder build, bool windowAlpha = true, int windowSamples = 0) {
+    /// reason) when there is no GL. Linked programs are kept in `programCacheDir` when one is given.
+    GlScene(int w, int h, engine::SceneBuilder build, bool windowAlpha = true, int windowSamples = 0,
+            const std::string& programCacheDir = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::SdlPlatform::Options o;
         o.width = w;
@@ -31,7 +33,7 @@ public:
         eng = std::make_unique<engine::Engine>(platform, engine::SceneTable{{0, "Test", std::move(build)}});
         eng->provide<engine::Renderer>(renderer);
         eng->addSubsystem(renderer);
-        if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory())) {
+        if (!renderer.initDevice(engine::Renderer::defaultAssetDirectory(), programCacheDir)) {
             reason = renderer.lastError();
             return;
         }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "GlFixture.hpp"
+#include "harness/EngineHarness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/UiDrawList.hpp"
@@ -543,6 +545,69 @@ TEST(RenderGl, MissingShaderFolderNamesTheFileAndStaysHeadless) {
     EXPECT_FALSE(r.hasDevice());
     EXPECT_NE(r.lastError().find("shaders/lit.vert"), std::string::npos) << r.lastError();
     r.render();  // no crash, nothing drawn
+}
+
+// Programs one start keeps are linked from their binaries by the next and draw the same picture; kept
+// files that are cut short or damaged are compiled again, and kept afresh.
+TEST(RenderGl, KeptProgramsDrawTheSamePictureAndDamagedOnesAreCompiledAgain) {
+    vtest::TempDir dir;
+    auto build = [](engine::Scene& s) {
+        auto& rs = s.createObject("Env").addComponent<engine::RenderSettings>();
+        rs.skyTop = Vec3(0.1f, 0.1f, 0.3f);
+        rs.skyHorizon = Vec3(0.3f, 0.2f, 0.1f);
+        rs.starDensity = 0.5f;
+        addCamera(s);
+        glowingBox(s, "Block", Vec3(-1, 0, 2), Vec3(2, 2, 1), Vec3(0.9f, 0.5f, 0.2f));
+    };
+    struct Run {
+        engine::Bitmap shot;
+        int fromCache = 0, kept = 0;
+    };
+    auto run = [&](Run& out) {
+        vtest::GlScene g(64, 48, build, true, 0, dir.path().string());
+        if (!g.ok()) return false;
+        g.renderer.setQualityLevel(0);  // scaled: every program a menu frame takes, the copy to the window too
+        g.shoot();
+        out.shot = g.shoot();
+        out.fromCache = g.renderer.programsFromCache();
+        out.kept = g.renderer.programsKept();
+        return true;
+    };
+    Run first;
+    if (!run(first)) GTEST_SKIP() << "no GL";
+    if (first.kept == 0) GTEST_SKIP() << "this driver gives no program binaries";
+    EXPECT_EQ(first.fromCache, 0);
+    Run second;
+    ASSERT_TRUE(run(second));
+    EXPECT_EQ(second.fromCache, first.kept) << "every kept program is taken up";
+    EXPECT_EQ(second.kept, 0);
+    EXPECT_EQ(second.shot.rgba, first.shot.rgba);
+
+    using Damage = void (*)(const std::filesystem::path&);
+    const struct {
+        const char* what;
+        Damage damage;
+    } damages[] = {
+        {"cut short", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
+        {"bytes of the binary changed",
+         [](const std::filesystem::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             auto size = static_cast<std::streamoff>(std::filesystem::file_size(f));
+             for (std::streamoff at = 40; at < size; at += 7) {
+                 io.seekp(at);
+                 io.put('\x5a');
+             }
+         }},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) d.damage(e.path());
+        Run again;
+        ASSERT_TRUE(run(again));
+        EXPECT_EQ(again.fromCache, 0);
+        EXPECT_EQ(again.kept, first.kept) << "compiled again and kept afresh";
+        EXPECT_EQ(again.shot.rgba, first.shot.rgba);
+    }
 }
 
 TEST(RenderGl, MissingFontNamesTheFile) {

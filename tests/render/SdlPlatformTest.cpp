@@ -264,6 +264,10 @@ TEST(SdlPlatform, ARelativeDataHomeIsIgnored) {
                           Case{"./x", "/home/p", "/home/p/.local/share"}, Case{nullptr, "/home/p", "/home/p/.local/share"},
                           Case{"", "/home/p", "/home/p/.local/share"}, Case{"data", nullptr, ""}, Case{"data", "rel", ""}})
         EXPECT_EQ(engine::SdlPlatform::dataHome(c.xdg, c.home), c.want) << (c.xdg ? c.xdg : "null");
+    // The caches (the kept shader programs) follow the same rule under their own folder.
+    for (const Case& c : {Case{"/cache", "/home/p", "/cache"}, Case{"cache", "/home/p", "/home/p/.cache"},
+                          Case{nullptr, "/home/p", "/home/p/.cache"}, Case{"", "rel", ""}})
+        EXPECT_EQ(engine::SdlPlatform::cacheHome(c.xdg, c.home), c.want) << (c.xdg ? c.xdg : "null");
 
     // End to end: from another folder, the settings still land in the home folder and nowhere else.
     vtest::TempDir home, cwd;

@@ -53,7 +53,8 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines) {
+bool GlProgram::load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines,
+                     ProgramCache* cache) {
     std::string vsPath = dir + "/shaders/" + name + ".vert", fsPath = dir + "/shaders/" + name + ".frag";
     std::string vs, fs;
     if (!readFile(vsPath, vs)) {
@@ -64,11 +65,11 @@ bool GlProgram::load(const std::string& dir, const std::string& name, std::strin
         error = "shader file not found: " + fsPath;
         return false;
     }
-    return build(vs, fs, vsPath, fsPath, error, defines);
+    return build(vs, fs, vsPath, fsPath, error, defines, cache);
 }
 
 bool GlProgram::build(const std::string& vsSource, const std::string& fsSource, const std::string& vsPath,
-                      const std::string& fsPath, std::string& error, const std::string& defines) {
+                      const std::string& fsPath, std::string& error, const std::string& defines, ProgramCache* cache) {
     std::string vs = vsSource, fs = fsSource;
     if (!defines.empty()) {
         // Variants: the defines go right after the #version line, which must stay first.
@@ -80,6 +81,14 @@ bool GlProgram::build(const std::string& vsSource, const std::string& fsSource, 
     if (id_) glDeleteProgram(id_);
     id_ = 0;
     locs_.clear();
+    if (cache && cache->enabled()) {
+        GLuint kept = glCreateProgram();
+        if (cache->load(kept, vs, fs)) {
+            id_ = kept;
+            return true;
+        }
+        glDeleteProgram(kept);
+    }
     GLuint v = compile(GL_VERTEX_SHADER, vs, vsPath, error);
     if (!v) return false;
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, fsPath, error);
@@ -90,6 +99,9 @@ bool GlProgram::build(const std::string& vsSource, const std::string& fsSource, 
     id_ = glCreateProgram();
     glAttachShader(id_, v);
     glAttachShader(id_, f);
+#ifndef __EMSCRIPTEN__
+    if (cache && cache->enabled()) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(id_);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -103,6 +115,7 @@ bool GlProgram::build(const std::string& vsSource, const std::string& fsSource, 
         id_ = 0;
         return false;
     }
+    if (cache) cache->save(id_, vs, fs);
     return true;
 }
 
@@ -120,7 +133,7 @@ bool DeferredProgram::read(const std::string& dir, const std::string& name, std:
 bool DeferredProgram::ready() {
     if (state == 0) {
         std::string error;
-        state = program.build(vs, fs, vsPath, fsPath, error) ? 1 : -1;
+        state = program.build(vs, fs, vsPath, fsPath, error, {}, cache) ? 1 : -1;
         if (state < 0) debugLog("Renderer: " + error + "; what it draws is left out");
     }
     return state > 0;
@@ -175,7 +188,7 @@ GlDevice::LitProgram* GlDevice::litProgram(const LitVariant& v) {
         if (it == lit_.end()) {
             auto p = std::make_unique<LitProgram>();
             std::string error;
-            p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, variant.defines());
+            p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, variant.defines(), programCache_.get());
             if (!p->ok) debugLog("Renderer: lit shader variant " + std::to_string(variant.key()) + " failed (" + error + ")");
             it = lit_.emplace(variant.key(), std::move(p)).first;
         }
@@ -210,7 +223,7 @@ GlDevice::~GlDevice() {
     if (frameFence_) glDeleteSync(frameFence_);
 }
 
-bool GlDevice::init(const std::string& assetDir, std::string& error) {
+bool GlDevice::init(const std::string& assetDir, std::string& error, const std::string& programCacheDir) {
     struct Row {
         GlProgram* program;
         const char* name;
@@ -229,8 +242,14 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
     // every frame and are compiled here; the lit variants, the shadow map and the rain when a frame first
     // needs them.
     if (!shadow_.read(assetDir, "shadow", error) || !rain_.read(assetDir, "rain", error)) return false;
+    if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
+    std::string driver = rendererName_;
+    for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
+        if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
+    programCache_ = std::make_unique<ProgramCache>(programCacheDir, driver);
+    shadow_.cache = rain_.cache = programCache_.get();
     for (Row r : {Row{&sky_, "sky"}, Row{&ui_, "ui"}})
-        if (!r.program->load(assetDir, r.name, error)) return false;
+        if (!r.program->load(assetDir, r.name, error, {}, programCache_.get())) return false;
 
     // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -242,7 +261,6 @@ bool GlDevice::init(const std::string& assetDir, std::string& error) {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);

@@ -14,6 +14,7 @@
 #include "engine/render/Gl.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/ProgramCache.hpp"
 
 namespace engine {
 
@@ -31,10 +32,13 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
     /// @brief Reads `<dir>/<name>.vert` and `.frag`; false with a message naming the file.
-    bool load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines = {});
+    bool load(const std::string& dir, const std::string& name, std::string& error, const std::string& defines = {},
+              ProgramCache* cache = nullptr);
     /// @brief Compiles sources already read; `defines` go into both stages right after `#version`.
+    /// With a `cache`, a binary kept from an earlier run stands in for the compile, and a fresh compile
+    /// is kept for the next.
     bool build(const std::string& vs, const std::string& fs, const std::string& vsPath, const std::string& fsPath,
-               std::string& error, const std::string& defines = {});
+               std::string& error, const std::string& defines = {}, ProgramCache* cache = nullptr);
     GLuint id() const { return id_; }
     GLint loc(const char* name);
     void use() const { glUseProgram(id_); }
@@ -55,6 +59,7 @@ private:
 struct DeferredProgram {
     GlProgram program;
     std::string vs, fs, vsPath, fsPath;
+    ProgramCache* cache = nullptr;
     int state = 0;  ///< 0 not built yet, 1 built, -1 failed (said once in the log)
     /// @brief Reads `<dir>/shaders/<name>.vert` and `.frag`; false with a message naming the file.
     bool read(const std::string& dir, const std::string& name, std::string& error);
@@ -121,8 +126,12 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    /// @brief Compiles the programs and makes the fixed resources; false with `error` naming what failed.
-    bool init(const std::string& assetDir, std::string& error);
+    /// @brief Reads the shaders, compiles those every frame uses and makes the fixed resources; false with
+    /// `error` naming what failed. Linked programs are kept in `programCacheDir` between runs (empty: not kept).
+    bool init(const std::string& assetDir, std::string& error, const std::string& programCacheDir = {});
+    /// @brief Programs linked from binaries kept by an earlier run, and programs kept for the next.
+    int programsLoaded() const { return programCache_ ? programCache_->loaded() : 0; }
+    int programsKept() const { return programCache_ ? programCache_->saved() : 0; }
 
     /// @brief Makes the offscreen targets match the window, the render scale and the sample count.
     void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize);
@@ -225,6 +234,7 @@ private:
     bool askedDirect_ = false;
     int sampleCeiling_ = 64;
     std::string rendererName_;
+    std::unique_ptr<ProgramCache> programCache_;
     // Interface batching.
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::vector<float> uiVerts_;

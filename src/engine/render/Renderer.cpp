@@ -64,11 +64,14 @@ Renderer::~Renderer() {
 
 std::string Renderer::defaultAssetDirectory() { return VANTOR_ASSET_DIR; }
 
-bool Renderer::initDevice(const std::string& assetDir) {
+int Renderer::programsFromCache() const { return gl_ ? gl_->programsLoaded() : 0; }
+int Renderer::programsKept() const { return gl_ ? gl_->programsKept() : 0; }
+
+bool Renderer::initDevice(const std::string& assetDir, const std::string& programCacheDir) {
     assetDir_ = assetDir;
     auto dev = std::make_unique<GlDevice>();
     std::string error;
-    if (!dev->init(assetDir, error)) {
+    if (!dev->init(assetDir, error, programCacheDir)) {
         lastError_ = error;
         debugLog("Renderer: " + error + "; drawing nothing");
         return false;

@@ -48,7 +48,12 @@ public:
 
     /// @brief Opens the GL device on the current context; shaders and the font come from `assetDir`.
     /// False (with lastError() naming the file or call that failed) leaves the renderer headless.
-    bool initDevice(const std::string& assetDir);
+    /// Linked programs are kept in `programCacheDir` between runs, so a later start skips their compiles
+    /// (empty: compiled at every start).
+    bool initDevice(const std::string& assetDir, const std::string& programCacheDir = {});
+    /// @brief Programs this device linked from binaries an earlier run kept, and programs it kept.
+    int programsFromCache() const;
+    int programsKept() const;
     bool hasDevice() const { return gl_ != nullptr; }
     const std::string& lastError() const { return lastError_; }
     /// @brief The asset folder the build copies shaders and the font into.

@@ -120,11 +120,21 @@ bool SdlPlatform::refusesVideoDriver(const char* driver, const char* asked) {
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-std::string SdlPlatform::dataHome(const char* xdgDataHome, const char* home) {
-    // The base-directory convention: a relative XDG_DATA_HOME is invalid and ignored.
-    if (xdgDataHome && xdgDataHome[0] == '/') return xdgDataHome;
-    if (home && home[0] == '/') return std::string(home) + "/.local/share";
+namespace {
+// The base-directory convention: a relative XDG_* folder is invalid and ignored.
+std::string baseDirectory(const char* xdg, const char* home, const char* underHome) {
+    if (xdg && xdg[0] == '/') return xdg;
+    if (home && home[0] == '/') return std::string(home) + underHome;
     return {};
+}
+}  // namespace
+
+std::string SdlPlatform::dataHome(const char* xdgDataHome, const char* home) {
+    return baseDirectory(xdgDataHome, home, "/.local/share");
+}
+
+std::string SdlPlatform::cacheHome(const char* xdgCacheHome, const char* home) {
+    return baseDirectory(xdgCacheHome, home, "/.cache");
 }
 
 SdlPlatform::SdlPlatform() = default;

@@ -66,6 +66,8 @@ public:
     static bool refusesVideoDriver(const char* driver, const char* asked);
     /// @brief The folder for per-user data: XDG_DATA_HOME when absolute, else HOME/.local/share; empty for none.
     static std::string dataHome(const char* xdgDataHome, const char* home);
+    /// @brief The folder for per-user caches: XDG_CACHE_HOME when absolute, else HOME/.cache; empty for none.
+    static std::string cacheHome(const char* xdgCacheHome, const char* home);
     /// @brief "pt-BR" from SDL's language and country, "pt" without a country, empty for none.
     static std::string localeTag(const char* language, const char* country);
 
