@@ -420,9 +420,9 @@ TEST_P(WorldReachesTheWindow, WithEveryLevelSampleCountAndWindowFormat) {
 INSTANTIATE_TEST_SUITE_P(RenderGl, WorldReachesTheWindow,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 2, 8), ::testing::Bool()));
 
-TEST(RenderGl, AWindowNoCopyReachesStillShowsTheWorldAndSaysSoOnce) {
-    // GLES copies nothing into a multisampled window: the renderer's own buffers cannot reach it at any
-    // sample count, so the world has to be drawn into the window itself.
+TEST(RenderGl, AMultisampledWindowShowsTheWorldAtEveryLevelWithoutFallingBack) {
+    // GLES blits nothing into a multisampled window; the world's picture reaches the window by a draw,
+    // which any window takes, so no level has to fall back to drawing the world into the window itself.
     std::vector<std::string> lines;
     engine::setLogSink([](std::string_view l, void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(l); },
                        &lines);
@@ -448,8 +448,7 @@ TEST(RenderGl, AWindowNoCopyReachesStillShowsTheWorldAndSaysSoOnce) {
     VANTOR_REQUIRE_GL(g);
     if (windowSamples == 0) GTEST_SKIP() << "this driver gives no multisampled window";
     std::erase_if(lines, [](const std::string& l) { return l.rfind("Renderer:", 0) != 0; });
-    ASSERT_EQ(lines.size(), 1u) << "one line when the renderer falls back";
-    EXPECT_NE(lines[0].find("straight into the window"), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 // A software renderer draws each level at its software share (level 2 below its own full size); a share

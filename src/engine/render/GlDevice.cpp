@@ -241,13 +241,14 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     // Every source is read now, so a missing file shows at start-up. The sky and the interface draw in
     // every frame and are compiled here; the lit variants, the shadow map and the rain when a frame first
     // needs them.
-    if (!shadow_.read(assetDir, "shadow", error) || !rain_.read(assetDir, "rain", error)) return false;
+    if (!shadow_.read(assetDir, "shadow", error) || !rain_.read(assetDir, "rain", error) || !copy_.read(assetDir, "copy", error))
+        return false;
     if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     std::string driver = rendererName_;
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
     programCache_ = std::make_unique<ProgramCache>(programCacheDir, driver);
-    shadow_.cache = rain_.cache = programCache_.get();
+    shadow_.cache = rain_.cache = copy_.cache = programCache_.get();
     for (Row r : {Row{&sky_, "sky"}, Row{&ui_, "ui"}})
         if (!r.program->load(assetDir, r.name, error, {}, programCache_.get())) return false;
 
@@ -305,8 +306,8 @@ void GlDevice::releaseTargets() {
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+    if (pictureTex_) glDeleteTextures(1, &pictureTex_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = pictureTex_ = 0;
 }
 
 bool GlDevice::makeTargets(std::string& why) {
@@ -316,12 +317,27 @@ bool GlDevice::makeTargets(std::string& why) {
         why = std::string("the ") + what + " framebuffer is incomplete (status " + std::to_string(status) + ")";
         return false;
     };
+    // The texture the window's copy reads: scaled by its filter, or texel for pixel at the window's size.
+    glGenTextures(1, &pictureTex_);
+    glBindTexture(GL_TEXTURE_2D, pictureTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetW_, targetH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLint filter = targetW_ == windowW_ && targetH_ == windowH_ ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, targetW_, targetH_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (samples_ > 0) {
+        glGenRenderbuffers(1, &sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, targetW_, targetH_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureTex_, 0);
+    }
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, targetW_, targetH_);
@@ -330,13 +346,10 @@ bool GlDevice::makeTargets(std::string& why) {
     if (ok && samples_ > 0) {
         // GLES and WebGL2 resolve multisampled pixels only into a buffer of the same size and format,
         // and the window's format is not ours to choose (a browser page has no alpha): resolve into our
-        // own copy, which the next blit may then scale and convert.
+        // own copy, which the window's copy then scales.
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetW_, targetH_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureTex_, 0);
         ok = complete("resolve");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -354,7 +367,10 @@ bool GlDevice::targetsReachWindow(std::string& why) {
     glViewport(0, 0, targetW_, targetH_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    presentWorld();
+    if (!presentWorld()) {
+        why = "the program that copies the world to the window does not compile";
+        return false;
+    }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         why = "the copy to the window fails (GL error " + std::to_string(err) + ")";
@@ -752,22 +768,29 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     }
 }
 
-void GlDevice::presentWorld() {
-    if (direct_) return;
-    GLuint src = sceneFbo_;
+bool GlDevice::presentWorld() {
+    if (direct_) return true;
+    if (!copy_.ready()) return false;
     if (samples_ > 0 && resolveFbo_) {
         // The resolve: same size, same format, no scaling (the only kind GLES and WebGL2 accept).
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        src = resolveFbo_;
     }
-    bool same = targetW_ == windowW_ && targetH_ == windowH_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW_, windowH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    GlProgram& copy = copy_.program;
+    copy.use();
+    copy.set("uPicture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pictureTex_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    return true;
 }
 
 const GlDevice::Glyph* GlDevice::glyph(Font& font, int glyphIndex, int px) {

@@ -146,8 +146,9 @@ public:
     void drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool first, Vec4 clearColor, bool drawSky,
                     const FrameEnvironment& env, const FrameLights& lights, const std::vector<DrawBatch>& batches,
                     const std::vector<RainDraw>& rain, int& drawCalls, int& instances, int& triangles);
-    /// @brief Resolves the multisampled picture and scales it onto the window.
-    void presentWorld();
+    /// @brief Resolves the multisampled picture and draws it, scaled, onto the window; false when the
+    /// program that copies it cannot be compiled.
+    bool presentWorld();
     /// @brief Draws the interface list on the window at full resolution.
     void drawUi(const UiDrawList& list, Font* font);
     /// @brief Ends the frame: waits until the frame before this one is drawn, then hands this one's
@@ -208,7 +209,7 @@ private:
     void makeCheckedTargets();
 
     GlProgram sky_, ui_;
-    DeferredProgram shadow_, rain_;
+    DeferredProgram shadow_, rain_, copy_;
     std::string litVs_, litFs_, litVsPath_, litFsPath_;
     std::unordered_map<unsigned, std::unique_ptr<LitProgram>> lit_;
     unsigned pass_ = 0;
@@ -225,7 +226,10 @@ private:
     GLuint emptyVao_ = 0;
     // Offscreen targets.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint resolveFbo_ = 0;
+    /// The world's finished picture as a texture (the scene's colour, or its resolve when multisampled),
+    /// drawn onto the window by copy_: a driver's scaling blit can cost a software renderer far more.
+    GLuint pictureTex_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0, shadowColor_ = 0;
     int shadowSize_ = 0;
     int windowW_ = 0, windowH_ = 0, targetW_ = 0, targetH_ = 0, samples_ = -1, maxSamples_ = 0;
