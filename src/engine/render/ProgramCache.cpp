@@ -14,8 +14,11 @@
 namespace engine {
 namespace {
 
+constexpr std::uint64_t kNameSeed = 0xcbf29ce484222325ull;
+#ifndef __EMSCRIPTEN__
+// The browser has no program binaries: only the desktop reads and writes the files.
+constexpr std::uint64_t kCheckSeed = 0x84222325cbf29ce4ull;
 constexpr char kMagic[4] = {'V', 'P', 'B', '1'};
-constexpr std::uint64_t kNameSeed = 0xcbf29ce484222325ull, kCheckSeed = 0x84222325cbf29ce4ull;
 
 struct Header {
     char magic[4];
@@ -23,6 +26,7 @@ struct Header {
     std::uint64_t check;
     std::uint64_t size;
 };
+#endif
 
 }  // namespace
 
