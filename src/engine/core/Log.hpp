@@ -3,7 +3,8 @@
 
 namespace engine {
 
-/// @brief Writes one line to the debug log (the platform's; standard error by default).
+/// @brief Writes one line to the debug log (the platform's; standard error by default). Any thread may
+/// call it: lines reach the sink one at a time.
 void debugLog(std::string_view line);
 /// @brief True in a debug build.
 bool isDebugBuild();
