@@ -239,4 +239,55 @@ TEST(AudioOutput, NoDeviceFoundInTheBackgroundRunsSilentWithOneLogLine) {
     EXPECT_TRUE(s.source->isPlaying()) << "silence changes nothing the game sees";
 }
 
+// The menu's music is 10 MB: when the scene that played a clip is unloaded, the clip and its device
+// copy go with it, before the next scene is built, whether that scene comes in one call or in steps.
+// A scene loaded again makes its clip anew and is heard again.
+class SceneSounds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SceneSounds, GoWithTheirSceneAndAReloadedSceneIsHeardAgain) {
+    const bool staged = GetParam();
+    AudioSystem audio(loopback());
+    ASSERT_TRUE(audio.hasOutput());
+    AudioSource* source = nullptr;
+    std::weak_ptr<const AudioClip> heldWhileBuilding;
+    bool goneBeforeBuild = false;
+    auto music = [&](Scene& sc) {
+        source = &sc.createObject("music").addComponent<AudioSource>();
+        source->clip = vtest::toneClip(2.0f);
+        source->loop = true;
+        source->playOnEnable = true;
+    };
+    auto quiet = [&](Scene& sc) {
+        goneBeforeBuild = heldWhileBuilding.expired();
+        source = &sc.createObject("quiet").addComponent<AudioSource>();
+    };
+    SceneEntry quietRow{1, "Quiet", quiet};
+    if (staged) quietRow.steps = [&] { return std::vector<BuildStep>{{quiet, 1.0f}, {[](Scene&) {}, 1.0f}}; };
+    vtest::EngineHarness h({{0, "Music", music}, quietRow});
+    h.engine.addSubsystem(audio);
+    h.engine.provide<engine::AudioSystem>(audio);
+    h.load(0);
+    h.step(3);
+    ASSERT_GT(rms(audio.lastMix()).left, 0.05);
+    heldWhileBuilding = source->clip;
+
+    h.load(1);
+    // In steps, the old scene plays on while the new one is built; in one call it is gone first.
+    EXPECT_EQ(goneBeforeBuild, !staged);
+    EXPECT_TRUE(heldWhileBuilding.expired()) << "the device still holds the unloaded scene's clip";
+    h.step(2);
+    EXPECT_LT(rms(audio.lastMix()).left, 1e-4);
+    source->clip = vtest::toneClip(2.0f, 220.0f);
+    source->loop = true;
+    source->play();
+    h.step(3);
+    EXPECT_GT(rms(audio.lastMix()).left, 0.05) << "a new clip after the unload is heard";
+
+    h.load(0);
+    h.step(3);
+    EXPECT_GT(rms(audio.lastMix()).left, 0.05) << "the scene loaded again is heard again";
+}
+
+INSTANTIATE_TEST_SUITE_P(OneCallAndStaged, SceneSounds, ::testing::Bool());
+
 }  // namespace

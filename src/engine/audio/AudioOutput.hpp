@@ -38,6 +38,8 @@ public:
     virtual void setPaused(bool paused) = 0;
     /// @brief Listener placement in engine coordinates (forward is +z).
     virtual void setListener(Vec3 position, Vec3 forward, Vec3 up) = 0;
+    /// @brief Frees the device's copies of clips the game holds no more.
+    virtual void collect() {}
     /// @brief Called once per frame after all changes; a memory device mixes `dt` seconds here.
     virtual void endFrame(float /*dt*/) {}
     /// @brief A memory device's last mixed block (interleaved stereo), empty otherwise.

@@ -109,6 +109,10 @@ void AudioSystem::beginFrame(const std::vector<PlatformEvent>& /*events*/) {
     if (Engine::hasCurrent()) advance(Engine::current().time().deltaTime);
 }
 
+void AudioSystem::afterSceneUnload() {
+    if (output_) output_->collect();
+}
+
 void AudioSystem::endFrame() { syncOutput(Engine::hasCurrent() ? Engine::current().time().deltaTime : 0.0f); }
 
 void AudioSystem::advance(double dt) {

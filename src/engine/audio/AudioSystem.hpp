@@ -26,6 +26,8 @@ public:
 
     void beginFrame(const std::vector<PlatformEvent>& events) override;
     void endFrame() override;
+    /// @brief The sounds of the scene just unloaded leave the device with it (the menu's music, 10 MB).
+    void afterSceneUnload() override;
     /// @brief Going to the background holds every sound where it is; coming back resumes them.
     void onBackground(bool inBackground) override;
     /// @brief Holds every sound where it is while something covers the game (an advertisement);

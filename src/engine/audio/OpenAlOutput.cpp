@@ -191,10 +191,12 @@ private:
     }
 
     ALuint bufferFor(const AudioClipPtr& clip) {
-        if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.id;
-        // Before every upload: a clip the game has let go (the menu's music once a match loads) frees its
-        // buffer at the next new sound, not 64 sounds later. The cache holds a few dozen entries.
-        prune();
+        // A live entry is this clip; an expired one belonged to a clip freed at the same address.
+        if (auto it = buffers_.find(clip.get()); it != buffers_.end() && !it->second.clip.expired())
+            return it->second.id;
+        // Before every upload: a clip the game let go frees its buffer at the next new sound, not 64
+        // sounds later. The cache holds a few dozen entries.
+        collect();
         std::vector<std::int16_t> pcm(clip->samples.size());
         std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float x) {
             float c = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
@@ -204,14 +206,16 @@ private:
         alGenBuffers(1, &id);
         alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
                      clip->sampleRate);
-        buffers_.emplace(clip.get(), Buffer{clip, id});
+        buffers_[clip.get()] = Buffer{clip, id};
         return id;
     }
 
-    // Clips held by nobody but this cache are gone from the game: free their buffers.
-    void prune() {
+    // Clips the game holds no more: their samples went with their last holder; their buffers go now.
+    // (A stopped voice has let go of its buffer, and a playing one keeps its clip alive.)
+    void collect() override {
+        makeCurrent();
         for (auto it = buffers_.begin(); it != buffers_.end();) {
-            if (it->second.clip.use_count() == 1) {
+            if (it->second.clip.expired()) {
                 alDeleteBuffers(1, &it->second.id);
                 it = buffers_.erase(it);
             } else {
@@ -221,7 +225,9 @@ private:
     }
 
     struct Buffer {
-        AudioClipPtr clip;  ///< kept so the key stays valid while the buffer exists
+        // Not a share in the clip: the samples go as soon as the game lets the clip go, and the device
+        // copy follows at the next collect().
+        std::weak_ptr<const AudioClip> clip;
         ALuint id = 0;
     };
 

@@ -16,6 +16,9 @@ Engine::Engine(Platform& platform, SceneTable table)
     previous_ = gCurrent;
     gCurrent = this;
     scenes_ = std::make_unique<SceneManager>(std::move(table));
+    scenes_->setUnloadListener([this] {
+        for (Subsystem* s : subsystems_) s->afterSceneUnload();
+    });
     settings_ = std::make_unique<SettingsStore>(platform.openSettingsStorage());
 }
 

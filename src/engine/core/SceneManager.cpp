@@ -117,6 +117,7 @@ bool SceneManager::applyPendingLoad() {
         if (!req.entry->steps) {
             active_.reset();
             compactBehaviours();
+            if (unloaded_) unloaded_();
             active_ = std::make_unique<Scene>(*this, req.entry->name, req.entry->buildIndex);
             building_ = active_.get();
             req.entry->build(*active_);
@@ -153,6 +154,7 @@ bool SceneManager::applyPendingLoad() {
     std::unique_ptr<Staged> finished = std::move(staged_);
     active_.reset();
     compactBehaviours();
+    if (unloaded_) unloaded_();
     active_ = std::move(finished->scene);
     goLive(*active_);
     finished->request.op->done_ = true;

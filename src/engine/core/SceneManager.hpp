@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     }
 
     const SceneTable& table() const { return table_; }
+    /// @brief Called during a load right after the scene it replaces is destroyed.
+    void setUnloadListener(std::function<void()> listener) { unloaded_ = std::move(listener); }
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
     // Frame steps, called by the engine in order.
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<Request> pending_;
     std::vector<Behaviour*> behaviours_;
+    std::function<void()> unloaded_;
     bool behavioursDirty_ = false;
     bool anyDestroyed_ = false;
 };

@@ -15,6 +15,9 @@ public:
     virtual void filterEvents(std::vector<PlatformEvent>& /*events*/) {}
     /// @brief Step 1: this frame's platform events (input snapshot, pointer routing).
     virtual void beginFrame(const std::vector<PlatformEvent>& /*events*/) {}
+    /// @brief Step 2, once a load has destroyed the scene it replaces (before a one-call build, or as a
+    /// staged build is swapped in): device copies only that scene used can go before the next one needs room.
+    virtual void afterSceneUnload() {}
     /// @brief Step 6: after the late updates (physics sync and trigger entries).
     virtual void afterLateUpdate() {}
     /// @brief Step 8: draw.

@@ -976,13 +976,14 @@ void GlDevice::readWindow(Bitmap& out) {
     out = Bitmap(windowW_, windowH_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> rows(out.rgba.size());
-    glReadPixels(0, 0, windowW_, windowH_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // GL reads bottom row first; bitmaps keep the top row first.
+    glReadPixels(0, 0, windowW_, windowH_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    // GL reads bottom row first; bitmaps keep the top row first. Turned over in place: a second
+    // window-sized copy is 3.7 MB at 720p.
     auto stride = static_cast<std::size_t>(windowW_) * 4;
-    for (int y = 0; y < windowH_; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride],
-                    &rows[static_cast<std::size_t>(windowH_ - 1 - y) * stride], stride);
+    for (int y = 0, z = windowH_ - 1; y < z; ++y, --z)
+        std::swap_ranges(out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride),
+                         out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * stride),
+                         out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(z) * stride));
 }
 
 }  // namespace engine

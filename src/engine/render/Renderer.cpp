@@ -290,6 +290,10 @@ void Renderer::updateVisibility(const std::vector<Camera*>& cameras) {
     }
 }
 
+void Renderer::afterSceneUnload() {
+    if (gl_) gl_->collectGarbage();
+}
+
 void Renderer::render() {
     std::vector<Camera*> cameras = activeCameras();
     updateVisibility(cameras);

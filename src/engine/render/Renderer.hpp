@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bitmap.hpp"
@@ -61,6 +62,9 @@ public:
 
     /// @brief Step 8: visibility for every camera, then (with a device) world, rain and interface.
     void render() override;
+    /// @brief The meshes and pictures of the scene just unloaded leave the device with it, before the
+    /// next scene draws its first frame (and not some hundred frames later).
+    void afterSceneUnload() override;
 
     /// @brief Sets the quality level 0..2 with all it brings, including its own anti-aliasing; other
     /// values are ignored. The level's samples are a ceiling: the device takes what it can afford
@@ -96,6 +100,8 @@ public:
     /// of a long run on a slow device).
     void setDrawing(bool on) { drawing_ = on; }
     const Bitmap& lastCapture() const { return capture_; }
+    /// @brief Hands the last capture over, leaving none.
+    Bitmap takeCapture() { return std::exchange(capture_, Bitmap{}); }
 
     struct Stats {
         int drawables = 0;   ///< registered
