@@ -302,86 +302,93 @@ int main(int argc, char** argv) {
                      args.scene.c_str());
         return 64;
     }
-    engine::Engine eng(platform, table);
-    engine::SystemsOptions systemsOptions;
-    systemsOptions.draw = true;
-    systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::OpenAL : engine::AudioBackend::Simulated;
-    engine::EngineSystems systems(eng, systemsOptions);
-    systems.input.setPadMap(vocab::padMap());
-    if (!systems.drawing) {
-        std::fprintf(stderr, "vantor_screenshot: %s\n", systems.drawError.c_str());
-        return 3;
-    }
-    engine::Renderer& renderer = systems.renderer;
-    renderer.setQualityLevel(args.quality);
-    if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
-    if (args.scale > 0) renderer.setRenderScale(args.scale);
-    if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
-    // The shot's skin is the shot's alone: the player's own choice is put back afterwards.
-    const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
-    const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
-    if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
-    if (args.difficulty >= 0) shared::MainMenu.currentDifficulty = args.difficulty;
-    if (args.rain == 0 || args.rain == 1) game::world_random::seed(seedFor(args.rain));
-    float dt = 1.0f / static_cast<float>(args.fps);
-    if (args.viaMenu > 0) {
-        // What a match holds after the menu: the menu's scene, music and pictures made, then let go.
-        eng.scenes().loadSceneAsync("menu");
-        for (long i = 0, n = static_cast<long>(args.viaMenu * args.fps + 0.5); i <= n; ++i) eng.frame(dt);
-    }
-    eng.scenes().loadSceneAsync(args.scene);
-    auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
-    auto adFrame = args.ad > 0 ? std::max(0L, frames - static_cast<long>(args.ad * args.fps + 0.5)) : -1L;
-    const bool midLoad = args.panel == "loading";
-    bool midLoadTaken = false;
-    for (long i = 0; i <= frames; ++i) {
-        if (i == 1 && !args.panel.empty() && !content::menu::openPanel(eng.scenes(), args.panel)) {
-            std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
-            return 64;
+    // The picture leaves the match before it is written: encoding it is no part of a match's memory.
+    engine::Bitmap shot;
+    engine::Renderer::Stats st;
+    int samples = 0;
+    {
+        engine::Engine eng(platform, table);
+        engine::SystemsOptions systemsOptions;
+        systemsOptions.draw = true;
+        systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::OpenAL : engine::AudioBackend::Simulated;
+        engine::EngineSystems systems(eng, systemsOptions);
+        systems.input.setPadMap(vocab::padMap());
+        if (!systems.drawing) {
+            std::fprintf(stderr, "vantor_screenshot: %s\n", systems.drawError.c_str());
+            return 3;
         }
-        if (midLoad && i > 0) {
-            // The shot of the loading panel is the first frame after its bar passes 40 %, steps still to run.
-            auto* maps = eng.scenes().findObjectOfType<game::MapsMenu>();
-            if (midLoadTaken || !maps) break;
-            if (maps->loadingBar && maps->loadingBar->value() >= 0.4f) {
-                std::printf("loading bar at %.2f\n", maps->loadingBar->value());
-                renderer.captureNextFrame();
-                midLoadTaken = true;
+        engine::Renderer& renderer = systems.renderer;
+        renderer.setQualityLevel(args.quality);
+        if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
+        if (args.scale > 0) renderer.setRenderScale(args.scale);
+        if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
+        // The shot's skin is the shot's alone: the player's own choice is put back afterwards.
+        const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
+        const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
+        if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
+        if (args.difficulty >= 0) shared::MainMenu.currentDifficulty = args.difficulty;
+        if (args.rain == 0 || args.rain == 1) game::world_random::seed(seedFor(args.rain));
+        float dt = 1.0f / static_cast<float>(args.fps);
+        if (args.viaMenu > 0) {
+            // What a match holds after the menu: the menu's scene, music and pictures made, then let go.
+            eng.scenes().loadSceneAsync("menu");
+            for (long i = 0, n = static_cast<long>(args.viaMenu * args.fps + 0.5); i <= n; ++i) eng.frame(dt);
+        }
+        eng.scenes().loadSceneAsync(args.scene);
+        auto frames = static_cast<long>(args.seconds * args.fps + 0.5);
+        auto adFrame = args.ad > 0 ? std::max(0L, frames - static_cast<long>(args.ad * args.fps + 0.5)) : -1L;
+        const bool midLoad = args.panel == "loading";
+        bool midLoadTaken = false;
+        for (long i = 0; i <= frames; ++i) {
+            if (i == 1 && !args.panel.empty() && !content::menu::openPanel(eng.scenes(), args.panel)) {
+                std::fprintf(stderr, "vantor_screenshot: unknown panel \"%s\"\n", args.panel.c_str());
+                return 64;
             }
+            if (midLoad && i > 0) {
+                // The shot of the loading panel is the first frame after its bar passes 40 %, steps still to run.
+                auto* maps = eng.scenes().findObjectOfType<game::MapsMenu>();
+                if (midLoadTaken || !maps) break;
+                if (maps->loadingBar && maps->loadingBar->value() >= 0.4f) {
+                    std::printf("loading bar at %.2f\n", maps->loadingBar->value());
+                    renderer.captureNextFrame();
+                    midLoadTaken = true;
+                }
+                eng.frame(dt);
+                continue;
+            }
+            // A second early, so the counter has measured a few refreshes by the shot.
+            if (i == std::max(1L, frames - args.fps) && args.fpsLabel)
+                if (auto* counter = eng.scenes().findObjectOfType<game::FrameRate>(true)) counter->object().setActive(true);
+            if (i == frames) {
+                stageForest(eng, args);
+                renderer.captureNextFrame();
+            }
+            if (i == 1 && args.banner) {
+                systems.adNetwork.setBannerPosition(engine::BannerPosition::TopCenter);
+                systems.adNetwork.showBanner("banner");
+            }
+            if (i == adFrame) {
+                // The network as a player meets it once loaded; a scene without a manager starts it here.
+                systems.adNetwork.initialize("0000000", true);
+                systems.adNetwork.setReady(true);
+                systems.adNetwork.show("interstitial");
+            }
+            stage(eng, args);
+            if (args.at && i + 20 >= frames) placePlayer(eng, args);
             eng.frame(dt);
-            continue;
         }
-        // A second early, so the counter has measured a few refreshes by the shot.
-        if (i == std::max(1L, frames - args.fps) && args.fpsLabel)
-            if (auto* counter = eng.scenes().findObjectOfType<game::FrameRate>(true)) counter->object().setActive(true);
-        if (i == frames) {
-            stageForest(eng, args);
-            renderer.captureNextFrame();
-        }
-        if (i == 1 && args.banner) {
-            systems.adNetwork.setBannerPosition(engine::BannerPosition::TopCenter);
-            systems.adNetwork.showBanner("banner");
-        }
-        if (i == adFrame) {
-            // The network as a player meets it once loaded; a scene without a manager starts it here.
-            systems.adNetwork.initialize("0000000", true);
-            systems.adNetwork.setReady(true);
-            systems.adNetwork.show("interstitial");
-        }
-        stage(eng, args);
-        if (args.at && i + 20 >= frames) placePlayer(eng, args);
-        eng.frame(dt);
+        if (args.skin >= 0 && (hadSkin || ownSkin != args.skin)) eng.settings().setInt(keys::skinSelected.name, ownSkin);
+        shot = renderer.takeCapture();
+        st = renderer.stats();
+        samples = renderer.activeSamples();
     }
-    if (args.skin >= 0 && (hadSkin || ownSkin != args.skin)) eng.settings().setInt(keys::skinSelected.name, ownSkin);
-    const engine::Bitmap& shot = renderer.lastCapture();
     if (shot.width == 0 || !stbi_write_png(args.out.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
         std::fprintf(stderr, "vantor_screenshot: could not write %s\n", args.out.c_str());
         return 4;
     }
-    const auto& st = renderer.stats();
     std::printf("%s: %dx%d, %d of %d drawables visible, %d draw calls, %d triangles, %d instances, %d rain streaks, %d samples\n",
                 args.out.c_str(), shot.width, shot.height, st.visible, st.drawables, st.drawCalls, st.triangles, st.instances,
-                st.rainStreaks, renderer.activeSamples());
+                st.rainStreaks, samples);
     RegionStats world = worldRegion(shot);
     std::printf("world region: mean grey %.1f, %d colours, %.1f%% black\n", world.mean, world.colours,
                 world.black * 100.0);
