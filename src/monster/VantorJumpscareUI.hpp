@@ -1,5 +1,6 @@
 #pragma once
-#include <vector>
+#include <cstddef>
+#include <functional>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Bitmap.hpp"
@@ -11,9 +12,15 @@ namespace game {
 class VantorJumpscareUI : public engine::Behaviour {
 public:
     engine::Image* vantorJumpscareUI = nullptr;       // scene
-    std::vector<engine::BitmapPtr> vantorSpritesUI;   // scene: one per skin index, 0 the default
+    std::size_t skinCount = 0;                        // scene
+    /// scene: a skin's face by index, 0 the default; asked for only when that skin is chosen
+    std::function<engine::BitmapPtr(std::size_t)> faceOf;
 
     void update() override;
+
+private:
+    std::size_t applied_ = ~std::size_t{0};
+    engine::BitmapPtr face_;
 };
 
 }  // namespace game

@@ -15,11 +15,12 @@ std::size_t VantorSkin::chosenSkin(std::size_t skinCount) {
 }
 
 void VantorSkin::update() {
-    if (skins.empty()) return;
-    const std::size_t index = chosenSkin(skins.size());
-    const Look& look = skins[index];
+    if (skinCount == 0 || !lookOf) return;
+    const std::size_t index = chosenSkin(skinCount);
     if (index != applied_) {
+        const Look look = lookOf(index);
         applied_ = index;
+        glows_ = look.glow != nullptr;
         if (vantorMaterial) {
             vantorMaterial->texture = look.texture;
             vantorMaterial->emission = look.pallor;
@@ -31,7 +32,7 @@ void VantorSkin::update() {
         }
     }
     // The face glows only where there is a body to glow in: hidden with it at a re-teleport or revive.
-    if (glow) glow->setEnabled(look.glow && body && body->enabled());
+    if (glow) glow->setEnabled(glows_ && body && body->enabled());
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-#include <vector>
+#include <cstddef>
+#include <functional>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/render/Material.hpp"
@@ -22,7 +23,10 @@ public:
     engine::MaterialPtr vantorMaterial;             // scene: the body's material
     engine::MeshRenderer* body = nullptr;           // scene
     engine::MeshRenderer* glow = nullptr;           // scene: eyes and the like, on their own material
-    std::vector<Look> skins;                        // scene: in skin-index order
+    std::size_t skinCount = 0;                      // scene
+    /// scene: the look of a skin by index, asked for only when that skin is put on (each is megabytes
+    /// of pixels, and a match wears one)
+    std::function<Look(std::size_t)> lookOf;
 
     /// The skin index in use: the stored choice, 0 without one or for a number of no skin.
     static std::size_t chosenSkin(std::size_t skinCount);
@@ -31,6 +35,7 @@ public:
 
 private:
     std::size_t applied_ = ~std::size_t{0};
+    bool glows_ = false;
 };
 
 }  // namespace game

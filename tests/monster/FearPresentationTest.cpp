@@ -116,7 +116,7 @@ TEST_P(SkinChoice, FaceAndFigureFollowTheStoredSkin) {
     auto& store = h.engine.settings();
     if (c.stored) store.setInt(keys::skinSelected.name, c.value);
     h.step();
-    const auto& art = content::vantor::skins()[static_cast<std::size_t>(c.expected)];
+    const auto& art = content::vantor::skin(c.expected);
     EXPECT_EQ(vantor.jumpscareImage->sprite, art.jumpscare);
     EXPECT_EQ(vantor.body->material()->texture, art.texture);
     EXPECT_EQ(vantor.body->mesh(), art.body);
@@ -142,7 +142,8 @@ TEST_F(VantorTest, TheGlowHidesWithTheBody) {
 }
 
 TEST(VantorArt, FiguresStandAboutTwoPointSixTallWithPicturesForEverySkin) {
-    for (const auto& s : content::vantor::skins()) {
+    for (int skin = 0; skin < content::vantor::kSkinCount; ++skin) {
+        const auto& s = content::vantor::skin(skin);
         ASSERT_TRUE(s.body && s.texture && s.glow && s.jumpscare);
         const Bounds& b = s.body->bounds();
         EXPECT_NEAR(b.min.y, 0.0f, 0.03f);

@@ -11,6 +11,7 @@
 #include "content/prefabs/Pages.hpp"
 #include "content/prefabs/ReviveMenu.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
+#include "monster/VantorSkin.hpp"
 
 namespace content {
 
@@ -103,9 +104,10 @@ MatchRig makeMatch(engine::Scene& scene, const MapLayout& layout) {
 std::vector<engine::BuildStep> matchSteps(std::vector<engine::BuildStep> prepare,
                                           std::function<const MapLayout&()> layout) {
     std::vector<engine::BuildStep> steps = std::move(prepare);
-    // The monster's figures and textures are the heaviest thing a first load makes (about half a
-    // second here): a frame of their own, then its pictures and sounds, made once per process/engine.
-    steps.push_back({[](engine::Scene&) { vantor::skins(); }, 4.0f});
+    // The monster's figure and textures (of the skin chosen) are the heaviest thing a first load makes:
+    // a frame of their own, then its pictures and sounds, made once per process/engine.
+    steps.push_back({[](engine::Scene&) { vantor::skin(static_cast<int>(game::VantorSkin::chosenSkin(vantor::kSkinCount))); },
+                     4.0f});
     steps.push_back({[](engine::Scene&) {
                          vantor::staticNoise();
                          vantor::deathStatic();

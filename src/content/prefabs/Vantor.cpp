@@ -62,7 +62,8 @@ void animateSnow(engine::Image& image, float window, const std::string& flag) {
 
 VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorOptions& options) {
     VantorRig rig;
-    const auto& art = vantor::skins();
+    // Only the skin chosen now is made; another is made should the choice change.
+    const auto& art = vantor::skin(static_cast<int>(game::VantorSkin::chosenSkin(vantor::kSkinCount)));
     auto& bank = SoundBank::shared();
 
     auto& root = scene.createObject("Vantor");
@@ -75,17 +76,17 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     shape.center = Vec3(0, vantor::kHeight * 0.5f, 0);
     rig.root = &root;
 
-    auto material = engine::makeMaterial({1, 1, 1, 1}, art[vantor::kDefaultSkin].texture);
+    auto material = engine::makeMaterial({1, 1, 1, 1}, art.texture);
     material->specular = 0.2f;  // a damp sheen when the light finds it
     material->doubleSided = true;
     auto& bodyObject = scene.createObject("Vantor Body", &root);
-    rig.body = &bodyObject.addComponent<engine::MeshRenderer>(art[vantor::kDefaultSkin].body, material);
+    rig.body = &bodyObject.addComponent<engine::MeshRenderer>(art.body, material);
 
     auto glowMaterial = engine::makeMaterial({0, 0, 0, 1});
-    glowMaterial->emission = art[vantor::kDefaultSkin].glowColor;
+    glowMaterial->emission = art.glowColor;
     glowMaterial->castsShadow = false;
     auto& glowObject = scene.createObject("Vantor Eyes", &root);
-    rig.glow = &glowObject.addComponent<engine::MeshRenderer>(art[vantor::kDefaultSkin].glow, glowMaterial);
+    rig.glow = &glowObject.addComponent<engine::MeshRenderer>(art.glow, glowMaterial);
 
     auto& eye = scene.createObject("Vantor Ray Origin", &root);
     eye.transform().setLocalPosition(vantor::kEyePoint);
@@ -106,7 +107,11 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     skin.vantorMaterial = material;
     skin.body = rig.body;
     skin.glow = rig.glow;
-    for (const auto& s : art) skin.skins.push_back({s.texture, s.body, s.glow, s.glowColor, s.pallor});
+    skin.skinCount = vantor::kSkinCount;
+    skin.lookOf = [](std::size_t i) {
+        const vantor::SkinArt& s = vantor::skin(static_cast<int>(i));
+        return game::VantorSkin::Look{s.texture, s.body, s.glow, s.glowColor, s.pallor};
+    };
 
     // The fear effects. The static lies under the controls, so a frightened player can still find
     // the stick and the run button; the face and the death static cover everything.
@@ -128,7 +133,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     animateSnow(*rig.staticImage, 0.5f, "");
 
     rig.jumpscareImage = &fullScreenImage(scene, "Vantor Jumpscare", canvasObject);
-    rig.jumpscareImage->sprite = art[vantor::kDefaultSkin].jumpscare;
+    rig.jumpscareImage->sprite = art.jumpscare;
     rig.jumpscareImage->object().setActive(false);
 
     rig.deadStaticImage = &fullScreenImage(scene, "Dead Static", canvasObject);
@@ -154,7 +159,8 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
 
     auto& faces = canvasObject.addComponent<game::VantorJumpscareUI>();
     faces.vantorJumpscareUI = rig.jumpscareImage;
-    for (const auto& s : art) faces.vantorSpritesUI.push_back(s.jumpscare);
+    faces.skinCount = vantor::kSkinCount;
+    faces.faceOf = [](std::size_t i) { return vantor::skin(static_cast<int>(i)).jumpscare; };
     rig.jumpscareUI = &faces;
 
     // A handful of trigger volumes, stood on the map's no-go places near the Vantor after each teleport.

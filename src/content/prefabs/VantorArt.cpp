@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "content/render/Textures.hpp"
@@ -529,23 +530,46 @@ engine::BitmapPtr darkFace() {
     }, 92);
 }
 
+// The long figure is the default's and the dark one's.
+struct LongFigure {
+    Mat4 headPlace{1};
+    MeshPtr body;
+};
+const LongFigure& longFigureArt() {
+    static const LongFigure figure = [] {
+        LongFigure f;
+        f.body = longFigure(f.headPlace);
+        return f;
+    }();
+    return figure;
+}
+
+SkinArt makeSkin(int index) {
+    if (index == kPumpkinSkin) {
+        Mat4 place;
+        MeshPtr body = pumpkinFigure(place);
+        return {body, pumpkinTexture(), carvedGlow(place), Vec3(1.6f, 0.75f, 0.15f), Vec3(0.018f, 0.014f, 0.01f),
+                pumpkinFace()};
+    }
+    const LongFigure& f = longFigureArt();
+    if (index == kDarkSkin)
+        return {f.body, darkTexture(), socketEyes(f.headPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f), Vec3(2.2f, 1.3f, 3.2f),
+                Vec3(0), darkFace()};
+    return {f.body, defaultTexture(), socketEyes(f.headPlace, Vec3(0.0065f), 0), Vec3(0.5f, 0.48f, 0.42f),
+            Vec3(0.03f, 0.03f, 0.034f), defaultFace()};
+}
+
 }  // namespace
 
-const std::array<SkinArt, kSkinCount>& skins() {
-    static const std::array<SkinArt, kSkinCount> all = [] {
-        std::array<SkinArt, kSkinCount> s;
-        Mat4 longHeadPlace, pumpkinPlace;
-        MeshPtr longBody = longFigure(longHeadPlace);
-        s[kDefaultSkin] = {longBody, defaultTexture(), socketEyes(longHeadPlace, Vec3(0.0065f), 0), Vec3(0.5f, 0.48f, 0.42f),
-                           Vec3(0.03f, 0.03f, 0.034f), defaultFace()};
-        s[kPumpkinSkin] = {pumpkinFigure(pumpkinPlace), pumpkinTexture(), carvedGlow(pumpkinPlace), Vec3(1.6f, 0.75f, 0.15f),
-                           Vec3(0.018f, 0.014f, 0.01f), pumpkinFace()};
-        s[kDarkSkin] = {longBody, darkTexture(), socketEyes(longHeadPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f),
-                        Vec3(2.2f, 1.3f, 3.2f), Vec3(0), darkFace()};
-        return s;
-    }();
-    return all;
+const SkinArt& skin(int index) {
+    // Each skin is 2 MB of pixels and a match wears one: the others are made only if they are asked for.
+    static std::array<std::unique_ptr<const SkinArt>, kSkinCount> made;
+    const int i = index >= 0 && index < kSkinCount ? index : kDefaultSkin;
+    auto& art = made[static_cast<std::size_t>(i)];
+    if (!art) art = std::make_unique<const SkinArt>(makeSkin(i));
+    return *art;
 }
+
 
 engine::BitmapPtr staticNoise() {
     static const engine::BitmapPtr bmp = [] {

@@ -26,8 +26,9 @@ struct SkinArt {
     engine::BitmapPtr jumpscare;  ///< the full-screen face shown at death, 16:9
 };
 
-/// The three skins, made once and shared (the same pixels every run).
-const std::array<SkinArt, kSkinCount>& skins();
+/// One skin's art (a number of no skin gives the default's), made the first time it is asked for and
+/// shared from then on (the same pixels every run).
+const SkinArt& skin(int index);
 
 /// Television snow for the fear meter: a large square of it; the picture shows a moving window.
 engine::BitmapPtr staticNoise();
