@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "audio/AudioFixture.hpp"
 #include "content/sounds/SoundBank.hpp"
@@ -23,9 +24,16 @@ struct Stats {
     bool finite = true;
 };
 
+// The clip's samples in -1..1.
+std::vector<float> wave(const engine::AudioClip& c) {
+    std::vector<float> x(c.samples.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = c.at(i);
+    return x;
+}
+
 Stats measure(const engine::AudioClip& c) {
     Stats s;
-    const auto& x = c.samples;
+    const std::vector<float> x = wave(c);
     for (std::size_t i = 0; i < x.size(); ++i) {
         s.finite = s.finite && std::isfinite(x[i]);
         s.peak = std::max(s.peak, std::fabs(x[i]));
@@ -55,7 +63,7 @@ TEST_P(EveryClip, HasItsLengthLevelAndCleanEnds) {
     EXPECT_LT(st.peak, 0.95f) << "too close to full scale";
     EXPECT_GT(st.peak, 0.3f);
     EXPECT_GT(st.rms, 0.01) << "near silent";
-    const auto& x = clip->samples;
+    const std::vector<float> x = wave(*clip);
     if (spec.loop) {
         // Across the seam the wave moves no more than it typically does from one sample to the next.
         double seam = std::fabs(x.back() - x.front());
@@ -105,7 +113,7 @@ TEST(SoundBank, LongMusicIsKeptOnlyWhileHeld) {
     SoundBank bank;
     auto tracks = bank.menuMusic();
     ASSERT_FALSE(tracks.empty());
-    const std::vector<float> firstSeconds(tracks[0]->samples.begin(), tracks[0]->samples.begin() + SoundBank::kSampleRate);
+    const std::vector<std::int16_t> firstSeconds(tracks[0]->samples.begin(), tracks[0]->samples.begin() + SoundBank::kSampleRate);
     EXPECT_EQ(bank.menuMusic()[0], tracks[0]) << "shared while someone holds it";
     std::weak_ptr<const engine::AudioClip> music = tracks[0];
     std::weak_ptr<const engine::AudioClip> rain = bank.rain();

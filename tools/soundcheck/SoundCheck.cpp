@@ -36,10 +36,7 @@ bool writeWav(const std::filesystem::path& path, const engine::AudioClip& clip) 
     put16(f, 16);
     f.write("data", 4);
     put32(f, bytes);
-    for (float s : clip.samples) {
-        auto v = static_cast<std::int16_t>(std::lrint(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767.0f));
-        put16(f, static_cast<std::uint16_t>(v));
-    }
+    for (std::int16_t v : clip.samples) put16(f, static_cast<std::uint16_t>(v));
     return static_cast<bool>(f);
 }
 
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
         engine::AudioClipPtr clip = content::SoundBank::synthesize(spec);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         float peak = 0;
-        for (float s : clip->samples) peak = std::fmax(peak, std::fabs(s));
+        for (std::size_t i = 0; i < clip->samples.size(); ++i) peak = std::fmax(peak, std::fabs(clip->at(i)));
         std::filesystem::path file = dir / (std::string(spec.name) + ".wav");
         bool ok = writeWav(file, *clip);
         failures += ok ? 0 : 1;

@@ -197,15 +197,10 @@ private:
         // Before every upload: a clip the game let go frees its buffer at the next new sound, not 64
         // sounds later. The cache holds a few dozen entries.
         collect();
-        std::vector<std::int16_t> pcm(clip->samples.size());
-        std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float x) {
-            float c = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
-            return static_cast<std::int16_t>(std::lrint(c * 32767.0f));
-        });
         ALuint id = 0;
         alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                     clip->sampleRate);
+        alBufferData(id, AL_FORMAT_MONO16, clip->samples.data(),
+                     static_cast<ALsizei>(clip->samples.size() * sizeof(std::int16_t)), clip->sampleRate);
         buffers_[clip.get()] = Buffer{clip, id};
         return id;
     }
