@@ -1,6 +1,11 @@
+#include <cstdint>
+#include <memory>
 #include <ostream>
+#include <vector>
+
 #include "engine/render/Material.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "frontend/SkinSelected.hpp"
 #include "state/SharedState.hpp"
@@ -72,6 +77,42 @@ TEST_P(VantorSkin, TheMaterialFollowsTheStoreEveryFrame) {
 // 7 cannot come from the game (only the skin buttons write the key); a hand-edited store gets the default.
 INSTANTIATE_TEST_SUITE_P(Stored, VantorSkin,
                          ::testing::Values(Stored{-1, 0}, Stored{0, 0}, Stored{1, 1}, Stored{2, 2}, Stored{7, 0}));
+
+}  // namespace
+
+namespace {
+
+// The store's previews are not kept through a match: the menu that comes back paints them again, the
+// same pictures, while a match holds none of them.
+TEST_F(MenuTest, TheStorePreviewsShowAgainAfterAMap) {
+    auto previews = [this] {
+        std::vector<engine::BitmapPtr> found;
+        for (const auto& o : h.engine.scenes().activeScene().objects())
+            if (o->name() == "Preview")
+                if (auto* img = o->getComponent<engine::Image>()) found.push_back(img->sprite);
+        return found;
+    };
+    open();
+    h.step(2);  // painted after the first frame
+    std::vector<std::vector<std::uint8_t>> pixels;
+    std::vector<std::weak_ptr<const engine::Bitmap>> held;
+    for (const engine::BitmapPtr& b : previews()) {
+        ASSERT_TRUE(b && b->width > 0);
+        pixels.push_back(b->rgba);
+        held.push_back(b);
+    }
+    ASSERT_EQ(pixels.size(), 3u);
+    h.load(content::kForest);
+    for (const auto& w : held) EXPECT_TRUE(w.expired()) << "a map still holds a store preview";
+    open();
+    h.step(2);
+    const std::vector<engine::BitmapPtr> again = previews();
+    ASSERT_EQ(again.size(), 3u);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        ASSERT_TRUE(again[i]) << "preview " << i << " is blank after the map";
+        EXPECT_EQ(again[i]->rgba, pixels[i]) << "preview " << i;
+    }
+}
 
 }  // namespace
 

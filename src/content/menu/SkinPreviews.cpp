@@ -97,17 +97,22 @@ engine::BitmapPtr paint(int skin) {
 
 }  // namespace
 
-// Painted once per engine and kept with it.
+// Shared while the menu shows them; a match has no use for their megabyte (and its copy on the device),
+// so they go with the menu and are painted again when it comes back.
 struct SkinPreviewCache {
-    std::array<engine::BitmapPtr, 3> previews;
+    std::array<std::weak_ptr<const engine::Bitmap>, 3> previews;
 };
 
 engine::BitmapPtr skinPreview(int skin) {
     if (skin < 0 || skin > 2) return nullptr;
     if (!engine::Engine::hasCurrent()) return paint(skin);
     auto& slot = engine::Engine::current().local<SkinPreviewCache>().previews[static_cast<std::size_t>(skin)];
-    if (!slot) slot = paint(skin);
-    return slot;
+    engine::BitmapPtr held = slot.lock();
+    if (!held) {
+        held = paint(skin);
+        slot = held;
+    }
+    return held;
 }
 
 }  // namespace content::menu

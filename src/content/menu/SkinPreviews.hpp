@@ -4,7 +4,7 @@
 
 namespace content::menu {
 
-/// Skin 0 default, 1 pumpkin, 2 wraith; null for any other index.
+/// Skin 0 default, 1 pumpkin, 2 wraith; null for any other index. Shared while held, painted again after.
 engine::BitmapPtr skinPreview(int skin);
 
 }  // namespace content::menu
