@@ -59,6 +59,13 @@ struct QuietAlsa {
 };
 #endif
 
+// The game plays no effects: a context without effect sends saves OpenAL Soft 0.7 MB of voice state.
+#ifdef ALC_MAX_AUXILIARY_SENDS
+#define VANTOR_NO_SENDS ALC_MAX_AUXILIARY_SENDS, 0,
+#else
+#define VANTOR_NO_SENDS
+#endif
+
 // Engine space has +z forward with +x right; OpenAL looks down -z with +x right, so z flips.
 Vec3 toAl(Vec3 v) { return {v.x, v.y, -v.z}; }
 
@@ -276,7 +283,7 @@ std::unique_ptr<AudioOutput> openLoopback(const AudioOptions& o, std::string& wh
         return nullptr;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, o.loopbackRate, 0};
+                                 ALC_FREQUENCY, o.loopbackRate, VANTOR_NO_SENDS 0};
     return wrap(device, "OpenAL loopback", o, true, attributes, why);
 #else
     (void)o;
@@ -289,7 +296,8 @@ std::unique_ptr<AudioOutput> openDevice(const char* deviceName, const AudioOptio
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) return nullptr;
     const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    return wrap(device, std::string("OpenAL: ") + (spec ? spec : "device"), o, false, nullptr, why);
+    const ALCint attributes[] = {VANTOR_NO_SENDS 0};
+    return wrap(device, std::string("OpenAL: ") + (spec ? spec : "device"), o, false, attributes, why);
 }
 
 }  // namespace
