@@ -151,6 +151,7 @@ struct VariantCase {
     bool shadowMap;
     engine::LitVariant expected;
     bool outOfBeams = false;  // no spot's beam reaches what is drawn
+    bool outOfPoints = false;  // no point light's reach takes it in
 };
 
 const VariantCase kVariants[] = {
@@ -165,6 +166,8 @@ const VariantCase kVariants[] = {
     {"thunder flash and two beams", false, 0, 0.1f, 2, 1, 2, true, {false, false, true, true, true, 2}},
     {"far trunk out of the shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {true, false, false, false, false, 0}, true},
     {"out of both beams in a flash", false, 0, 0.1f, 2, 1, 2, true, {false, false, false, false, true, 0}, true},
+    {"beyond the cabin lamp's reach", true, 0, 0.1f, 1, 0, 1, true, {true, false, true, true, false, 1}, false, true},
+    {"out of every light but the moon", true, 0, 0.1f, 1, 0, 1, true, {true, false, false, false, false, 0}, true, true},
 };
 
 class LitVariantChoice : public ::testing::TestWithParam<VariantCase> {};
@@ -179,7 +182,7 @@ TEST_P(LitVariantChoice, TurnsOnOnlyWhatTheDrawUses) {
     lights.spotCount = c.spots;
     lights.shadowSpot = c.shadowSpot;
     lights.pointCount = c.points;
-    engine::LitVariant v = engine::LitVariant::forDraw(m, lights, c.shadowMap, c.outOfBeams);
+    engine::LitVariant v = engine::LitVariant::forDraw(m, lights, c.shadowMap, c.outOfBeams, c.outOfPoints);
     EXPECT_EQ(v.textured, c.expected.textured);
     EXPECT_EQ(v.alphaTest, c.expected.alphaTest);
     EXPECT_EQ(v.specular, c.expected.specular);

@@ -303,6 +303,30 @@ TEST(RenderGl, LightsSwitchedBetweenFramesChangeThePicture) {
         << "switching the flash on must light the wall";
 }
 
+// What a point light's reach takes in is drawn with it, whole batches beyond it without: a wall whose
+// middle lies past the lamp's reach still shows the lamp on its near end, and its far end stays dark.
+TEST(RenderGl, APointLightReachesWhatItsRangeTouchesNotOnlyWhatItsMiddleDoes) {
+    vtest::GlScene g(128, 64, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s, Vec3(0, 0, -8));
+        auto& wall = s.createObject("Wall");
+        wall.transform().setPosition(Vec3(3, 0, 0));
+        wall.transform().setLocalScale(Vec3(10, 3, 0.2f));
+        wall.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::makeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1)));
+        auto& lamp = s.createObject("Lamp");
+        lamp.transform().setPosition(Vec3(-3, 0, -1));
+        auto& light = lamp.addComponent<engine::Light>(engine::Light::Type::Point);
+        light.intensity = 1;
+        light.range = 4;  // the wall's middle stands 6 units off
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.shoot();
+    const engine::Bitmap b = g.shoot();
+    // The wall runs from x = -2 (about pixel 50) to x = 8 (about 119).
+    EXPECT_GT(vtest::meanLuma(b, 55, 32, 2), 60) << "the end next to the lamp";
+    EXPECT_LT(vtest::meanLuma(b, 112, 32, 2), 4) << "the end past its reach";
+}
+
 TEST(RenderGl, FogDarkensTheSameObjectWithDistance) {
     // The box keeps the same size on screen at each distance, so only fog changes its colour.
     std::vector<float> seen;

@@ -95,7 +95,7 @@ void orderFrontToBack(std::vector<DrawBatch>& batches) {
         for (std::size_t i : order) {
             int bi = bandOf(b.depths[i]);
             if (bi != band) {
-                pieces.push_back({b.mesh, b.meshRef, b.material, {}, {}, b.firstIndex, b.indexCount, b.outOfBeams});
+                pieces.push_back({b.mesh, b.meshRef, b.material, {}, {}, b.firstIndex, b.indexCount, b.outOfBeams, b.outOfPoints});
                 band = bi;
             }
             pieces.back().models.push_back(b.models[i]);

@@ -24,6 +24,8 @@ struct DrawBatch {
     /// No spot light's beam reaches any instance: drawn without the spots' lighting and shadow lookups,
     /// which would add nothing there.
     bool outOfBeams = false;
+    /// No point light's reach takes in any instance: drawn without the point lights' loop.
+    bool outOfPoints = false;
 };
 
 /// @brief A wide mesh (the ground) regrouped into tiles, so that tiles out of view are skipped and the

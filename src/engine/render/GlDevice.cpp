@@ -168,7 +168,8 @@ std::string LitVariant::defines() const {
     return d;
 }
 
-LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams) {
+LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams,
+                                bool outOfPoints) {
     LitVariant v;
     v.textured = m.texture && m.texture->width > 0 && m.texture->height > 0;
     v.alphaTest = m.alphaCutoff > 0;
@@ -176,7 +177,7 @@ LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, boo
     // Highlights come from the spots alone.
     v.specular = m.specular > 0 && v.spotCount > 0;
     v.shadows = shadowMap && lights.shadowSpot >= 0 && lights.shadowSpot < v.spotCount;
-    v.pointLights = lights.pointCount > 0;
+    v.pointLights = lights.pointCount > 0 && !outOfPoints;
     v.moon = lights.moonColor != Vec3(0);
     v.doubleSided = m.doubleSided;
     return v;
@@ -663,7 +664,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     std::size_t firstInstance = 0;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
-        LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams);
+        LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams, b.outOfPoints);
         variant.linearFog = env.fogEnd > env.fogStart;
         LitProgram* found = litProgram(variant);
         if (!found) {

@@ -97,8 +97,9 @@ struct LitVariant {
     unsigned key() const;
     std::string defines() const;
     /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame,
-    /// `outOfBeams` that no spot reaches what is drawn.
-    static LitVariant forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams = false);
+    /// `outOfBeams` that no spot reaches what is drawn, `outOfPoints` that no point light does.
+    static LitVariant forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams = false,
+                              bool outOfPoints = false);
 };
 
 /// @brief Sky, fog and ambient for this frame.

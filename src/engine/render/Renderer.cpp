@@ -202,22 +202,32 @@ bool outOfAll(const std::vector<Beam>& beams, const Bounds& b) {
     return std::none_of(beams.begin(), beams.end(), [&](const Beam& beam) { return beam.touches(b); });
 }
 
+// A point light's reach: its light is nothing at `range` and past it.
+struct Reach {
+    Vec3 at;
+    float range;
+};
+
+bool outOfAll(const std::vector<Reach>& reaches, const Bounds& b) {
+    return std::none_of(reaches.begin(), reaches.end(), [&](const Reach& r) { return nearestDistance(b, r.at) < r.range; });
+}
+
 // Groups drawables by mesh and material so each group is one instanced draw, each drawable in the detail
 // its distance from `camPos` asks for; with `depths`, each instance carries its distance for the
 // front-to-back order. Wide meshes (the ground) go tile by tile, skipping tiles outside `view`, outside
 // `beam` (shadow casters) and (with depths) past `reach`. Drawables no spot's beam reaches are batched apart
-// (outOfBeams), so they are drawn without the spots' lighting.
+// (outOfBeams), so they are drawn without the spots' lighting; the same for the point lights (outOfPoints).
 std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shadowCasters, MeshTileCache& tiles,
                                    const Frustum& view, Vec3 camPos, bool depths,
                                    float reach = std::numeric_limits<float>::max(), const Beam* beam = nullptr,
-                                   const std::vector<Beam>& spots = {}) {
+                                   const std::vector<Beam>& spots = {}, const std::vector<Reach>& points = {}) {
     const Vec3* eye = depths ? &camPos : nullptr;
     static const Material kDefault;
     std::vector<DrawBatch> batches;
     struct Key {
         const Mesh* mesh;
         const Material* material;
-        bool outOfBeams;
+        bool outOfBeams, outOfPoints;
         Drawable* d;
     };
     std::vector<Key> keys;
@@ -236,25 +246,29 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
                 if (!view.intersects(wb) || (beam && !beam->touches(wb))) continue;
                 if (eye && nearestDistance(wb, *eye) > reach) continue;
                 batches.push_back({tiled->mesh.get(), tiled->mesh, m, {model}, {}, t.firstIndex,
-                                   static_cast<std::int32_t>(t.indexCount), !shadowCasters && outOfAll(spots, wb)});
+                                   static_cast<std::int32_t>(t.indexCount), !shadowCasters && outOfAll(spots, wb),
+                                   !shadowCasters && outOfAll(points, wb)});
                 if (eye) batches.back().depths.push_back(drawDepth(wb, *eye));
             }
             continue;
         }
-        keys.push_back({mesh, m, !shadowCasters && outOfAll(spots, d->worldBounds()), d});
+        const Bounds& wb = d->worldBounds();
+        keys.push_back({mesh, m, !shadowCasters && outOfAll(spots, wb), !shadowCasters && outOfAll(points, wb), d});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.material != b.material ? a.material < b.material : a.outOfBeams < b.outOfBeams;
+        if (a.material != b.material) return a.material < b.material;
+        return a.outOfBeams != b.outOfBeams ? a.outOfBeams < b.outOfBeams : a.outOfPoints < b.outOfPoints;
     });
     for (const Key& k : keys) {
         if (batches.empty() || batches.back().mesh != k.mesh || batches.back().material != k.material ||
-            batches.back().outOfBeams != k.outOfBeams) {
+            batches.back().outOfBeams != k.outOfBeams || batches.back().outOfPoints != k.outOfPoints) {
             MeshPtr ref;
             const Material* m = nullptr;
             meshOf(*k.d, ref, m, camPos);
             batches.push_back({k.mesh, ref, k.material, {}, {}});
             batches.back().outOfBeams = k.outOfBeams;
+            batches.back().outOfPoints = k.outOfPoints;
         }
         batches.back().models.push_back(k.d->transform().localToWorld());
         if (eye) batches.back().depths.push_back(drawDepth(k.d->worldBounds(), *eye));
@@ -378,12 +392,14 @@ void Renderer::render() {
                 L.shadowMatrix = bias * L.shadowViewProj;
             }
         }
+        std::vector<Reach> reaches;
         for (Light* l : points) {
             if (L.pointCount == 4) break;
             int i = L.pointCount++;
             L.pointPos[i] = l->transform().position();
             L.pointColor[i] = l->color * l->intensity;
             L.pointRange[i] = std::max(0.01f, l->range);
+            reaches.push_back({L.pointPos[i], L.pointRange[i]});
         }
 
         // What lies wholly past the fog's reach is fog-coloured to the last pixel: not drawn, whatever
@@ -392,7 +408,7 @@ void Renderer::render() {
         for (Drawable* d : drawables_)
             if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= env.fogReach)
                 seen.push_back(d);
-        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, camPos, true, env.fogReach, nullptr, beams);
+        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, camPos, true, env.fogReach, nullptr, beams, reaches);
         orderFrontToBack(batches);
 
         if (shadowLight) {
