@@ -30,6 +30,7 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Gl.hpp"
 #include "engine/render/Renderer.hpp"
+#include "world/WorldRandom.hpp"
 
 namespace {
 
@@ -201,7 +202,7 @@ Round runRound(engine::SdlPlatform& platform, const Args& args, Pictures* shot) 
     return r;
 }
 
-// The forest match with every subsystem at quality level 2, as bench_render times it.
+// The forest match with every subsystem at quality level 2, dry, as bench_render times it.
 Timing runForest(engine::SdlPlatform& platform, int frames) {
     engine::Engine eng(platform, engine::SceneTable{{3, "forest", content::buildForest}});
     engine::SystemsOptions options;
@@ -213,6 +214,15 @@ Timing runForest(engine::SdlPlatform& platform, int frames) {
         std::exit(2);
     }
     systems.renderer.setQualityLevel(2);
+    // The weather is the match's coin toss: fixed dry here (bench_render times the rain), so rounds and
+    // runs compare like with like.
+    for (std::uint32_t seed = 1;; ++seed) {
+        game::world_random::seed(seed);
+        if (game::world_random::range(0, 2) == 0) {
+            game::world_random::seed(seed);
+            break;
+        }
+    }
     eng.scenes().loadSceneAsync(3);
     eng.frame(1.0f / 60.0f);
     Timing t = timeInTurns(frames, {[&](int) { eng.frame(1.0f / 60.0f); }}).front();

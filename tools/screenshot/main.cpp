@@ -9,7 +9,9 @@
 //   [--face 1] shows the jumpscare face, [--dead 1] the death static.
 // Forest extras: --battery 3..10 holds the flashlight at that level, --reload 1 starts a reload just
 // before the shot, --door open|closed stands the player before the cabin door and sets it so,
-// --rain 0|1 picks the weather, --difficulty 2 plays on hard (spare batteries counted and laid out), --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
+// --seed N sets the match's dice (the weather, the ambience, the monster's draws and the page spots; 1 unless
+// given), so a shot taken twice is the same picture; --rain 0|1 picks the weather (the first seed from N whose
+// coin toss comes up so), --difficulty 2 plays on hard (spare batteries counted and laid out), --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
 // option would outlive the shot).
 #include <algorithm>
 #include <cmath>
@@ -52,6 +54,9 @@
 #include "world/FrameRate.hpp"
 #include "world/RainManager.hpp"
 #include "world/WorldRandom.hpp"
+#include "engine/core/Random.hpp"
+#include "match/StartPagePosition.hpp"
+#include "monster/VantorAI.hpp"
 
 namespace {
 
@@ -81,7 +86,8 @@ struct Args {
     float battery = -1;  // the flashlight's own drain
     bool reload = false;
     std::string door;   // "", "open" or "closed"
-    int rain = -1;      // the match's own coin toss
+    int rain = -1;      // the coin toss of the seed
+    std::uint32_t seed = 1;  // the match's dice
     bool thunder = false;
     bool fpsLabel = false;
     int difficulty = -1;  // the start value
@@ -159,6 +165,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--reload") a.reload = std::atoi(v) != 0;
         else if (k == "--door") a.door = v;
         else if (k == "--rain") a.rain = std::atoi(v);
+        else if (k == "--seed") a.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
         else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
         else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
         else if (k == "--difficulty") a.difficulty = std::atoi(v);
@@ -191,12 +198,46 @@ void stage(engine::Engine& eng, const Args& a) {
     }
 }
 
-// The first seed whose first coin toss (the match's weather) comes up `rain`.
-std::uint32_t seedFor(int rain) {
-    for (std::uint32_t s = 1;; ++s) {
+// The first seed from `from` whose first coin toss (the match's weather) comes up `rain`.
+std::uint32_t seedFor(int rain, std::uint32_t from) {
+    for (std::uint32_t s = from;; ++s) {
         game::world_random::seed(s);
         if (game::world_random::range(0, 2) == rain) return s;
     }
+}
+
+// The map rows of `table` with their dice set from `seed` once the scene stands and before any of it runs:
+// the weather's and the ambience's, the monster's and the page spots' (each of which draws from the system
+// unless given dice of its own).
+engine::SceneTable seeded(const engine::SceneTable& table, std::uint32_t seed) {
+    auto seedScene = [seed](engine::Scene& s) {
+        game::world_random::seed(seed);
+        auto dice = std::make_shared<engine::Random>(seed);
+        for (const auto& o : s.objects()) {
+            if (auto* ai = o->getComponent<game::VantorAI>()) ai->random = [dice] { return dice->unit(); };
+            if (auto* pages = o->getComponent<game::StartPagePosition>())
+                pages->draw = [dice] { return static_cast<std::int32_t>(1 + (dice->next() & 1u)); };
+        }
+    };
+    engine::SceneTable out;
+    for (const engine::SceneEntry& row : table.rows()) {
+        engine::SceneEntry copy = row;
+        if (row.name != "menu" && row.name != "proving") {
+            if (row.build)
+                copy.build = [seedScene, inner = row.build](engine::Scene& s) {
+                    inner(s);
+                    seedScene(s);
+                };
+            if (row.steps)
+                copy.steps = [seedScene, inner = row.steps] {
+                    std::vector<engine::BuildStep> steps = inner();
+                    steps.push_back({seedScene, 0.0f});
+                    return steps;
+                };
+        }
+        out.add(std::move(copy));
+    }
+    return out;
 }
 
 // Sets the forest up for a shot of the flashlight, the door or the weather, just before the last frame.
@@ -260,7 +301,7 @@ int main(int argc, char** argv) {
                      "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
-                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
+                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
                      "       [--at x,z,yaw] [--via-menu seconds] [--sound 0|1]\n");
         return 64;
     }
@@ -302,12 +343,13 @@ int main(int argc, char** argv) {
                      args.scene.c_str());
         return 64;
     }
+    if (args.rain == 0 || args.rain == 1) args.seed = seedFor(args.rain, args.seed);
     // The picture leaves the match before it is written: encoding it is no part of a match's memory.
     engine::Bitmap shot;
     engine::Renderer::Stats st;
     int samples = 0;
     {
-        engine::Engine eng(platform, table);
+        engine::Engine eng(platform, seeded(table, args.seed));
         engine::SystemsOptions systemsOptions;
         systemsOptions.draw = true;
         systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::OpenAL : engine::AudioBackend::Simulated;
@@ -327,7 +369,6 @@ int main(int argc, char** argv) {
         const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
         if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
         if (args.difficulty >= 0) shared::MainMenu.currentDifficulty = args.difficulty;
-        if (args.rain == 0 || args.rain == 1) game::world_random::seed(seedFor(args.rain));
         float dt = 1.0f / static_cast<float>(args.fps);
         if (args.viaMenu > 0) {
             // What a match holds after the menu: the menu's scene, music and pictures made, then let go.
