@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Mipmaps.hpp"
+#include "engine/render/SampleBudget.hpp"
 
 namespace engine {
 namespace {
@@ -189,7 +190,7 @@ GlDevice::LitProgram* GlDevice::litProgram(const LitVariant& v) {
         if (it == lit_.end()) {
             auto p = std::make_unique<LitProgram>();
             std::string error;
-            p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, variant.defines(), programCache_.get());
+            p->ok = p->program.build(litVs_, litFs_, litVsPath_, litFsPath_, error, variant.defines() + deviceDefines_, programCache_.get());
             if (!p->ok) debugLog("Renderer: lit shader variant " + std::to_string(variant.key()) + " failed (" + error + ")");
             it = lit_.emplace(variant.key(), std::move(p)).first;
         }
@@ -245,6 +246,11 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     if (!shadow_.read(assetDir, "shadow", error) || !rain_.read(assetDir, "rain", error) || !copy_.read(assetDir, "copy", error))
         return false;
     if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
+    // A software device works every texel lookup out on the processor: one shadow lookup a pixel instead of
+    // two (the driver's 2x2 filtered compare still softens the edge), and the texture's nearer mip level
+    // instead of a blend of two.
+    software_ = SampleBudget::isSoftwareRenderer(rendererName_);
+    deviceDefines_ = software_ ? "#define ONE_SHADOW_TAP 1\n" : "";
     std::string driver = rendererName_;
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
@@ -522,7 +528,7 @@ GLuint GlDevice::texture(const BitmapPtr& bmp) {
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
         above = &level;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -240,6 +240,8 @@ private:
     int sampleCeiling_ = 64;
     std::string rendererName_;
     std::unique_ptr<ProgramCache> programCache_;
+    bool software_ = false;       ///< the driver draws on the processor (llvmpipe, SwiftShader, ...)
+    std::string deviceDefines_;  ///< what every lit variant on this device is built with
     // Interface batching.
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::vector<float> uiVerts_;

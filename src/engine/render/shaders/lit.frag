@@ -1,9 +1,10 @@
 #version 300 es
 // Night lighting: ambient, moon, flashlight cones, point flashes, then exponential (or linear) fog to the
 // sky colour. Built in variants: the renderer defines SPOT_COUNT (0..2) and, per draw, TEXTURED, ALPHA_TEST,
-// SPECULAR, SHADOWS, POINT_LIGHTS, MOON, DOUBLE_SIDED and LINEAR_FOG, because software GL pays for every
-// instruction whether a branch is taken or not. For the same reason whatever follows from uniforms alone
-// (a cone's edges, the colour's square) comes worked out from the renderer rather than per pixel.
+// SPECULAR, SHADOWS, POINT_LIGHTS, MOON, DOUBLE_SIDED and LINEAR_FOG (and, on a software device,
+// ONE_SHADOW_TAP), because software GL pays for every instruction whether a branch is taken or not. For the
+// same reason whatever follows from uniforms alone (a cone's edges, the colour's square) comes worked out from
+// the renderer rather than per pixel.
 precision highp float;
 precision highp sampler2DShadow;
 #ifndef SPOT_COUNT
@@ -62,10 +63,15 @@ float shadowAt(vec3 world, vec3 n, vec3 l) {
     // Behind the light or outside its map: lit (the cone fades there anyway).
     float inside = step(0.0, p.w) * step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
     float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
+#ifdef ONE_SHADOW_TAP
+    // One filtered (2x2) compare: a software device pays for every lookup on the processor.
+    float seen = texture(uShadowMap, vec3(s.xy, s.z - bias));
+#else
     // Two diagonal taps of the filtered (2x2) compare: soft edges for half the lookups of four.
     vec2 o = vec2(uShadowTexel * 0.75);
-    float sum = texture(uShadowMap, vec3(s.xy + o, s.z - bias)) + texture(uShadowMap, vec3(s.xy - o, s.z - bias));
-    return mix(1.0, sum * 0.5, inside);
+    float seen = 0.5 * (texture(uShadowMap, vec3(s.xy + o, s.z - bias)) + texture(uShadowMap, vec3(s.xy - o, s.z - bias)));
+#endif
+    return mix(1.0, seen, inside);
 }
 #endif
 
