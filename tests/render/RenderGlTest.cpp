@@ -496,7 +496,7 @@ TEST(RenderGl, EachLevelDrawsAtTheShareItsDeviceAffords) {
     }
     EXPECT_LT(engine::Renderer::kQualityLevels[2].softwareRenderScale, 1.0f);
     g.renderer.setQualityLevel(2);
-    EXPECT_FLOAT_EQ(g.renderer.renderScale(), software ? 0.8f : 1.0f) << "choosing a level drops the asked share";
+    EXPECT_FLOAT_EQ(g.renderer.renderScale(), software ? 0.7f : 1.0f) << "choosing a level drops the asked share";
 }
 
 TEST(RenderGl, QualityLevelSetsItsOwnAntiAliasing) {
