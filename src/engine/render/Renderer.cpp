@@ -28,7 +28,7 @@ namespace engine {
 const QualityLevel Renderer::kQualityLevels[3] = {
     // renderScale, softwareRenderScale, spotShadows, rainShare, antiAliasing, shadowMapSize
     {0.6f, 0.6f, false, 0.35f, 0, 0},
-    {0.85f, 0.85f, false, 0.65f, 2, 0},
+    {0.85f, 0.7f, false, 0.65f, 2, 0},
     {1.0f, 0.7f, true, 1.0f, 8, 512},
 };
 
