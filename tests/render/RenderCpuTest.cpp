@@ -357,6 +357,14 @@ TEST(RenderMipmaps, HalveSidesAndAverageBlocks) {
                     EXPECT_NEAR(out.pixel(x, y)[k], sum / 4.0, 0.5) << c.w << "x" << c.h << " at " << x << "," << y;
                 }
     }
+        // A grey bitmap halves into a grey one, a byte a texel.
+    engine::Bitmap grey(3, 2, 1);
+    const std::uint8_t values[] = {0, 10, 250, 7, 100, 3};
+    std::copy(std::begin(values), std::end(values), grey.rgba.begin());
+    engine::Bitmap greyOut = engine::halveBitmap(grey);
+    ASSERT_TRUE(greyOut.grey());
+    ASSERT_EQ(greyOut.rgba.size(), 1u);
+    EXPECT_EQ(greyOut.rgba[0], (0 + 10 + 7 + 100 + 2) / 4);
     // A checkerboard averages to mid grey, rounded to nearest (127.5 up).
     engine::Bitmap checker(2, 2);
     checker.pixel(0, 0)[0] = checker.pixel(1, 1)[0] = 255;

@@ -533,6 +533,56 @@ int differingPixels(const engine::Bitmap& a, const engine::Bitmap& b) {
     return n;
 }
 
+// A grey bitmap draws as its grey times the tint, beside colour pictures and text in the same frame:
+// neither is taken for the other when they follow each other in one batch of the interface.
+TEST(RenderGl, GreyBitmapsDrawAsGreyTimesTheTintBesideColourAndText) {
+    vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
+    VANTOR_REQUIRE_GL(g);
+    auto grey = std::make_shared<engine::Bitmap>(4, 4, 1);
+    std::fill(grey->rgba.begin(), grey->rgba.end(), std::uint8_t{200});
+    auto colour = std::make_shared<engine::Bitmap>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = colour->pixel(x, y);
+            p[0] = 20, p[1] = 220, p[2] = 60, p[3] = 255;
+        }
+    auto& list = g.eng->uiDrawList;
+    list.clear();
+    auto quad = [&](float x, engine::BitmapPtr b, Vec4 tint) {
+        engine::UiDrawCommand c;
+        c.rect = {x, 0, 50, 64};
+        c.bitmap = std::move(b);
+        c.color = tint;
+        list.commands.push_back(c);
+    };
+    quad(0, grey, Vec4(1.0f, 0.5f, 0.25f, 1.0f));
+    quad(50, colour, Vec4(1));
+    quad(100, grey, Vec4(1));
+    engine::UiDrawCommand text;
+    text.kind = engine::UiDrawCommand::Kind::Text;
+    text.rect = {150, 0, 50, 64};
+    text.text = "I";
+    text.fontSize = 60;
+    list.commands.push_back(text);
+    quad(150, grey, Vec4(0.5f, 0.5f, 0.5f, 0.0f));  // fully clear: the text stays as it was
+    engine::Bitmap shot = g.shoot();
+    list.clear();
+    struct Expect {
+        int x;
+        int r, g, b;
+    };
+    for (const Expect& e : {Expect{25, 200, 100, 50}, Expect{75, 20, 220, 60}, Expect{125, 200, 200, 200}}) {
+        const std::uint8_t* p = shot.pixel(e.x, 32);
+        EXPECT_NEAR(p[0], e.r, 3) << "at x " << e.x;
+        EXPECT_NEAR(p[1], e.g, 3) << "at x " << e.x;
+        EXPECT_NEAR(p[2], e.b, 3) << "at x " << e.x;
+    }
+    int ink = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 150; x < 200; ++x) ink += shot.pixel(x, y)[0] > 128 && shot.pixel(x, y)[2] > 128;
+    EXPECT_GT(ink, 30) << "the text drawn after a grey picture is missing";
+}
+
 TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
     vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
     VANTOR_REQUIRE_GL(g);

@@ -129,7 +129,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
 
     rig.staticImage = &fullScreenImage(scene, "Static", staticCanvas);
     rig.staticImage->sprite = vantor::staticNoise();
-    rig.staticImage->color = Vec4(0.85f, 0.87f, 0.92f, 0.0f);
+    rig.staticImage->color = Vec4(Vec3(0.85f, 0.87f, 0.92f) * vantor::staticNoiseTint(), 0.0f);
     animateSnow(*rig.staticImage, 0.5f, "");
 
     rig.jumpscareImage = &fullScreenImage(scene, "Vantor Jumpscare", canvasObject);
@@ -138,7 +138,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
 
     rig.deadStaticImage = &fullScreenImage(scene, "Dead Static", canvasObject);
     rig.deadStaticImage->sprite = vantor::deathStatic();
-    rig.deadStaticImage->color = Vec4(1, 1, 1, 0.55f);
+    rig.deadStaticImage->color = Vec4(vantor::deathStaticTint(), 0.55f);
     animateSnow(*rig.deadStaticImage, 0.45f, "isDead");
     rig.deadStaticImage->object().setActive(false);
 

@@ -571,19 +571,17 @@ const SkinArt& skin(int index) {
 }
 
 
+// Both pictures of static are grey bitmaps (a byte a pixel, here and on the device): their colour is
+// the tint staticNoiseTint() / deathStaticTint() their images multiply them by.
 engine::BitmapPtr staticNoise() {
     static const engine::BitmapPtr bmp = [] {
-        auto b = std::make_shared<engine::Bitmap>(512, 512);
+        auto b = std::make_shared<engine::Bitmap>(512, 512, 1);
         for (int y = 0; y < 512; ++y) {
             // Rows brighter and darker in runs, as a signal that keeps nearly catching.
             float row = 0.75f + 0.25f * hash01(0, static_cast<std::uint32_t>(y / 3), 5);
             for (int x = 0; x < 512; ++x) {
                 float n = std::pow(hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 11), 1.7f) * row;
-                std::uint8_t* px = b->pixel(x, y);
-                px[0] = static_cast<std::uint8_t>(n * 235.0f);
-                px[1] = static_cast<std::uint8_t>(n * 238.0f);
-                px[2] = static_cast<std::uint8_t>(n * 250.0f);
-                px[3] = 255;
+                *b->pixel(x, y) = static_cast<std::uint8_t>(n * 250.0f);
             }
         }
         return b;
@@ -591,9 +589,11 @@ engine::BitmapPtr staticNoise() {
     return bmp;
 }
 
+Vec3 staticNoiseTint() { return Vec3(235.0f, 238.0f, 250.0f) / 250.0f; }
+
 engine::BitmapPtr deathStatic() {
     static const engine::BitmapPtr bmp = [] {
-        auto b = std::make_shared<engine::Bitmap>(512, 512);
+        auto b = std::make_shared<engine::Bitmap>(512, 512, 1);
         for (int y = 0; y < 512; ++y) {
             // Torn bands: whole runs of rows pushed bright or dropped dark.
             float band = hash01(1, static_cast<std::uint32_t>(y / 9), 21);
@@ -601,16 +601,14 @@ engine::BitmapPtr deathStatic() {
             for (int x = 0; x < 512; ++x) {
                 float n = std::pow(hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 23), 1.6f) * gain;
                 n = std::min(n, 1.0f);
-                std::uint8_t* px = b->pixel(x, y);
-                px[0] = static_cast<std::uint8_t>(n * 255.0f);
-                px[1] = static_cast<std::uint8_t>(n * 150.0f);
-                px[2] = static_cast<std::uint8_t>(n * 150.0f);
-                px[3] = 255;
+                *b->pixel(x, y) = static_cast<std::uint8_t>(n * 255.0f);
             }
         }
         return b;
     }();
     return bmp;
 }
+
+Vec3 deathStaticTint() { return Vec3(1.0f, 150.0f / 255.0f, 150.0f / 255.0f); }
 
 }  // namespace content::vantor

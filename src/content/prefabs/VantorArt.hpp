@@ -30,9 +30,13 @@ struct SkinArt {
 /// shared from then on (the same pixels every run).
 const SkinArt& skin(int index);
 
-/// Television snow for the fear meter: a large square of it; the picture shows a moving window.
+/// Television snow for the fear meter: a large square of it in grey; the picture shows a moving window.
 engine::BitmapPtr staticNoise();
-/// The harsher static of death: torn bands and a red cast.
+/// The snow's cold cast: its image's colour is multiplied by this.
+engine::Vec3 staticNoiseTint();
+/// The harsher static of death: torn bands, in grey.
 engine::BitmapPtr deathStatic();
+/// Death's red cast: its image's colour is multiplied by this.
+engine::Vec3 deathStaticTint();
 
 }  // namespace content::vantor

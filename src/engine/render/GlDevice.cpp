@@ -510,22 +510,23 @@ GlDevice::GpuMesh& GlDevice::gpuMesh(const Mesh& mesh, const MeshPtr& ref) {
 }
 
 GLuint GlDevice::texture(const BitmapPtr& bmp) {
-    if (!bmp || bmp->width <= 0 || bmp->height <= 0 ||
-        bmp->rgba.size() < static_cast<std::size_t>(bmp->width * bmp->height * 4))
-        return white_;
+    if (!bmp || !bmp->complete()) return white_;
     GpuTexture& t = textures_[bmp.get()];
     if (t.id && !t.owner.expired()) return t.id;
     if (!t.id) glGenTextures(1, &t.id);
     t.owner = bmp;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bmp->rgba.data());
+    // A grey bitmap goes up as one red byte a texel; the interface shader spreads it to grey.
+    const GLint inner = bmp->grey() ? GL_R8 : GL_RGBA8;
+    const GLenum format = bmp->grey() ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, inner, bmp->width, bmp->height, 0, format, GL_UNSIGNED_BYTE, bmp->rgba.data());
     // The levels below are made here, not by glGenerateMipmap: see Mipmaps.hpp.
     Bitmap level;
     const Bitmap* above = bmp.get();
     for (GLint i = 1; above->width > 1 || above->height > 1; ++i) {
         level = halveBitmap(*above);
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, i, inner, level.width, level.height, 0, format, GL_UNSIGNED_BYTE, level.rgba.data());
         above = &level;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
@@ -816,7 +817,7 @@ const GlDevice::Glyph* GlDevice::glyph(Font& font, int glyphIndex, int px) {
         if (shelfY_ + img.height + pad > atlasSize_) {
             // Full: start over; glyphs still wanted are packed again as they come. What is queued is drawn
             // first, while the atlas still holds its glyphs.
-            flushUi(glyphTex_, true);
+            flushUi(glyphTex_, UiTexels::Glyphs);
             submitUi();
             glyphs_.clear();
             shelfX_ = shelfY_ = shelfH_ = 0;
@@ -845,9 +846,9 @@ void GlDevice::uiQuad(PixelRect r, Vec4 uv, Vec4 c) {
     for (const auto& p : v) uiVerts_.insert(uiVerts_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
 }
 
-void GlDevice::flushUi(GLuint tex, bool glyphs) {
+void GlDevice::flushUi(GLuint tex, UiTexels texels) {
     const std::size_t end = uiVerts_.size() / 8;
-    if (end > uiRunStart_) uiRuns_.push_back({tex, glyphs, uiRunStart_, end - uiRunStart_});
+    if (end > uiRunStart_) uiRuns_.push_back({tex, texels, uiRunStart_, end - uiRunStart_});
     uiRunStart_ = end;
 }
 
@@ -867,11 +868,11 @@ void GlDevice::submitUi() {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(),
                  GL_STREAM_DRAW);
-    int glyphs = -1;
+    int texels = -1;
     for (const UiRun& r : uiRuns_) {
-        if (static_cast<int>(r.glyphs) != glyphs) {
-            glyphs = r.glyphs ? 1 : 0;
-            ui_.set("uGlyphs", glyphs);
+        if (static_cast<int>(r.texels) != texels) {
+            texels = static_cast<int>(r.texels);
+            ui_.set("uGlyphs", texels);
         }
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
@@ -942,26 +943,27 @@ void GlDevice::drawUi(const UiDrawList& list, Font* font) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     GLuint current = white_;
-    bool currentGlyphs = false;
+    UiTexels currentTexels = UiTexels::Colour;
     for (const UiDrawCommand& c : list.commands) {
         if (c.kind == UiDrawCommand::Kind::Quad) {
             GLuint t = texture(c.bitmap);
-            if (t != current || currentGlyphs) {
-                flushUi(current, currentGlyphs);
+            UiTexels texels = t != white_ && c.bitmap->grey() ? UiTexels::Grey : UiTexels::Colour;
+            if (t != current || texels != currentTexels) {
+                flushUi(current, currentTexels);
                 current = t;
-                currentGlyphs = false;
+                currentTexels = texels;
             }
             uiQuad(c.rect, c.uv, c.color);
         } else if (font && font->loaded() && !c.text.empty()) {
-            if (current != glyphTex_ || !currentGlyphs) {
-                flushUi(current, currentGlyphs);
+            if (current != glyphTex_ || currentTexels != UiTexels::Glyphs) {
+                flushUi(current, currentTexels);
                 current = glyphTex_;
-                currentGlyphs = true;
+                currentTexels = UiTexels::Glyphs;
             }
             drawText(c, *font);
         }
     }
-    flushUi(current, currentGlyphs);
+    flushUi(current, currentTexels);
     submitUi();
     glDisable(GL_BLEND);
 }

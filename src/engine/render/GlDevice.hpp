@@ -195,7 +195,9 @@ private:
     LitProgram* litProgram(const LitVariant& v);
     const Glyph* glyph(Font& font, int glyphIndex, int pixelSize);
     /// Closes the run of interface vertices since the last one: drawn with `tex` at the next submitUi().
-    void flushUi(GLuint tex, bool glyphs);
+    /// What an interface texture holds (the ui shader's uGlyphs): colour, glyph coverage or grey, both in red.
+    enum class UiTexels { Colour = 0, Glyphs = 1, Grey = 2 };
+    void flushUi(GLuint tex, UiTexels texels);
     void submitUi();
     void uiQuad(PixelRect r, Vec4 uv, Vec4 color);
     void drawText(const UiDrawCommand& c, Font& font);
@@ -247,7 +249,7 @@ private:
     std::vector<float> uiVerts_;
     struct UiRun {
         GLuint texture;
-        bool glyphs;
+        UiTexels texels;
         std::size_t first, count;  ///< in vertices
     };
     std::vector<UiRun> uiRuns_;

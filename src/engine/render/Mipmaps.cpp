@@ -5,17 +5,16 @@
 namespace engine {
 
 Bitmap halveBitmap(const Bitmap& src) {
-    Bitmap out(std::max(1, src.width / 2), std::max(1, src.height / 2));
-    if (src.width <= 0 || src.height <= 0 ||
-        src.rgba.size() < static_cast<std::size_t>(src.width) * static_cast<std::size_t>(src.height) * 4)
-        return out;
+    const int n = src.grey() ? 1 : 4;
+    Bitmap out(std::max(1, src.width / 2), std::max(1, src.height / 2), n);
+    if (!src.complete()) return out;
     for (int y = 0; y < out.height; ++y) {
         const int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
         std::uint8_t* d = out.pixel(0, y);
-        for (int x = 0; x < out.width; ++x, d += 4) {
+        for (int x = 0; x < out.width; ++x, d += n) {
             const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
             const std::uint8_t *a = src.pixel(x0, y0), *b = src.pixel(x1, y0), *c = src.pixel(x0, y1), *e = src.pixel(x1, y1);
-            for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + e[k] + 2) / 4);
+            for (int k = 0; k < n; ++k) d[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + e[k] + 2) / 4);
         }
     }
     return out;
