@@ -334,7 +334,8 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
         cc.cosEven_ = std::max(std::cos(std::max(0.0f, limit - kSlopeMarginDegrees) * kDegToRad), 0.5f);
     }
     const float feet = centre.y - halfLen - r;
-    Mover m{*this, moveCandidates, me.groundMemo, centre, r, halfLen, skin, cc.cosLimit_, feet + lift + 1e-3f};
+    if (!me.groundMemo) me.groundMemo = std::make_unique<Body::GroundMemo>();
+    Mover m{*this, moveCandidates, *me.groundMemo, centre, r, halfLen, skin, cc.cosLimit_, feet + lift + 1e-3f};
     m.evenMinUp = cc.cosEven_;
     auto restart = [&] {
         m.pos = centre;

@@ -39,7 +39,8 @@ struct Body {
     float sphereRadius = 0;
 
     // A character's last look at even ground: the same window of samples gives the same answer (for the
-    // same limits: the mover's own constants and this slope).
+    // same limits: the mover's own constants and this slope). Made at a character's first move: the
+    // world's many still bodies never need one.
     struct GroundMemo {
         const Terrain* terrain = nullptr;
         std::uint64_t revision = 0;
@@ -49,7 +50,8 @@ struct Body {
         bool even = false;
         GroundPlane plane;
         float cellX = 0, cellZ = 0, invStepX = 1, invStepZ = 1;  // the window's cell corner in the world, per unit
-    } groundMemo;
+    };
+    std::unique_ptr<GroundMemo> groundMemo;
 
     bool synced = false;
     // What the cached shape was built from.
