@@ -1,6 +1,7 @@
 // The main menu: a moonlit clearing behind the title and the menu's panels, laid out for a phone held
 // sideways (1920 x 1080 canvas units that scale with the screen's height; wider screens get more room
 // at the sides).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "content/ui/UiKit.hpp"
 #include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "frontend/ForestMenu.hpp"
@@ -70,6 +74,41 @@ public:
         for (engine::SceneObject* o : overlays) alone = alone && !(o && o->activeSelf());
         if (moon->activeSelf() != alone) moon->setActive(alone);
     }
+};
+
+// The menu's first frame is its panels alone over black: drawing the clearing would make the software
+// driver build its world, sky and copy pipelines before the player sees anything. From the second frame
+// the clearing is drawn and comes up out of the black over a short fade, as a night scene may.
+class BackdropFadeIn : public engine::Behaviour {
+public:
+    static constexpr float kSeconds = 0.4f;
+    engine::Camera* camera = nullptr;
+    engine::Image* veil = nullptr;
+    void create() override {
+        if (camera) camera->setEnabled(false);
+        if (veil) veil->object().setActive(true);
+    }
+    void update() override {
+        if (!camera || !veil) return;
+        if (!camera->enabled()) {
+            // The first frame shows the panels alone; the next draws the clearing under the veil.
+            if (++frames_ < 2) return;
+            camera->setEnabled(true);
+            veil->setAlpha(1.0f);
+            return;
+        }
+        shown_ += engine::deltaTime();
+        const float a = 1.0f - std::min(shown_ / kSeconds, 1.0f);
+        veil->setAlpha(a * a);
+        if (a <= 0.0f) {
+            veil->object().setActive(false);
+            setEnabled(false);
+        }
+    }
+
+private:
+    int frames_ = 0;
+    float shown_ = 0.0f;
 };
 
 // Build state shared by the panel makers below.
@@ -387,6 +426,9 @@ void buildMainMenu(engine::Scene& scene) {
     auto& music = canvasObject.addComponent<engine::AudioSource>();
     Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}};
     m.root = &canvasObject;
+    // Under every panel: the black the clearing fades in from. It takes no touches.
+    engine::Image& veil = ui::fullPanel(scene, "Backdrop Veil", &canvasObject, Vec4(0, 0, 0, 1));
+    veil.raycastTarget = false;
 
     // The behaviours first, on the canvas, so the panel makers can bind their buttons to them. Creation
     // order: options and panels, then the language (its first texts), the skins, the notice, the maps.
@@ -422,6 +464,9 @@ void buildMainMenu(engine::Scene& scene) {
     m.maps->confirmMap = confirm;
     m.maps->startGamePanel = loading;
     m.notice->panel = &notice;
+    auto& fade = logic.addComponent<BackdropFadeIn>();
+    fade.camera = backdrop.camera->getComponent<engine::Camera>();
+    fade.veil = &veil;
     auto& moon = logic.addComponent<MoonOverMainPanel>();
     moon.moon = backdrop.moon;
     moon.mainPanel = &main;

@@ -1,4 +1,10 @@
 // The OpenAL device behind the audio system: a pool of sources, one buffer per clip.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// On the desktop the library is opened with the first device, not linked (see loadOpenAl below).
+#define VANTOR_AL_DYNAMIC 1
+#define AL_NO_PROTOTYPES
+#define ALC_NO_PROTOTYPES
+#endif
 #include <AL/al.h>
 #include <AL/alc.h>
 // The browser's OpenAL has no extension header (and no loopback device).
@@ -11,6 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +31,54 @@
 
 namespace engine {
 namespace {
+
+#ifdef VANTOR_AL_DYNAMIC
+// OpenAL brings some thirty libraries of its own (the sound servers' and their codecs'): linked, they
+// all load before main and sit in front of the first frame. Opened here, they load with the first
+// device, which the app opens on a worker thread.
+#define VANTOR_AL_FUNCTIONS(X)                                                                              \
+    X(alBufferData, LPALBUFFERDATA) X(alDeleteBuffers, LPALDELETEBUFFERS) X(alDeleteSources, LPALDELETESOURCES) \
+    X(alDistanceModel, LPALDISTANCEMODEL) X(alGenBuffers, LPALGENBUFFERS) X(alGenSources, LPALGENSOURCES)     \
+    X(alGetError, LPALGETERROR) X(alGetSourcei, LPALGETSOURCEI) X(alListener3f, LPALLISTENER3F)              \
+    X(alListenerfv, LPALLISTENERFV) X(alSource3f, LPALSOURCE3F) X(alSourcePausev, LPALSOURCEPAUSEV)          \
+    X(alSourcePlay, LPALSOURCEPLAY) X(alSourceStop, LPALSOURCESTOP) X(alSourcef, LPALSOURCEF)                \
+    X(alSourcei, LPALSOURCEI) X(alcCloseDevice, LPALCCLOSEDEVICE) X(alcCreateContext, LPALCCREATECONTEXT)    \
+    X(alcDestroyContext, LPALCDESTROYCONTEXT) X(alcGetCurrentContext, LPALCGETCURRENTCONTEXT)                \
+    X(alcGetProcAddress, LPALCGETPROCADDRESS) X(alcGetString, LPALCGETSTRING)                                \
+    X(alcIsExtensionPresent, LPALCISEXTENSIONPRESENT) X(alcMakeContextCurrent, LPALCMAKECONTEXTCURRENT)      \
+    X(alcOpenDevice, LPALCOPENDEVICE)
+
+#define VANTOR_AL_POINTER(name, type) type name = nullptr;
+VANTOR_AL_FUNCTIONS(VANTOR_AL_POINTER)
+#undef VANTOR_AL_POINTER
+
+/// Opens the library once (from whichever thread asks first); false, with the reason, when it or one of
+/// its functions is missing: the game then runs silent.
+bool loadOpenAl(std::string& why) {
+    static std::once_flag once;
+    static bool loaded = false;
+    static std::string error;
+    std::call_once(once, [] {
+        void* lib = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            error = "the OpenAL library did not load";
+            return;
+        }
+        bool all = true;
+#define VANTOR_AL_LOAD(name, type)                          \
+    if (void* sym = dlsym(lib, #name)) std::memcpy(&name, &sym, sizeof sym); \
+    else all = false;
+        VANTOR_AL_FUNCTIONS(VANTOR_AL_LOAD)
+#undef VANTOR_AL_LOAD
+        loaded = all;
+        if (!all) error = "the OpenAL library lacks functions the game needs";
+    });
+    if (!loaded) why = error;
+    return loaded;
+}
+#else
+bool loadOpenAl(std::string&) { return true; }
+#endif
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // alsa-lib writes every step of a failed open to standard error (eight lines for a machine with no
@@ -312,6 +368,7 @@ void quietOpenAlLog() {
 
 std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& o, std::string& why, bool setEnvironment) {
     if (setEnvironment) quietOpenAlLog();
+    if (!loadOpenAl(why)) return nullptr;  // the audio system says so, and runs silent
     if (o.backend == AudioBackend::Loopback) return openLoopback(o, why);
     QuietAlsa quiet;
     if (auto out = openDevice(o.device.empty() ? nullptr : o.device.c_str(), o, why)) return out;

@@ -147,6 +147,9 @@ public:
     void drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool first, Vec4 clearColor, bool drawSky,
                     const FrameEnvironment& env, const FrameLights& lights, const std::vector<DrawBatch>& batches,
                     const std::vector<RainDraw>& rain, int& drawCalls, int& instances, int& triangles);
+    /// @brief Clears the window itself to one colour: a frame with no camera, which has no world picture
+    /// to copy (no program is needed for it).
+    void clearWindow(Vec4 color);
     /// @brief Resolves the multisampled picture and draws it, scaled, onto the window; false when the
     /// program that copies it cannot be compiled.
     bool presentWorld();

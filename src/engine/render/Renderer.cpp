@@ -438,12 +438,12 @@ void Renderer::render() {
         firstCamera = 0;
     }
     if (cameras.empty()) {
-        // No camera: a black frame, as a camera-less scene (a loading screen) should look.
-        FrameLights none;
-        gl_->drawCamera(Mat4(1), Mat4(1), Vec3(0), true, Vec4(0, 0, 0, 1), false, env, none, {}, {}, stats_.drawCalls,
-                        stats_.instances, stats_.triangles);
+        // No camera: a black frame, as a camera-less scene (a loading screen) should look. The window is
+        // cleared itself: with no world picture there is nothing to copy, and no copy program to make.
+        gl_->clearWindow(Vec4(0, 0, 0, 1));
+    } else {
+        gl_->presentWorld();
     }
-    gl_->presentWorld();
     for (const UiDrawList* list : {&Engine::current().uiDrawList, &Engine::current().overlayDrawList}) {
         if (list->commands.empty()) continue;
         if (!fontTried_) measureText("", 1);
