@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -770,3 +771,79 @@ TEST(RenderGl, WithDrawingOffFramesKeepTheirVisibilityAndDrawNothing) {
     ASSERT_EQ(b.width, 96);
     EXPECT_GT(vtest::meanLuma(b, 48, 32, 3), 100) << "the box fills the middle once drawing is back on";
 }
+
+namespace {
+
+// Hands out slots of a fixed block in a chosen order, so a test decides which of two things made one
+// after the other sits at the lower address.
+struct Slots {
+    alignas(64) std::byte block[2][1024];
+    int taken = 0;
+    bool downward = false;
+};
+
+template <class T>
+struct SlotAllocator {
+    using value_type = T;
+    Slots* slots;
+    explicit SlotAllocator(Slots* s) : slots(s) {}
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>& o) : slots(o.slots) {}
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= 64);
+        if (n * sizeof(T) > sizeof(slots->block[0]) || slots->taken >= 2) throw std::bad_alloc();
+        int i = slots->taken++;
+        return reinterpret_cast<T*>(slots->block[slots->downward ? 1 - i : i]);
+    }
+    void deallocate(T*, std::size_t) {}
+    template <class U>
+    bool operator==(const SlotAllocator<U>& o) const { return slots == o.slots; }
+};
+
+enum class Twin { Materials, Meshes };
+
+}  // namespace
+
+// Two glowing quads on the same spot, red made before green: which one shows where their depths tie
+// must not hang on where the allocator put their materials (or meshes).
+class TiedDepths : public ::testing::TestWithParam<Twin> {};
+
+TEST_P(TiedDepths, DrawInTheOrderTheyWereMadeWhereverTheyLieInMemory) {
+    std::array<std::array<int, 3>, 2> seen{};
+    for (bool downward : {false, true}) {
+        auto slots = std::make_unique<Slots>();
+        slots->downward = downward;
+        {
+            vtest::GlScene g(32, 32, [&](engine::Scene& s) {
+                darkWorld(s);
+                addCamera(s);
+                engine::MeshPtr shared = engine::Mesh::box();
+                engine::MaterialPtr plain = engine::makeMaterial(Vec4(0, 0, 0, 1));
+                for (Vec3 glow : {Vec3(1, 0, 0), Vec3(0, 1, 0)}) {
+                    engine::MeshPtr mesh = shared;
+                    engine::MaterialPtr mat = plain;
+                    if (GetParam() == Twin::Materials) {
+                        mat = std::allocate_shared<engine::Material>(SlotAllocator<engine::Material>(slots.get()));
+                        mat->color = Vec4(0, 0, 0, 1);
+                    } else {
+                        mesh = std::allocate_shared<engine::Mesh>(SlotAllocator<engine::Mesh>(slots.get()));
+                        mesh->append(*shared);
+                        mesh->recalculateBounds();
+                        mat = engine::makeMaterial(Vec4(0, 0, 0, 1));
+                    }
+                    mat->emission = glow;
+                    auto& o = s.createObject("Quad");
+                    o.transform().setLocalScale(Vec3(2));
+                    o.addComponent<engine::MeshRenderer>(mesh, mat);
+                }
+            });
+            VANTOR_REQUIRE_GL(g);
+            g.shoot();
+            const std::uint8_t* p = g.shoot().pixel(16, 16);
+            seen[downward] = {p[0], p[1], p[2]};
+        }
+    }
+    EXPECT_GT(seen[0][0] + seen[0][1], 200) << "one of the two must show";
+    EXPECT_EQ(seen[0], seen[1]) << "the picture changed with the memory layout alone";
+}
+INSTANTIATE_TEST_SUITE_P(RenderGl, TiedDepths, ::testing::Values(Twin::Materials, Twin::Meshes));

@@ -3,6 +3,7 @@
 
 #include "engine/core/Bitmap.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Serial.hpp"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ struct Material {
     bool castsShadow = true;
     /// @brief 0 = matte, up to 1 = a wet sheen in the flashlight.
     float specular = 0.1f;
+    /// @brief Orders batches by when materials were made, not by where they sit in memory.
+    Serial serial;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/Serial.hpp"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ public:
     void recalculateBounds();
     /// @brief Bumped by recalculateBounds(): the GPU copy is refreshed when it changes.
     unsigned version() const { return version_; }
+    /// @brief Taken when the mesh is made: batches are ordered by it, not by the mesh's address.
+    std::uint64_t serial() const { return serial_.value(); }
 
     /// @brief Appends another mesh placed by `m` (trees made of trunk and crown, a cabin of boards).
     void append(const Mesh& other, const Mat4& m = Mat4(1));
@@ -58,6 +61,7 @@ public:
 private:
     Bounds bounds_;
     unsigned version_ = 0;
+    Serial serial_;
 };
 using MeshPtr = std::shared_ptr<Mesh>;
 

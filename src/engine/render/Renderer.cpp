@@ -256,8 +256,8 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
         keys.push_back({mesh, m, !shadowCasters && outOfAll(spots, wb), !shadowCasters && outOfAll(points, wb), d});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh->serial() < b.mesh->serial();
+        if (a.material != b.material) return a.material->serial.value() < b.material->serial.value();
         return a.outOfBeams != b.outOfBeams ? a.outOfBeams < b.outOfBeams : a.outOfPoints < b.outOfPoints;
     });
     for (const Key& k : keys) {
