@@ -87,6 +87,22 @@ MeshPtr pineCrown(int sides) {
     return crown;
 }
 
+// An upright cylinder with only the caps that can be seen: a pine's trunk ends
+// inside its top tier and a trunk's foot is sunk in the ground, so neither cap is ever in view (nor is a
+// branch's foot, inside its trunk). Sides come first in Mesh::cylinder, then the top cap, then the foot's.
+MeshPtr trunkCylinder(int sides, bool top, float radius = 1.0f, float height = 1.0f) {
+    auto m = engine::Mesh::cylinder(radius, height, sides);
+    const auto sideVertices = static_cast<std::size_t>(2 * (sides + 1));
+    const auto capVertices = static_cast<std::size_t>(sides + 2);
+    const std::size_t vertices = sideVertices + (top ? capVertices : 0);
+    m->positions.resize(vertices);
+    m->normals.resize(vertices);
+    m->uvs.resize(vertices);
+    m->indices.resize(static_cast<std::size_t>(3 * (2 * sides + (top ? sides : 0))));
+    m->recalculateBounds();
+    return m;
+}
+
 MeshPtr deadBranches(int sides) {
     auto branch = std::make_shared<engine::Mesh>();
     for (int k = 0; k < 4; ++k) {
@@ -94,7 +110,7 @@ MeshPtr deadBranches(int sides) {
         Mat4 m = glm::translate(Mat4(1), Vec3(0, 0.45f + 0.12f * static_cast<float>(k), 0)) *
                  glm::rotate(Mat4(1), glm::radians(a), Vec3(0, 1, 0)) *
                  glm::rotate(Mat4(1), glm::radians(58.0f), Vec3(0, 0, 1));
-        branch->append(*engine::Mesh::cylinder(0.012f, 0.28f, sides), m);
+        branch->append(*trunkCylinder(sides, true, 0.012f, 0.28f), m);
     }
     return branch;
 }
@@ -158,13 +174,13 @@ engine::BitmapPtr paintPineCard(const Palette& p) {
 TreeMeshes makeTreeMeshes(const Palette& p) {
     TreeMeshes t;
     // Few sides: two thousand trees are drawn every frame, and at night a pine is mostly outline.
-    t.trunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);  // scaled per tree: radius x, height y
+    t.trunk = trunkCylinder(6, false);  // scaled per tree: radius x, height y
     t.crown = pineCrown(7);
-    t.deadTrunk = engine::Mesh::cylinder(1.0f, 1.0f, 6);
+    t.deadTrunk = trunkCylinder(6, true);
     t.branch = deadBranches(5);
-    t.trunkFar = engine::Mesh::cylinder(1.0f, 1.0f, 4);
+    t.trunkFar = trunkCylinder(4, false);
     t.crownFar = pineCrown(5);
-    t.deadTrunkFar = t.trunkFar;
+    t.deadTrunkFar = trunkCylinder(4, true);
     t.branchFar = deadBranches(3);
     t.card = pineCard();
     t.cardMaterial = engine::makeMaterial(Vec4(1), paintPineCard(p));
