@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "content/Scenes.hpp"
+#include "content/match/MatchDice.hpp"
 #include "content/desert/DesertMap.hpp"
 #include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestLayout.hpp"
@@ -104,43 +106,12 @@ const char* momentName(Moment m) {
 }
 
 engine::SceneTable seededScenes(std::uint32_t seed) {
-    engine::SceneTable table;
-    const engine::SceneTable game = content::gameScenes();
-    for (const engine::SceneEntry& row : game.rows()) {
-        engine::SceneEntry copy = row;
-        const bool isMap = row.buildIndex == content::kForest || row.buildIndex == content::kDesert ||
-                           row.buildIndex == content::kFarming;
-        if (isMap) {
-            const std::uint32_t matchSeed = seed * 7919u + static_cast<std::uint32_t>(row.buildIndex);
-            // Seeds the weather's dice, then gives the monster and the page spots dice of their own, once
-            // the whole scene stands and before any of it runs.
-            auto seedScene = [matchSeed](engine::Scene& s) {
-                game::world_random::seed(matchSeed);
-                auto dice = std::make_shared<engine::Random>(matchSeed);
-                for (const auto& o : s.objects()) {
-                    if (auto* ai = o->getComponent<game::VantorAI>()) ai->random = [dice] { return dice->unit(); };
-                    if (auto* pages = o->getComponent<game::StartPagePosition>())
-                        pages->draw = [dice] { return static_cast<std::int32_t>(1 + (dice->next() & 1u)); };
-                }
-            };
-            if (row.build) {
-                copy.build = [seedScene, inner = row.build](engine::Scene& s) {
-                    inner(s);
-                    seedScene(s);
-                };
-            }
-            // A real load runs the staged steps, not the one-call build: the seeds go in as a last step.
-            if (row.steps) {
-                copy.steps = [seedScene, inner = row.steps] {
-                    std::vector<engine::BuildStep> steps = inner();
-                    steps.push_back({seedScene, 0.0f});
-                    return steps;
-                };
-            }
-        }
-        table.add(std::move(copy));
-    }
-    return table;
+    // Each map its own seed, so the three maps of one seed play different dice.
+    return content::withMatchDice(content::gameScenes(), [seed](const engine::SceneEntry& row) -> std::optional<std::uint32_t> {
+        if (row.buildIndex != content::kForest && row.buildIndex != content::kDesert && row.buildIndex != content::kFarming)
+            return std::nullopt;
+        return seed * 7919u + static_cast<std::uint32_t>(row.buildIndex);
+    });
 }
 
 ScriptedPlayer::ScriptedPlayer(GameHarness& h) : h_(h), trace_(std::getenv("VANTOR_PLAYTHROUGH_TRACE") != nullptr) {}

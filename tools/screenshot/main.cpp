@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "state/Vocabulary.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "content/Scenes.hpp"
+#include "content/match/MatchDice.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "engine/ui/Slider.hpp"
 #include "content/prefabs/PageSprites.hpp"
@@ -54,8 +56,6 @@
 #include "world/FrameRate.hpp"
 #include "world/RainManager.hpp"
 #include "world/WorldRandom.hpp"
-#include "engine/core/Random.hpp"
-#include "match/StartPagePosition.hpp"
 #include "monster/VantorAI.hpp"
 
 namespace {
@@ -206,38 +206,12 @@ std::uint32_t seedFor(int rain, std::uint32_t from) {
     }
 }
 
-// The map rows of `table` with their dice set from `seed` once the scene stands and before any of it runs:
-// the weather's and the ambience's, the monster's and the page spots' (each of which draws from the system
-// unless given dice of its own).
+// Every scene but the menu and the proving ground plays with dice from `seed`, so a shot repeats.
 engine::SceneTable seeded(const engine::SceneTable& table, std::uint32_t seed) {
-    auto seedScene = [seed](engine::Scene& s) {
-        game::world_random::seed(seed);
-        auto dice = std::make_shared<engine::Random>(seed);
-        for (const auto& o : s.objects()) {
-            if (auto* ai = o->getComponent<game::VantorAI>()) ai->random = [dice] { return dice->unit(); };
-            if (auto* pages = o->getComponent<game::StartPagePosition>())
-                pages->draw = [dice] { return static_cast<std::int32_t>(1 + (dice->next() & 1u)); };
-        }
-    };
-    engine::SceneTable out;
-    for (const engine::SceneEntry& row : table.rows()) {
-        engine::SceneEntry copy = row;
-        if (row.name != "menu" && row.name != "proving") {
-            if (row.build)
-                copy.build = [seedScene, inner = row.build](engine::Scene& s) {
-                    inner(s);
-                    seedScene(s);
-                };
-            if (row.steps)
-                copy.steps = [seedScene, inner = row.steps] {
-                    std::vector<engine::BuildStep> steps = inner();
-                    steps.push_back({seedScene, 0.0f});
-                    return steps;
-                };
-        }
-        out.add(std::move(copy));
-    }
-    return out;
+    return content::withMatchDice(table, [seed](const engine::SceneEntry& row) -> std::optional<std::uint32_t> {
+        if (row.name == "menu" || row.name == "proving") return std::nullopt;
+        return seed;
+    });
 }
 
 // Sets the forest up for a shot of the flashlight, the door or the weather, just before the last frame.
