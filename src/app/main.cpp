@@ -29,7 +29,10 @@ int main() {
     // The menu's textures are painted on other cores while SDL opens the window and the GL driver.
     content::prepareStartScene();
     engine::SdlPlatform platform;
-    if (!platform.open({})) {
+    engine::SdlPlatform::Options window;
+    // The renderer draws the world into its own target at every level and copies it to the window.
+    window.depth = false;
+    if (!platform.open(window)) {
         std::fprintf(stderr, "Vantor cannot start: %s\n", platform.error().c_str());
         return 2;
     }

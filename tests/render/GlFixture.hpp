@@ -14,10 +14,11 @@ namespace vtest {
 
 class GlScene {
 public:
-    /// @brief Opens a window of w x h (with or without alpha, multisampled or not); ok() false (and a
-    /// reason) when there is no GL. Linked programs are kept in `programCacheDir` when one is given.
+    /// @brief Opens a window of w x h (with or without alpha, multisampled or not, with or without a
+    /// depth buffer); ok() false (and a reason) when there is no GL. Linked programs are kept in
+    /// `programCacheDir` when one is given.
     GlScene(int w, int h, engine::SceneBuilder build, bool windowAlpha = true, int windowSamples = 0,
-            const std::string& programCacheDir = {}) {
+            const std::string& programCacheDir = {}, bool windowDepth = true) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::SdlPlatform::Options o;
         o.width = w;
@@ -26,6 +27,7 @@ public:
         o.vsync = false;
         o.alpha = windowAlpha;
         o.samples = windowSamples;
+        o.depth = windowDepth;
         if (!platform.open(o)) {
             reason = platform.error();
             return;

@@ -445,6 +445,42 @@ TEST_P(WorldReachesTheWindow, WithEveryLevelSampleCountAndWindowFormat) {
 INSTANTIATE_TEST_SUITE_P(RenderGl, WorldReachesTheWindow,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 2, 8), ::testing::Bool()));
 
+// The game's window has no depth buffer of its own: every level, and full size without multisampling
+// (which a window with one would take straight), still hides what stands behind. The near box is drawn
+// first (front to back), so a world drawn with no depth test shows the far one over it.
+class WindowWithoutDepth : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowWithoutDepth, StillHidesTheFarBehindTheNear) {
+    vtest::GlScene g(120, 90, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        glowingBox(s, "Near", Vec3(0, 0, -1), Vec3(1.5f), Vec3(1, 0, 0));
+        glowingBox(s, "Far", Vec3(0, 0, 9), Vec3(10), Vec3(0, 1, 0));
+    }, true, 0, {}, false);
+    VANTOR_REQUIRE_GL(g);
+    GLint depthBits = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    if (glGetError() == GL_NO_ERROR) {
+        EXPECT_EQ(depthBits, 0) << "the window was to have no depth buffer";
+    }
+    const int level = GetParam();
+    g.renderer.setQualityLevel(level < 3 ? level : 2);
+    if (level == 3) {
+        g.renderer.setRenderScale(1.0f);
+        g.renderer.setAntiAliasing(0);
+    }
+    g.shoot();
+    const engine::Bitmap& b = g.shoot();
+    const std::uint8_t* centre = b.pixel(60, 45);
+    EXPECT_GT(centre[0], 200) << "the near box is missing";
+    EXPECT_LT(centre[1], 40) << "the far box shows through the near one";
+    EXPECT_GT(b.pixel(60, 20)[1], 200) << "the far box is missing around the near one";
+}
+
+// 0..2 are the levels as they come; 3 is level 2 at full size without multisampling.
+INSTANTIATE_TEST_SUITE_P(RenderGl, WindowWithoutDepth, ::testing::Values(0, 1, 2, 3));
+
 TEST(RenderGl, AMultisampledWindowShowsTheWorldAtEveryLevelWithoutFallingBack) {
     // GLES blits nothing into a multisampled window; the world's picture reaches the window by a draw,
     // which any window takes, so no level has to fall back to drawing the world into the window itself.

@@ -298,6 +298,8 @@ int main(int argc, char** argv) {
     opt.vsync = false;
     // A phone's browser page has no alpha channel: the renderer must reach such a window too.
     opt.alpha = args.windowAlpha;
+    // As the game's window: no depth buffer of its own, the world reaches it through the renderer's target.
+    opt.depth = false;
     if (!platform.open(opt)) {
         std::fprintf(stderr, "vantor_screenshot: %s\n", platform.error().c_str());
         return 2;

@@ -27,6 +27,10 @@ public:
         bool hidden = false;  ///< no window on screen (screenshots, tests)
         int samples = 0;      ///< multisampling of the window itself (the renderer uses its own buffers)
         bool alpha = true;    ///< an alpha channel in the window, as a phone's browser page has none
+        /// A depth buffer in the window itself. The renderer uses it only to draw the world straight into
+        /// the window (full size, no multisampling); without one the world always goes through the
+        /// renderer's own target, and a software driver keeps 3.9 MB less at 720p.
+        bool depth = true;
         bool vsync = true;
     };
 
