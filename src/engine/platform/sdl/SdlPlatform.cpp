@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Keys.hpp"
@@ -147,6 +150,13 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::open(const Options& o) {
+#if defined(__GLIBC__)
+    // Blocks of 64 KB and more get pages of their own and go back to the system when freed. glibc's
+    // default moves that line up to the largest block freed so far (megabytes, after a scene's pictures
+    // and sounds), and the heap then keeps every freed block of a load resident: about 5 MB of a match.
+    // Set before SDL and the GL driver start, so their buffers follow it too.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     // Fingers and the mouse stay apart: the input subsystem decides how the mouse acts as a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
