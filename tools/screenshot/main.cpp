@@ -13,6 +13,9 @@
 // given), so a shot taken twice is the same picture; --rain 0|1 picks the weather (the first seed from N whose
 // coin toss comes up so), --difficulty 2 plays on hard (spare batteries counted and laid out), --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
 // option would outlive the shot).
+// Linked shader programs are kept between runs in the game's own cache folder, as the game keeps them:
+// a later shot loads them instead of compiling (the driver's GLSL compiler then never starts, 8 MB less
+// in a match on a software driver). --program-cache 0 compiles every program afresh and keeps none.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +76,7 @@ struct Args {
     bool banner = false;
     double viaMenu = 0;     // seconds on the main menu before the scene loads, as a player comes to a match
     bool soundDevice = false;  // the game's own sound output (OpenAL) instead of the silent stand-in
+    bool programCache = true;  // linked programs kept between runs, as the game keeps them
     std::string panel;      // menu: main, options, maps, confirm, loading, store, notice
     int language = -1;      // menu: 0 English, 1 Portuguese, 2 Spanish (stored as the player's choice)
     int page = -1;          // with --language: writes that page picture (0..5) instead of a scene
@@ -151,6 +155,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--banner") a.banner = std::atoi(v) != 0;
         else if (k == "--via-menu") a.viaMenu = std::atof(v);
         else if (k == "--sound") a.soundDevice = std::atoi(v) != 0;
+        else if (k == "--program-cache") a.programCache = std::atoi(v) != 0;
         else if (k == "--panel") a.panel = v;
         else if (k == "--language") a.language = std::atoi(v);
         else if (k == "--page") a.page = std::atoi(v);
@@ -276,7 +281,7 @@ int main(int argc, char** argv) {
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
-                     "       [--at x,z,yaw] [--via-menu seconds] [--sound 0|1]\n");
+                     "       [--at x,z,yaw] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -328,6 +333,10 @@ int main(int argc, char** argv) {
         engine::Engine eng(platform, seeded(table, args.seed));
         engine::SystemsOptions systemsOptions;
         systemsOptions.draw = true;
+        if (args.programCache)
+            if (std::string cache = engine::SdlPlatform::cacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+                !cache.empty())
+                systemsOptions.programCacheDir = cache + "/vantor/programs";
         systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::OpenAL : engine::AudioBackend::Simulated;
         engine::EngineSystems systems(eng, systemsOptions);
         systems.input.setPadMap(vocab::padMap());
