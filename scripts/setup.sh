@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ clang cmake ninja-build pkg-config
-  libsdl2-dev libgl1-mesa-dri libegl-dev libgles-dev libepoxy-dev libglm-dev
+  libsdl2-dev libgl1-mesa-dri libegl-dev libgles-dev libglm-dev
   libbullet-dev libopenal-dev libstb-dev libfreetype-dev fonts-dejavu-core python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth

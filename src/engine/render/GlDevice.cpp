@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/GlLoader.hpp"
 #include "engine/render/Mipmaps.hpp"
 #include "engine/render/SampleBudget.hpp"
 
@@ -230,6 +231,10 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
         GlProgram* program;
         const char* name;
     };
+    if (!glFunctionsLoaded()) {
+        error = "the GL functions were not looked up (the platform loads them once its context is current)";
+        return false;
+    }
     litVsPath_ = assetDir + "/shaders/lit.vert";
     litFsPath_ = assetDir + "/shaders/lit.frag";
     if (!readFile(litVsPath_, litVs_)) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Keys.hpp"
+#include "engine/render/GlLoader.hpp"
 #include "engine/settings/SettingsStore.hpp"
 
 namespace engine {
@@ -208,7 +209,12 @@ bool SdlPlatform::open(const Options& o) {
         }
         context_ = SDL_GL_CreateContext(window_);
         std::string xError = trap.error(window_);
-        if (context_ && xError.empty()) break;
+        std::string missing;
+        // Every GL function the game calls is looked up here, once: a context that lacks one is no use.
+        if (context_ && xError.empty() && SDL_GL_MakeCurrent(window_, context_) == 0 &&
+            loadGlFunctions(SDL_GL_GetProcAddress, missing))
+            break;
+        if (!missing.empty()) xError = "it has no " + missing;
         error_ = std::string("no ") + r.name + " context (" + (xError.empty() ? SDL_GetError() : xError.c_str()) + ")";
         if (context_) SDL_GL_DeleteContext(context_);
         context_ = nullptr;
