@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "content/render/Textures.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/GlLoader.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Mipmaps.hpp"
@@ -373,3 +376,36 @@ TEST(RenderMipmaps, HalveSidesAndAverageBlocks) {
 }
 
 }  // namespace
+
+// The desktop's GL functions are looked up once from the context; a driver that lacks one must be
+// named, not crash the first frame that calls it. (No context here: the look-ups are made up.)
+namespace glload {
+const char* gRefused = nullptr;
+int gAsked = 0;
+void* fakeResolve(const char* name) {
+    ++gAsked;
+    static char somewhere;
+    return gRefused && std::string_view(name) == gRefused ? nullptr : &somewhere;
+}
+}  // namespace glload
+
+TEST(GlFunctionLookUp, NamesTheOneFunctionTheDriverLacksAndCountsAsLoadedOnlyWithAll) {
+#ifndef __EMSCRIPTEN__
+    std::string missing;
+    glload::gRefused = "glBlitFramebuffer";
+    EXPECT_FALSE(engine::loadGlFunctions(glload::fakeResolve, missing));
+    EXPECT_EQ(missing, "glBlitFramebuffer");
+    EXPECT_FALSE(engine::glFunctionsLoaded());
+
+    glload::gRefused = nullptr;
+    glload::gAsked = 0;
+    EXPECT_TRUE(engine::loadGlFunctions(glload::fakeResolve, missing));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_TRUE(engine::glFunctionsLoaded());
+    EXPECT_GT(glload::gAsked, 50);  // the whole list, not a few
+
+    EXPECT_FALSE(engine::loadGlFunctions(nullptr, missing));
+    EXPECT_FALSE(missing.empty());
+    EXPECT_FALSE(engine::glFunctionsLoaded());
+#endif
+}
