@@ -620,6 +620,33 @@ TEST(RenderGl, GreyBitmapsDrawAsGreyTimesTheTintBesideColourAndText) {
     EXPECT_GT(ink, 30) << "the text drawn after a grey picture is missing";
 }
 
+// A frame with no camera (the menu's first) makes none of the world's targets: its interface must still
+// cover the whole window, and the world must reach the window once a camera comes, at every level.
+TEST(RenderGl, ACameraLessFirstFrameDrawsItsInterfaceOverBlackAndTheWorldComesWithTheCamera) {
+    for (int level : {0, 1, 2}) {
+        vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
+        VANTOR_REQUIRE_GL(g);
+        g.renderer.setQualityLevel(level);
+        auto& list = g.eng->uiDrawList;
+        list.clear();
+        engine::UiDrawCommand quad;
+        quad.rect = {100, 0, 100, 64};
+        quad.color = Vec4(1);
+        list.commands.push_back(quad);
+        engine::Bitmap first = g.shoot();
+        EXPECT_LT(vtest::luma(first, 50, 32), 2) << "level " << level;
+        EXPECT_GT(vtest::luma(first, 150, 32), 250) << "level " << level;
+        EXPECT_GT(vtest::luma(first, 198, 2), 250) << "the interface must reach the window's far corner (level " << level << ")";
+
+        addCamera(g.scene());
+        glowingBox(g.scene(), "Box", Vec3(0), Vec3(3));
+        engine::Bitmap second = g.shoot();
+        list.clear();
+        EXPECT_GT(vtest::luma(second, 90, 32), 100) << "the world did not reach the window (level " << level << ")";
+        EXPECT_GT(vtest::luma(second, 150, 32), 250) << "level " << level;
+    }
+}
+
 TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
     vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
     VANTOR_REQUIRE_GL(g);

@@ -134,6 +134,12 @@ public:
     int programsLoaded() const { return programCache_ ? programCache_->loaded() : 0; }
     int programsKept() const { return programCache_ ? programCache_->saved() : 0; }
 
+    /// @brief The window's size in pixels, which the interface and a camera-less frame's clear draw to
+    /// (prepareTargets() sets it too).
+    void setWindowSize(int windowW, int windowH) {
+        windowW_ = windowW;
+        windowH_ = windowH;
+    }
     /// @brief Makes the offscreen targets match the window, the render scale and the sample count.
     void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize);
     int maxSamples() const { return maxSamples_; }

@@ -322,7 +322,10 @@ void Renderer::render() {
     Platform& platform = Engine::current().platform();
     int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());
     const QualityLevel& q = quality();
-    gl_->prepareTargets(w, h, renderScale(), samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
+    gl_->setWindowSize(w, h);
+    // The world's targets (and the program that copies them to the window) only for a frame that draws
+    // the world: a camera-less frame, such as the menu's first, makes none of them.
+    if (!cameras.empty()) gl_->prepareTargets(w, h, renderScale(), samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
 
     FrameEnvironment env{};
     static const RenderSettings kNight;
