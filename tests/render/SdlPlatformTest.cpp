@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -300,6 +301,50 @@ TEST(SdlPlatform, NoDisplayIsAClearErrorNotACrash) {
     p.present();
     if (old.empty()) unsetenv("SDL_VIDEODRIVER");
     else setenv("SDL_VIDEODRIVER", old.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+bool hasEvent(const std::vector<engine::PlatformEvent>& events, T type) {
+    return std::any_of(events.begin(), events.end(), [&](const engine::PlatformEvent& e) { return e.type == type; });
+}
+
+// The game controllers open only after the first frame is shown: a pad plugged in before the start must
+// still arrive (as added, at the first poll after that frame), and go when it is pulled out.
+TEST(SdlGamepads, APadPluggedInBeforeTheStartArrivesAfterTheFirstFrameAndLeavesWhenPulled) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) GTEST_SKIP() << "no joystick subsystem: " << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        GTEST_SKIP() << "no virtual pad: " << SDL_GetError();
+    }
+    {
+        engine::SdlPlatform p;
+        engine::SdlPlatform::Options o;
+        o.width = 64;
+        o.height = 64;
+        o.hidden = true;
+        if (!p.open(o)) {
+            SDL_JoystickDetachVirtual(index);
+            GTEST_SKIP() << "no offscreen display: " << p.error();
+        }
+        std::vector<engine::PlatformEvent> first;
+        p.pollEvents(first);  // the first frame's poll: the controllers are not open yet
+        EXPECT_FALSE(hasEvent(first, T::GamepadAdded));
+        p.present();
+        std::vector<engine::PlatformEvent> later;
+        for (int i = 0; i < 5 && !hasEvent(later, T::GamepadAdded); ++i) p.pollEvents(later);
+        EXPECT_TRUE(hasEvent(later, T::GamepadAdded));
+
+        SDL_JoystickDetachVirtual(index);
+        std::vector<engine::PlatformEvent> gone;
+        for (int i = 0; i < 5 && !hasEvent(gone, T::GamepadRemoved); ++i) p.pollEvents(gone);
+        EXPECT_TRUE(hasEvent(gone, T::GamepadRemoved));
+    }
 }
 
 }  // namespace

@@ -177,8 +177,8 @@ bool SdlPlatform::open(const Options& o) {
         sdlStarted_ = false;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        debugLog(std::string("SdlPlatform: no game controllers (") + SDL_GetError() + ")");
+    // The game controllers open after the first frame is on screen (see pollEvents()): their start scans
+    // the devices and costs milliseconds the first picture need not wait for.
 
     Uint32 flags = SDL_WINDOW_OPENGL | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) | (o.hidden ? SDL_WINDOW_HIDDEN : 0);
     struct ContextRow {
@@ -353,8 +353,17 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
     }
 }
 
+void SdlPlatform::openGamepads() {
+    padsOpen_ = true;
+    // Opening the subsystem announces every pad already plugged in as added, so none is lost by waiting.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        debugLog(std::string("SdlPlatform: no game controllers (") + SDL_GetError() + ")");
+}
+
 void SdlPlatform::pollEvents(std::vector<PlatformEvent>& out) {
     if (!sdlStarted_) return;
+    // At the first poll after a frame was shown (or the second poll, if nothing is shown).
+    if (!padsOpen_ && (presented_ || polls_++ > 0)) openGamepads();
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e, out);
 }
@@ -429,6 +438,7 @@ std::unique_ptr<SettingsStorage> SdlPlatform::openSettingsStorage() {
 
 void SdlPlatform::present() {
     if (window_) SDL_GL_SwapWindow(window_);
+    presented_ = true;
 }
 
 void SdlPlatform::waitUntil(double deadline) {

@@ -44,6 +44,9 @@ public:
     bool isOpen() const { return window_ != nullptr; }
     const std::string& error() const { return error_; }
 
+    /// @brief SDL's events since the last call. The game controllers are opened at the first call after a
+    /// frame was presented (or at the second call), so the first picture does not wait for them; pads
+    /// plugged in before then are reported as added at that call.
     void pollEvents(std::vector<PlatformEvent>& out) override;
     double clockSeconds() override;
     int screenWidth() const override { return width_; }
@@ -77,11 +80,15 @@ public:
 
 private:
     void openController(int deviceIndex);
+    void openGamepads();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
     bool quit_ = false;
+    bool presented_ = false;
+    bool padsOpen_ = false;
+    int polls_ = 0;
     int width_ = 0;
     int height_ = 0;
     std::string error_;
