@@ -43,6 +43,11 @@ GLuint compile(GLenum type, const std::string& src, const std::string& path, std
 
 constexpr GLuint kInstanceAttrib = 3;
 
+// On a software device the view's draws are handed to the driver's drawing threads in parts of about this
+// many triangles (see drawCamera): small enough that they start early, large enough that the parts' own
+// cost stays small.
+constexpr int kSoftwareFlushTriangles = 2500;
+
 const void* indexOffset(const DrawBatch& b) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t));
 }
@@ -574,10 +579,11 @@ void GlDevice::uploadInstances(const std::vector<DrawBatch>& batches) {
         }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
-    if (static_cast<std::size_t>(bytes) > instanceCapacity_) {
-        instanceCapacity_ = static_cast<std::size_t>(bytes) * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (static_cast<std::size_t>(bytes) > instanceCapacity_) instanceCapacity_ = static_cast<std::size_t>(bytes) * 2;
+    // Fresh storage for every pass: the draws of the pass before (this frame's shadow map, or the last
+    // frame still being drawn) keep theirs. Writing into storage they still read makes the driver wait
+    // until they are done, and a software driver is then idle on one side or the other.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
 }
 
@@ -620,6 +626,9 @@ void GlDevice::drawShadows(const std::vector<DrawBatch>& casters, const Mat4& li
     }
     glCullFace(GL_BACK);
     glBindVertexArray(0);
+    // Handed to a software driver's drawing threads now, not when the view first samples the map: they
+    // draw it while the view's batches are being worked out.
+    if (software_) glFlush();
 }
 
 void GlDevice::setLightUniforms(GlProgram& p, const FrameLights& l) {
@@ -674,6 +683,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     GlProgram* current = nullptr;
     int cull = -1;
     std::size_t firstInstance = 0;
+    int unflushed = 0;  // triangles sent since the last flush
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
         LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams, b.outOfPoints);
@@ -729,6 +739,14 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         ++drawCalls;
         instances += static_cast<int>(b.models.size());
         triangles += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
+        unflushed += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
+        if (software_ && unflushed >= kSoftwareFlushTriangles) {
+            // A software driver sets up triangles on this thread and shades their pixels on its own
+            // threads only once the commands are flushed: handed over in parts, the pixels of the first
+            // batches are shaded while the later ones are still being set up.
+            glFlush();
+            unflushed = 0;
+        }
     }
     glBindVertexArray(0);
 

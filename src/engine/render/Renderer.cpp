@@ -405,15 +405,8 @@ void Renderer::render() {
             reaches.push_back({L.pointPos[i], L.pointRange[i]});
         }
 
-        // What lies wholly past the fog's reach is fog-coloured to the last pixel: not drawn, whatever
-        // the camera's far plane. Game logic's isVisible() still goes by the view alone.
-        std::vector<Drawable*> seen;
-        for (Drawable* d : drawables_)
-            if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= env.fogReach)
-                seen.push_back(d);
-        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, camPos, true, env.fogReach, nullptr, beams, reaches);
-        orderFrontToBack(batches);
-
+        // The shadow map first: a software driver draws it on its own threads while the view's batches
+        // are worked out here.
         if (shadowLight) {
             // Only what stands inside the beam can throw a shadow onto something the beam lights.
             Frustum lf = Frustum::fromMatrix(L.shadowViewProj);
@@ -427,6 +420,15 @@ void Renderer::render() {
             for (const DrawBatch& b : shadowBatches) stats_.shadowCasters += static_cast<int>(b.models.size());
             gl_->drawShadows(shadowBatches, L.shadowViewProj);
         }
+
+        // What lies wholly past the fog's reach is fog-coloured to the last pixel: not drawn, whatever
+        // the camera's far plane. Game logic's isVisible() still goes by the view alone.
+        std::vector<Drawable*> seen;
+        for (Drawable* d : drawables_)
+            if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= env.fogReach)
+                seen.push_back(d);
+        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, camPos, true, env.fogReach, nullptr, beams, reaches);
+        orderFrontToBack(batches);
 
         std::vector<RainDraw> rain;
         for (ParticleSystem* p : particles_) {
