@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -20,12 +19,11 @@ void Drawable::onDetach() {
 }
 
 const Bounds& Drawable::worldBounds() {
-    Bounds local = localBounds();
-    // Meshes edited in place bump their version; the transform bumps its own.
-    unsigned meshVersion = 0;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(this); mr && mr->mesh()) meshVersion = mr->mesh()->version();
+    // Meshes edited in place bump their version; the transform bumps its own. The local bounds are
+    // asked for only then: the renderer asks for every drawable's box several times a frame.
+    const unsigned meshVersion = shapeVersion();
     if (transform().version() != boundsVersion_ || meshVersion != meshVersion_) {
-        world_ = local.transformed(transform().localToWorld());
+        world_ = localBounds().transformed(transform().localToWorld());
         boundsVersion_ = transform().version();
         meshVersion_ = meshVersion;
     }

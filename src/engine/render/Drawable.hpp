@@ -19,6 +19,8 @@ public:
     /// @brief Local bounds of what is drawn; empty shapes are never visible.
     virtual Bounds localBounds() const = 0;
     virtual bool hasShape() const = 0;
+    /// @brief Changes whenever the shape is edited in place (a mesh's version), so the world bounds are redone.
+    virtual unsigned shapeVersion() const { return 0; }
 
 protected:
     void onAttach() override;

@@ -42,6 +42,7 @@ public:
 
     Bounds localBounds() const override;
     bool hasShape() const override { return mesh_ && !mesh_->indices.empty(); }
+    unsigned shapeVersion() const override { return mesh_ ? mesh_->version() : 0; }
 
 private:
     MeshPtr mesh_;

@@ -289,9 +289,12 @@ void Renderer::updateVisibility(const std::vector<Camera*>& cameras) {
     for (Camera* c : cameras) frusta.push_back(c->frustum());
     stats_.drawables = static_cast<int>(drawables_.size());
     stats_.visible = 0;
-    for (Drawable* d : drawables_) {
+    live_.assign(drawables_.size(), 0);
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        Drawable* d = drawables_[i];
         bool seen = false;
         if (d->isActiveAndEnabled() && d->hasShape()) {
+            live_[i] = 1;
             const Bounds& b = d->worldBounds();
             for (const Frustum& f : frusta)
                 if (f.intersects(b)) {
@@ -411,10 +414,11 @@ void Renderer::render() {
             // Only what stands inside the beam can throw a shadow onto something the beam lights.
             Frustum lf = Frustum::fromMatrix(L.shadowViewProj);
             std::vector<Drawable*> casters;
-            for (Drawable* d : drawables_)
-                if (d->isActiveAndEnabled() && d->hasShape() && lf.intersects(d->worldBounds()) &&
-                    shadowBeam.touches(d->worldBounds()))
+            for (std::size_t i = 0; i < drawables_.size(); ++i) {
+                Drawable* d = drawables_[i];
+                if (live_[i] && lf.intersects(d->worldBounds()) && shadowBeam.touches(d->worldBounds()))
                     casters.push_back(d);
+            }
             std::vector<DrawBatch> shadowBatches = makeBatches(casters, true, *tiles_, lf, camPos, false,
                                                                std::numeric_limits<float>::max(), &shadowBeam);
             for (const DrawBatch& b : shadowBatches) stats_.shadowCasters += static_cast<int>(b.models.size());

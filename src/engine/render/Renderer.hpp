@@ -138,6 +138,8 @@ private:
     std::string assetDir_;
     std::string lastError_;
     std::vector<Drawable*> drawables_;
+    /// Per drawable (parallel to drawables_), this frame: active, enabled and with a shape to draw.
+    std::vector<char> live_;
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
     int quality_ = 2;
