@@ -790,7 +790,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             rainProgram.set("uLength", r.length);
             rainProgram.set("uWidth", r.width);
             rainProgram.set("uColor", r.color);
-            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, r.count);
+            glDrawArrays(GL_TRIANGLES, 0, r.count * 6);
             ++drawCalls;
         }
         glBindVertexArray(0);

@@ -1,5 +1,5 @@
 #version 300 es
-// Rain streaks: each instance is one streak whose place follows from its id and the time alone.
+// Rain streaks: every six vertices are one streak whose place follows from its id and the time alone.
 precision highp float;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
@@ -35,9 +35,13 @@ vec3 hash3(uint n) {
 }
 
 void main() {
-    // A strip of four corners (two at the head, two at the tail): a third fewer vertices than two triangles.
-    int corner = gl_VertexID & 3;
-    vec3 seed = hash3(uint(gl_InstanceID) * 2654435761u + 1u);
+    // Two triangles over four corners (two at the head, two at the tail), corners 0 1 2 and 2 1 3 as a
+    // strip would make them. One plain draw for all the streaks: a software driver sets up every instance
+    // of an instanced draw as a draw of its own.
+    const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
+    int streak = gl_VertexID / 6;
+    int corner = kCorners[gl_VertexID - streak * 6];
+    vec3 seed = hash3(uint(streak) * 2654435761u + 1u);
     float speed = uSpeed * (0.85 + 0.3 * seed.y);
     vec3 lo = uCenter - uBox * 0.5;
     float fallen = uTime * speed + seed.y * uBox.y;
