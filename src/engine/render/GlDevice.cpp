@@ -45,7 +45,8 @@ constexpr GLuint kInstanceAttrib = 3;
 
 // On a software device the view's draws are handed to the driver's drawing threads in parts of about this
 // many triangles (see drawCamera): small enough that they start early, large enough that the parts' own
-// cost stays small.
+// cost stays small. The first part is smaller, so the threads start sooner.
+constexpr int kSoftwareFirstFlushTriangles = 800;
 constexpr int kSoftwareFlushTriangles = 2500;
 
 const void* indexOffset(const DrawBatch& b) {
@@ -684,6 +685,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     int cull = -1;
     std::size_t firstInstance = 0;
     int unflushed = 0;  // triangles sent since the last flush
+    int flushAt = kSoftwareFirstFlushTriangles;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
         LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams, b.outOfPoints);
@@ -740,12 +742,13 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         instances += static_cast<int>(b.models.size());
         triangles += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
         unflushed += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
-        if (software_ && unflushed >= kSoftwareFlushTriangles) {
+        if (software_ && unflushed >= flushAt) {
             // A software driver sets up triangles on this thread and shades their pixels on its own
             // threads only once the commands are flushed: handed over in parts, the pixels of the first
             // batches are shaded while the later ones are still being set up.
             glFlush();
             unflushed = 0;
+            flushAt = kSoftwareFlushTriangles;
         }
     }
     glBindVertexArray(0);
