@@ -233,10 +233,6 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::init(const std::string& assetDir, std::string& error, const std::string& programCacheDir) {
-    struct Row {
-        GlProgram* program;
-        const char* name;
-    };
     if (!glFunctionsLoaded()) {
         error = "the GL functions were not looked up (the platform loads them once its context is current)";
         return false;
@@ -251,10 +247,11 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
         error = "shader file not found: " + litFsPath_;
         return false;
     }
-    // Every source is read now, so a missing file shows at start-up. The sky and the interface draw in
-    // every frame and are compiled here; the lit variants, the shadow map and the rain when a frame first
-    // needs them.
-    if (!shadow_.read(assetDir, "shadow", error) || !rain_.read(assetDir, "rain", error) || !copy_.read(assetDir, "copy", error))
+    // Every source is read now, so a missing file shows at start-up. The interface draws in every frame
+    // and is built here; the sky, the lit variants, the shadow map and the rain when a frame first needs
+    // them (the menu's first frame has no camera).
+    if (!sky_.read(assetDir, "sky", error) || !shadow_.read(assetDir, "shadow", error) ||
+        !rain_.read(assetDir, "rain", error) || !copy_.read(assetDir, "copy", error))
         return false;
     if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     // A software device works every texel lookup out on the processor: one shadow lookup a pixel instead of
@@ -266,9 +263,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
     programCache_ = std::make_unique<ProgramCache>(programCacheDir, driver);
-    shadow_.cache = rain_.cache = copy_.cache = programCache_.get();
-    for (Row r : {Row{&sky_, "sky"}, Row{&ui_, "ui"}})
-        if (!r.program->load(assetDir, r.name, error, {}, programCache_.get())) return false;
+    sky_.cache = shadow_.cache = rain_.cache = copy_.cache = programCache_.get();
+    if (!ui_.load(assetDir, "ui", error, {}, programCache_.get())) return false;
 
     // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -289,9 +285,9 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
 
     glGenTextures(1, &glyphTex_);
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(atlasSize_ * atlasSize_), 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    // Storage only: each glyph goes in with the ring of empty texels its filtered edge reads, so nothing
+    // else of the atlas is ever sampled (a megabyte of zeros cost the start over a millisecond).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -753,16 +749,17 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     }
     glBindVertexArray(0);
 
-    if (first && drawSky && !flatSky) {
+    if (first && drawSky && !flatSky && sky_.ready()) {
         // After the world, at the far plane: the depth test leaves only the open sky to shade.
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        sky_.use();
-        sky_.set("uInvViewProj", glm::inverse(vp));
-        sky_.set("uCamPos", camPos);
-        sky_.set("uTop", env.skyTop);
-        sky_.set("uHorizon", env.skyHorizon);
-        sky_.set("uStars", env.stars);
+        GlProgram& sky = sky_.program;
+        sky.use();
+        sky.set("uInvViewProj", glm::inverse(vp));
+        sky.set("uCamPos", camPos);
+        sky.set("uTop", env.skyTop);
+        sky.set("uHorizon", env.skyHorizon);
+        sky.set("uStars", env.stars);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -860,10 +857,19 @@ const GlDevice::Glyph* GlDevice::glyph(Font& font, int glyphIndex, int px) {
             shelfX_ = shelfY_ = shelfH_ = 0;
             debugLog("Renderer: glyph atlas full, repacking");
         }
+        // The glyph with a ring of empty texels, cut where the atlas ends (clamping repeats the edge there):
+        // the linear filter at its edges reads the ring, and the ring lies in the gaps between glyphs, so
+        // it only ever overwrites gap texels with zeros (or what an earlier packing left there).
+        const int x0 = std::max(shelfX_ - pad, 0), y0 = std::max(shelfY_ - pad, 0);
+        const int x1 = std::min(shelfX_ + img.width + pad, atlasSize_), y1 = std::min(shelfY_ + img.height + pad, atlasSize_);
+        const int rw = x1 - x0, rh = y1 - y0;
+        glyphUpload_.assign(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh), 0);
+        for (int y = 0; y < img.height; ++y)
+            std::copy_n(img.pixels.begin() + static_cast<std::ptrdiff_t>(y) * img.width, img.width,
+                        glyphUpload_.begin() + static_cast<std::ptrdiff_t>(shelfY_ - y0 + y) * rw + (shelfX_ - x0));
         glBindTexture(GL_TEXTURE_2D, glyphTex_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, img.width, img.height, GL_RED, GL_UNSIGNED_BYTE,
-                        img.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, rw, rh, GL_RED, GL_UNSIGNED_BYTE, glyphUpload_.data());
         float a = static_cast<float>(atlasSize_);
         g.u0 = static_cast<float>(shelfX_) / a;
         g.v0 = static_cast<float>(shelfY_) / a;

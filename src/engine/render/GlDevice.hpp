@@ -220,8 +220,8 @@ private:
     /// itself, with one log line.
     void makeCheckedTargets();
 
-    GlProgram sky_, ui_;
-    DeferredProgram shadow_, rain_, copy_;
+    GlProgram ui_;
+    DeferredProgram sky_, shadow_, rain_, copy_;
     std::string litVs_, litFs_, litVsPath_, litFsPath_;
     std::unordered_map<unsigned, std::unique_ptr<LitProgram>> lit_;
     unsigned pass_ = 0;
@@ -265,6 +265,7 @@ private:
     std::size_t uiRunStart_ = 0;
     GLuint glyphTex_ = 0;
     int atlasSize_ = 1024, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::vector<std::uint8_t> glyphUpload_;  ///< one glyph and its empty ring, on its way to the atlas
     std::map<std::pair<int, int>, Glyph> glyphs_;
     std::vector<float> instanceData_;
     GLsync frameFence_ = nullptr;
