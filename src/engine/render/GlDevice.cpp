@@ -266,15 +266,6 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     sky_.cache = shadow_.cache = rain_.cache = copy_.cache = programCache_.get();
     if (!ui_.load(assetDir, "ui", error, {}, programCache_.get())) return false;
 
-    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint depthBits = 0, windowSamples = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-    glGetIntegerv(GL_SAMPLES, &windowSamples);
-    bool queried = glGetError() == GL_NO_ERROR;
-    windowHasDepthBuffer_ = queried && depthBits >= 16;
-    windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
-
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -429,7 +420,24 @@ void GlDevice::makeCheckedTargets() {
                  std::to_string(samples_));
 }
 
+void GlDevice::queryWindowDepth() {
+    // Asked when a camera first draws, not at start-up: the question makes a software driver set up the
+    // window's buffers (over a millisecond), which the menu's first frame, with no camera, does not need.
+    windowDepthKnown_ = true;
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0, windowSamples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    bool queried = glGetError() == GL_NO_ERROR;
+    windowHasDepthBuffer_ = queried && depthBits >= 16;
+    windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
+}
+
 void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize) {
+    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
+    if (!windowDepthKnown_) queryWindowDepth();
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
     // The device may allow fewer samples than asked for: take the highest it has, and never more than

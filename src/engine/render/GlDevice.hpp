@@ -219,6 +219,8 @@ private:
     /// Makes the targets and checks them; on failure tries fewer samples, then none, then the window
     /// itself, with one log line.
     void makeCheckedTargets();
+    /// Asks the driver whether the window has a depth buffer, and a multisampled one.
+    void queryWindowDepth();
 
     GlProgram ui_;
     DeferredProgram sky_, shadow_, rain_, copy_;
@@ -228,6 +230,7 @@ private:
     // Drawing straight into the window when nothing needs a resolve or a scale.
     bool windowHasDepth_ = false;
     bool windowHasDepthBuffer_ = false;  ///< even a multisampled one: the last fallback draws into it
+    bool windowDepthKnown_ = false;      ///< the two above asked of the driver (at the first camera's targets)
     bool direct_ = false;
     bool onlyDirect_ = false;  ///< no copy reaches this window: the world is always drawn into it
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
