@@ -672,6 +672,37 @@ TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
     }
 }
 
+// Glyphs are packed with a ring of empty texels that their filtered edges read. Once the atlas has been
+// filled and packing starts over, the texels around a newly packed glyph hold the ink of glyphs packed
+// there before: the same words must still draw to the pixel as they did on a fresh atlas.
+TEST(RenderGl, TextDrawsTheSameOverAnAtlasThatFilledAndStartedOver) {
+    vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
+    VANTOR_REQUIRE_GL(g);
+    const std::vector<std::string> words = {"Wg", "OPÇÕES", "mill"};
+    std::vector<engine::Bitmap> fresh;
+    for (const std::string& w : words) fresh.push_back(textShot(g, w));
+    // Large letters in many sizes: well over the atlas's million texels, ink all over it.
+    auto& list = g.eng->uiDrawList;
+    for (int size = 150; size <= 250; size += 25) {
+        list.clear();
+        engine::UiDrawCommand c;
+        c.kind = engine::UiDrawCommand::Kind::Text;
+        c.rect = {0, 0, 200, 64};
+        c.text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        c.fontSize = static_cast<float>(size);
+        list.commands.push_back(c);
+        g.shoot();
+    }
+    list.clear();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        engine::Bitmap again = textShot(g, words[i]);
+        int differing = 0;
+        for (std::size_t k = 0; k < again.rgba.size(); ++k) differing += again.rgba[k] != fresh[i].rgba[k];
+        EXPECT_EQ(differing, 0) << words[i];
+        EXPECT_GT(differingPixels(again, engine::Bitmap(200, 64)), 20) << words[i] << " drew no ink";
+    }
+}
+
 TEST(RenderGl, MissingShaderFolderNamesTheFileAndStaysHeadless) {
     vtest::GlScene g(32, 32, [](engine::Scene&) {});
     VANTOR_REQUIRE_GL(g);
