@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 int main(int argc, char**) {
     const auto start = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -48,6 +50,11 @@ int main(int argc, char**) {
     if (argc > 1)
         std::printf("bare window: first frame %.1f ms\n",
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    // start_race clocks the start up to here.
+    if (const char* fd = std::getenv("VANTOR_FIRST_FRAME_FD")) {
+        const char byte = 1;
+        [[maybe_unused]] const auto wrote = write(std::atoi(fd), &byte, 1);
+    }
     // Leave at once, as the game's timed start does (VANTOR_START_TIMING=1).
     std::fflush(stdout);
     std::_Exit(0);

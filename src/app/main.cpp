@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
 #include "content/Scenes.hpp"
 #include "content/render/ProvingScene.hpp"
 #include "engine/EngineSystems.hpp"
@@ -19,6 +23,16 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 // Processor time of the whole process: on a busy machine a truer figure of the work than the clock.
 double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// bench/start's start_race clocks a start up to here: one byte on the pipe it names.
+void signalFirstFrame() {
+#if defined(__unix__)
+    if (const char* fd = std::getenv("VANTOR_FIRST_FRAME_FD")) {
+        const char byte = 1;
+        [[maybe_unused]] const auto wrote = write(std::atoi(fd), &byte, 1);
+    }
+#endif
+}
 
 }  // namespace
 
@@ -65,6 +79,7 @@ int main() {
         // Leave at once, as the bare window in bench/start does: timed from outside, the whole process
         // then ends at the first frame and not after the teardown of every subsystem.
         std::fflush(stdout);
+        signalFirstFrame();
         std::_Exit(0);
     }
     eng.run();
