@@ -57,8 +57,10 @@ int main() {
 
     engine::SystemsOptions options;
     options.draw = true;
-    // The sound device opens on a worker: the menu's first frame does not wait for it, and its music
-    // is heard once the device is there.
+    // Our own mixer on SDL's audio device (OpenAL Soft's context alone holds 7.8 MB of voices we never
+    // use). It opens on a worker: the menu's first frame does not wait for it, and its music is heard
+    // once the device is there.
+    options.audio.backend = engine::AudioBackend::Sdl;
     options.audio.openInBackground = true;
     // Linked shader programs are kept between runs: a later start loads them instead of compiling.
     if (std::string cache = engine::SdlPlatform::cacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); !cache.empty())

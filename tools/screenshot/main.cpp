@@ -75,7 +75,7 @@ struct Args {
     double ad = 0;  // seconds the advertisement has been up at the capture; 0 = none
     bool banner = false;
     double viaMenu = 0;     // seconds on the main menu before the scene loads, as a player comes to a match
-    bool soundDevice = false;  // the game's own sound output (OpenAL) instead of the silent stand-in
+    bool soundDevice = false;  // the game's own sound output (SDL) instead of the silent stand-in
     bool programCache = true;  // linked programs kept between runs, as the game keeps them
     std::string panel;      // menu: main, options, maps, confirm, loading, store, notice
     int language = -1;      // menu: 0 English, 1 Portuguese, 2 Spanish (stored as the player's choice)
@@ -337,7 +337,9 @@ int main(int argc, char** argv) {
             if (std::string cache = engine::SdlPlatform::cacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
                 !cache.empty())
                 systemsOptions.programCacheDir = cache + "/vantor/programs";
-        systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::OpenAL : engine::AudioBackend::Simulated;
+        // --sound 1 opens the game's own output the way the game does (src/app/main.cpp).
+        systemsOptions.audio.backend = args.soundDevice ? engine::AudioBackend::Sdl : engine::AudioBackend::Simulated;
+        systemsOptions.audio.openInBackground = args.soundDevice;
         engine::EngineSystems systems(eng, systemsOptions);
         systems.input.setPadMap(vocab::padMap());
         if (!systems.drawing) {

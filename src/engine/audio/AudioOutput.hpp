@@ -51,6 +51,8 @@ enum class AudioBackend {
     Simulated,  ///< no device: play time only (tests)
     OpenAL,     ///< the default OpenAL device, falling back to a null device, then to silence
     Loopback,   ///< OpenAL mixing into memory (ALC_SOFT_loopback): the AL path without a card
+    Sdl,        ///< our own mixer on SDL's audio device (the desktop game); no device = silence.
+                ///< The browser has no such device and takes OpenAL instead.
 };
 
 struct AudioOptions {
@@ -61,7 +63,7 @@ struct AudioOptions {
     bool allowFallback = true;
     /// @brief OpenAL sources in the pool.
     int voices = 32;
-    /// @brief Mixing rate of a memory device.
+    /// @brief Mixing rate of a memory device, and the rate asked of an SDL device.
     int loopbackRate = 44100;
     /// @brief Open the device on a worker thread, so the first frame does not wait for it: until it
     /// is open the game runs silent, and a sound started meanwhile is heard from where its time has got to.
@@ -72,6 +74,9 @@ struct AudioOptions {
 /// With `setEnvironment` false it leaves the process environment alone (another thread may be reading
 /// it): call quietOpenAlLog() first on the main thread instead.
 std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioOptions& options, std::string& why, bool setEnvironment = true);
+/// @brief Opens SDL's default audio device with the game's own mixer behind it; null (with `why`
+/// filled) when there is none. Nothing else may start or stop SDL's audio meanwhile.
+std::unique_ptr<AudioOutput> openSdlOutput(const AudioOptions& options, std::string& why);
 /// @brief Keeps OpenAL Soft's own error lines out of the console unless its log level was asked for.
 void quietOpenAlLog();
 

@@ -10,6 +10,13 @@
 
 namespace engine {
 namespace {
+std::unique_ptr<AudioOutput> openOutput(const AudioOptions& o, std::string& why, bool setEnvironment) {
+#ifndef __EMSCRIPTEN__
+    if (o.backend == AudioBackend::Sdl) return openSdlOutput(o, why);
+#endif
+    return openOpenAlOutput(o, why, setEnvironment);
+}
+
 // Summed float frame times land a hair short of a clip's end; this much counts as the end.
 constexpr double kEndSlack = 1e-6;
 }  // namespace
@@ -26,14 +33,14 @@ AudioSystem::AudioSystem(AudioOptions options) {
         outputName_ = "opening";
         opening_ = std::async(std::launch::async, [options] {
             Opened o;
-            o.output = openOpenAlOutput(options, o.why, false);
+            o.output = openOutput(options, o.why, false);
             return o;
         });
         return;
     }
 #endif
     std::string why;
-    adopt(openOpenAlOutput(options, why), why);
+    adopt(openOutput(options, why, true), why);
 }
 
 void AudioSystem::adopt(std::unique_ptr<AudioOutput> output, const std::string& why) {
