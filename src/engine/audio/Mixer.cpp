@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 // A changed gain moves over this many frames (or the block, if shorter) instead of jumping: no click.
 constexpr int kRampFrames = 256;
-constexpr float kQuarterPi = 0.78539816f;
+constexpr float kHalfPi = 1.57079633f;
 }  // namespace
 
 Mixer::Mixer(int voices, int rate) : voices_(static_cast<std::size_t>(std::max(voices, 1))), rate_(std::max(rate, 1)) {}
@@ -28,6 +28,7 @@ void Mixer::start(int voice, AudioClipPtr clip, const VoiceParams& p, double off
         pos = std::fmod(pos, n);
     }
     v.pos = pos;
+    v.faded = pos > 0.0 ? 0 : kFadeInFrames;
     v.active = true;
 }
 
@@ -48,12 +49,14 @@ void Mixer::setListener(Vec3 position, Vec3 forward, Vec3 up) {
     if (glm::length(r) < 1e-6f) return;
     listenerForward_ = f;
     listenerRight_ = glm::normalize(r);
+    listenerUp_ = glm::cross(f, listenerRight_);
 }
 
 void Mixer::gains(const VoiceParams& p, float& left, float& right) const {
     float gain = std::max(p.gain, 0.0f);
-    // Centred: equal power in both ears, as OpenAL places a sound on the listener's head.
-    float lateral = 0.0f;
+    // Where the sound comes from, in the listener's frame: a flat sound (or one on the listener's
+    // head) sits straight ahead, as OpenAL places it.
+    float lateral = 0.0f, front = 1.0f, height = 0.0f;
     if (p.spatial) {
         // OpenAL's inverse-distance-clamped model with rolloff 1: reference / clamped distance.
         Vec3 rel = p.position - listenerPos_;
@@ -61,14 +64,25 @@ void Mixer::gains(const VoiceParams& p, float& left, float& right) const {
         float ref = std::max(p.minDistance, 1e-4f);
         float far = std::max(std::max(p.maxDistance, p.minDistance), ref);
         gain *= ref / std::clamp(d, ref, far);
-        if (d > 1e-6f) lateral = std::clamp(glm::dot(rel / d, listenerRight_), -1.0f, 1.0f);
+        if (d > 1e-6f) {
+            Vec3 dir = rel / d;
+            lateral = glm::dot(dir, listenerRight_);
+            front = glm::dot(dir, listenerForward_);
+            height = std::clamp(glm::dot(dir, listenerUp_), -1.0f, 1.0f);
+        }
     }
     // A source's gain after its fall-off stops at 1, OpenAL's default AL_MAX_GAIN.
     gain = std::min(gain, 1.0f);
-    // Constant power: hard left is all left, straight ahead (or behind) 0.707 in each ear.
-    float angle = (lateral + 1.0f) * kQuarterPi;
-    left = gain * std::cos(angle);
-    right = gain * std::sin(angle);
+    // OpenAL Soft's stereo panning, so the game sounds as it was tuned: the front half widened by half
+    // again (a sound 60 degrees off centre is all in one ear), then a first-order decode to two
+    // speakers. Hard left is all left; straight ahead 0.596 in each ear, straight behind 0.404.
+    float azimuth = std::atan2(lateral, front);
+    if (std::abs(azimuth) <= kHalfPi) azimuth = std::copysign(std::min(std::abs(azimuth) * 1.5f, kHalfPi), azimuth);
+    float flat = std::sqrt(std::max(0.0f, 1.0f - height * height));
+    float side = std::sin(azimuth) * flat, ahead = std::cos(azimuth) * flat;
+    constexpr float kSide = 0.5f, kFront = 0.0956611f;  // the decoder's Y and X rows, scaled to N3D
+    left = gain * std::max(0.0f, 0.5f - kSide * side + kFront * ahead);
+    right = gain * std::max(0.0f, 0.5f + kSide * side + kFront * ahead);
 }
 
 void Mixer::mix(float* out, int frames) {
@@ -98,6 +112,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const float dR = ramp ? (toR - v.right) / static_cast<float>(ramp) : 0.0f;
     float gl = v.left, gr = v.right;
     double pos = v.pos;
+    int faded = v.faded;
     constexpr float kScale = 1.0f / AudioClip::kFullScale;
     for (int f = 0; f < frames; ++f) {
         if (pos >= end) {
@@ -113,6 +128,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         // Past the last sample a loop goes on into its first; a one-shot into silence.
         float b = i + 1 < n ? s[i + 1] : (loop ? s[0] : 0.0f);
         float x = (a + (b - a) * frac) * kScale;
+        if (faded < kFadeInFrames) x *= static_cast<float>(faded++) * (1.0f / kFadeInFrames);
         if (f < ramp) {
             gl += dL;
             gr += dR;
@@ -125,6 +141,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         pos += step;
     }
     v.pos = pos;
+    v.faded = faded;
     v.left = toL;
     v.right = toR;
 }

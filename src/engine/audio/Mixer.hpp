@@ -10,6 +10,8 @@ namespace engine {
 
 class Mixer {
 public:
+    static constexpr int kFadeInFrames = 2048;
+
     /// @brief `voices` voices mixing at `rate` frames a second.
     Mixer(int voices, int rate);
 
@@ -17,7 +19,8 @@ public:
     int rate() const { return rate_; }
 
     /// @brief Starts `clip` on `voice` at `offsetSeconds` into it (wrapped for a loop; past the end of a
-    /// one-shot, the voice stays silent).
+    /// one-shot, the voice stays silent). Started part way in, it fades in over kFadeInFrames as
+    /// OpenAL Soft does, so a sound taken up late does not click.
     void start(int voice, AudioClipPtr clip, const VoiceParams& p, double offsetSeconds);
     void update(int voice, const VoiceParams& p);
     /// @brief Silences `voice` and hands back its clip, so the caller can let it go outside any lock.
@@ -47,6 +50,7 @@ private:
         bool active = false;
         bool fresh = false;  // no gains yet: the first block starts at its own, with no ramp
         float left = 0.0f, right = 0.0f;
+        int faded = 0;  // frames of the fade-in done, for a start part way into the clip
     };
     void mixVoice(Voice& v, float* out, int frames);
 
@@ -56,6 +60,7 @@ private:
     Vec3 listenerPos_{0};
     Vec3 listenerRight_{1, 0, 0};
     Vec3 listenerForward_{0, 0, 1};
+    Vec3 listenerUp_{0, 1, 0};
 };
 
 }  // namespace engine
