@@ -5,6 +5,7 @@
 
 #include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "harness/EngineHarness.hpp"
 
@@ -36,7 +37,7 @@ void runFrames(benchmark::State& state, AudioBackend backend) {
     AudioOptions o;
     o.backend = backend;
     AudioSystem audio(o);
-    auto clip = content::SoundBank::shared().footsteps(content::Surface::Grass)[0];
+    AudioClipPtr clip;  // from the engine's sound bank, once the engine below is there
     std::vector<AudioSource*> sources;
     SceneObject* camera = nullptr;
     vtest::EngineHarness h({{0, "Bench", [&](Scene& s) {
@@ -52,6 +53,7 @@ void runFrames(benchmark::State& state, AudioBackend backend) {
                              }}});
     h.engine.addSubsystem(audio);
     h.engine.provide<engine::AudioSystem>(audio);
+    clip = content::SoundBank::shared().footsteps(content::Surface::Grass)[0];
     h.load(0);
     for (auto* s : sources) s->play();
     state.SetLabel(audio.outputName());
@@ -70,9 +72,40 @@ void runFrames(benchmark::State& state, AudioBackend backend) {
 void BM_Frame32Sources_Simulated(benchmark::State& state) { runFrames(state, AudioBackend::Simulated); }
 void BM_Frame32Sources_OpenAlNull(benchmark::State& state) { runFrames(state, AudioBackend::OpenAL); }
 void BM_Frame32Sources_Loopback(benchmark::State& state) { runFrames(state, AudioBackend::Loopback); }
+// Our mixer on SDL's device (SDL_AUDIODRIVER=dummy where there is no card): the game thread's share.
+void BM_Frame32Sources_Sdl(benchmark::State& state) { runFrames(state, AudioBackend::Sdl); }
 BENCHMARK(BM_Frame32Sources_Simulated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame32Sources_OpenAlNull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame32Sources_Loopback)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame32Sources_Sdl)->Unit(benchmark::kMicrosecond);
+
+// The desktop mixer's share of the audio thread: one 1024-frame block (23 ms at 44.1 kHz) of 32 voices,
+// half of them spatial, all pitched a little so every sample is interpolated.
+void BM_MixBlock32Voices(benchmark::State& state) {
+    Mixer m(32, 44100);
+    AudioClipPtr clip;
+    for (const content::SoundSpec& spec : content::SoundBank::table())
+        if (spec.name == "rain") clip = content::SoundBank::synthesize(spec);
+    m.setListener({0, 1.7f, 0}, {0, 0, 1}, {0, 1, 0});
+    for (int i = 0; i < 32; ++i) {
+        VoiceParams p;
+        p.loop = true;
+        p.pitch = 0.9f + 0.01f * static_cast<float>(i);
+        p.gain = 0.5f;
+        p.spatial = i % 2 == 0;
+        p.position = {static_cast<float>(i - 16), 0, static_cast<float>(i)};
+        p.maxDistance = 30;
+        m.start(i, clip, p, 0.0);
+    }
+    std::vector<float> out(2 * 1024);
+    for (auto _ : state) {
+        m.mix(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 32 * 1024);
+}
+BENCHMARK(BM_MixBlock32Voices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
