@@ -122,6 +122,34 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
             }
             pos = std::fmod(pos, end);
         }
+        if (f >= ramp && faded >= kFadeInFrames && step > 0.0 && n > 1) {
+            // The steady part: gains settled, and every frame of the run reads two samples inside the clip.
+            gl = toL;
+            gr = toR;
+            double room = (end - 1.0 - pos) / step;
+            int run = room > 1.0 ? static_cast<int>(std::min(room - 1e-3, static_cast<double>(frames - f))) : 0;
+            if (run > 0) {
+                // In 32.32 fixed point: no float-to-integer conversion per frame.
+                constexpr double kOne = 4294967296.0;
+                const auto fixedStep = static_cast<std::uint64_t>(step * kOne);
+                const double start = std::floor(pos);
+                auto fixed = static_cast<std::uint64_t>((pos - start) * kOne);
+                const std::int16_t* base = s + static_cast<std::size_t>(start);
+                float* o = out + 2 * f;
+                for (int j = 0; j < run; ++j) {
+                    auto i = static_cast<std::size_t>(fixed >> 32);
+                    float frac = static_cast<float>(static_cast<std::uint32_t>(fixed)) * (1.0f / 4294967296.0f);
+                    float a = base[i];
+                    float x = (a + (static_cast<float>(base[i + 1]) - a) * frac) * kScale;
+                    o[2 * j] += x * gl;
+                    o[2 * j + 1] += x * gr;
+                    fixed += fixedStep;
+                }
+                pos = start + static_cast<double>(fixed) / kOne;
+                f += run - 1;  // the outer loop steps on
+                continue;
+            }
+        }
         auto i = static_cast<std::size_t>(pos);
         auto frac = static_cast<float>(pos - static_cast<double>(i));
         float a = s[i];
