@@ -2,11 +2,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/QuietAlsa.hpp"
+#include "engine/core/SdlSubsystemLock.hpp"
 
 namespace engine {
 namespace {
@@ -17,7 +19,12 @@ public:
 
     /// Opens the device; false with `why` filled when there is none (then nothing is left open).
     bool open(std::string& why) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        int started;
+        {
+            std::lock_guard<std::mutex> sdl(sdlSubsystemLock());
+            started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (started != 0) {
             why = std::string("SDL found no sound driver: ") + SDL_GetError();
             return false;
         }
@@ -45,7 +52,10 @@ public:
 
     ~SdlOutput() override {
         if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a callback under way
-        if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (audioStarted_) {
+            std::lock_guard<std::mutex> sdl(sdlSubsystemLock());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "engine/core/Log.hpp"
+#include "engine/core/SdlSubsystemLock.hpp"
 #include "engine/platform/Keys.hpp"
 #include "engine/render/GlLoader.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -147,7 +149,10 @@ SdlPlatform::~SdlPlatform() {
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_Quit();
+    if (sdlStarted_) {
+        std::lock_guard<std::mutex> sdl(sdlSubsystemLock());
+        SDL_Quit();
+    }
 }
 
 bool SdlPlatform::open(const Options& o) {
@@ -356,7 +361,12 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
 void SdlPlatform::openGamepads() {
     padsOpen_ = true;
     // Opening the subsystem announces every pad already plugged in as added, so none is lost by waiting.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    int started;
+    {
+        std::lock_guard<std::mutex> sdl(sdlSubsystemLock());
+        started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    if (started != 0)
         debugLog(std::string("SdlPlatform: no game controllers (") + SDL_GetError() + ")");
 }
 
