@@ -109,13 +109,13 @@ std::vector<Timing> timeInTurns(int frames, const std::vector<std::function<void
 
 engine::Bitmap readWindow() {
     engine::Bitmap out(peer::kWidth, peer::kHeight);
-    std::vector<std::uint8_t> rows(out.rgba.size());
+    std::vector<std::uint8_t> rows(out.rgba().size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, peer::kWidth, peer::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const auto stride = static_cast<std::size_t>(peer::kWidth) * 4;
     for (int y = 0; y < peer::kHeight; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride],
+        std::memcpy(&out.rgba()[static_cast<std::size_t>(y) * stride],
                     &rows[static_cast<std::size_t>(peer::kHeight - 1 - y) * stride], stride);
     return out;
 }
@@ -234,9 +234,9 @@ Timing runForest(engine::SdlPlatform& platform, int frames) {
 double rmsePercent(const engine::Bitmap& a, const engine::Bitmap& b) {
     double sum = 0;
     std::size_t n = 0;
-    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+    for (std::size_t i = 0; i < a.rgba().size() && i < b.rgba().size(); ++i) {
         if (i % 4 == 3) continue;
-        double d = static_cast<double>(a.rgba[i]) - static_cast<double>(b.rgba[i]);
+        double d = static_cast<double>(a.rgba()[i]) - static_cast<double>(b.rgba()[i]);
         sum += d * d;
         ++n;
     }
@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
         if (!args.shots.empty()) {
             for (auto [name, bmp] : {std::pair{"engine", &pictures.engine}, std::pair{"raw", &pictures.raw}}) {
                 std::string path = args.shots + "/peer-" + name + ".png";
-                if (!stbi_write_png(path.c_str(), bmp->width, bmp->height, 4, bmp->rgba.data(), bmp->width * 4))
+                if (!stbi_write_png(path.c_str(), bmp->width, bmp->height, 4, bmp->rgba().data(), bmp->width * 4))
                     std::fprintf(stderr, "bench_peer: could not write %s\n", path.c_str());
             }
         }

@@ -98,7 +98,7 @@ TEST_F(MenuTest, TheStorePreviewsShowAgainAfterAMap) {
     std::vector<std::weak_ptr<const engine::Bitmap>> held;
     for (const engine::BitmapPtr& b : previews()) {
         ASSERT_TRUE(b && b->width > 0);
-        pixels.push_back(b->rgba);
+        pixels.push_back(b->rgba());
         held.push_back(b);
     }
     ASSERT_EQ(pixels.size(), 3u);
@@ -110,7 +110,7 @@ TEST_F(MenuTest, TheStorePreviewsShowAgainAfterAMap) {
     ASSERT_EQ(again.size(), 3u);
     for (std::size_t i = 0; i < again.size(); ++i) {
         ASSERT_TRUE(again[i]) << "preview " << i << " is blank after the map";
-        EXPECT_EQ(again[i]->rgba, pixels[i]) << "preview " << i;
+        EXPECT_EQ(again[i]->rgba(), pixels[i]) << "preview " << i;
     }
 }
 

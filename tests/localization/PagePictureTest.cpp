@@ -19,7 +19,7 @@ float inkShare(const engine::Bitmap& b, int y0, int y1) {
     return all ? static_cast<float>(dark) / static_cast<float>(all) : 0.0f;
 }
 
-bool samePixels(const engine::Bitmap& a, const engine::Bitmap& b) { return a.rgba == b.rgba; }
+bool samePixels(const engine::Bitmap& a, const engine::Bitmap& b) { return a.rgba() == b.rgba(); }
 
 TEST(PagePictures, EachLanguageHasSixDifferentPagesWithWritingAndADrawing) {
     for (int lang = 0; lang < loc::kLanguageCount; ++lang)

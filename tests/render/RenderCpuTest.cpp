@@ -316,8 +316,8 @@ TEST(RenderTextures, AreDeterministicTileableAndNotFlat) {
     };
     for (auto [name, make] : makers) {
         auto a = make(64, 11), b = make(64, 11), c = make(64, 12);
-        EXPECT_EQ(a->rgba, b->rgba) << name << " differs between runs";
-        EXPECT_NE(a->rgba, c->rgba) << name << " ignores its seed";
+        EXPECT_EQ(a->rgba(), b->rgba()) << name << " differs between runs";
+        EXPECT_NE(a->rgba(), c->rgba()) << name << " ignores its seed";
         // Across the wrap the step is no bigger than typical steps inside the picture.
         double wrapStep = 0, innerStep = 0, lo = 255, hi = 0;
         for (int y = 0; y < 64; ++y) {
@@ -363,16 +363,40 @@ TEST(RenderMipmaps, HalveSidesAndAverageBlocks) {
         // A grey bitmap halves into a grey one, a byte a texel.
     engine::Bitmap grey(3, 2, 1);
     const std::uint8_t values[] = {0, 10, 250, 7, 100, 3};
-    std::copy(std::begin(values), std::end(values), grey.rgba.begin());
+    std::copy(std::begin(values), std::end(values), grey.rgba().begin());
     engine::Bitmap greyOut = engine::halveBitmap(grey);
     ASSERT_TRUE(greyOut.grey());
-    ASSERT_EQ(greyOut.rgba.size(), 1u);
-    EXPECT_EQ(greyOut.rgba[0], (0 + 10 + 7 + 100 + 2) / 4);
+    ASSERT_EQ(greyOut.rgba().size(), 1u);
+    EXPECT_EQ(greyOut.rgba()[0], (0 + 10 + 7 + 100 + 2) / 4);
     // A checkerboard averages to mid grey, rounded to nearest (127.5 up).
     engine::Bitmap checker(2, 2);
     checker.pixel(0, 0)[0] = checker.pixel(1, 1)[0] = 255;
     checker.pixel(1, 0)[0] = checker.pixel(0, 1)[0] = 0;
     EXPECT_EQ(engine::halveBitmap(checker).pixel(0, 0)[0], 128);
+}
+
+// Once a device has taken a deviceOnly bitmap's pixels, the picture keeps its size and channels but
+// has no pixels here: it is no longer complete, and any read of them, through a pixel or the whole
+// buffer, stops the program with a line naming the picture's size rather than reading what is gone.
+TEST(BitmapDeathTest, PixelsReadAfterTheDeviceTookThemStopTheProgram) {
+    for (const int channels : {4, 1}) {
+        auto kept = std::make_shared<engine::Bitmap>(8, 4, channels);
+        auto taken = std::make_shared<engine::Bitmap>(8, 4, channels);
+        taken->deviceOnly = true;
+        taken->releasePixels();
+        EXPECT_TRUE(kept->complete());
+        EXPECT_FALSE(kept->released());
+        EXPECT_FALSE(taken->complete());
+        EXPECT_TRUE(taken->released());
+        EXPECT_EQ(taken->width, 8);
+        EXPECT_EQ(taken->height, 4);
+        EXPECT_EQ(taken->grey(), channels == 1);
+        const engine::BitmapPtr picture = taken;
+        EXPECT_DEATH((void)picture->pixel(1, 1), "8x4 picture were read after the device took them");
+        EXPECT_DEATH((void)picture->rgba().size(), "8x4 picture were read after the device took them");
+        EXPECT_DEATH((void)engine::halveBitmap(*picture), "read after the device took them");
+        EXPECT_DEATH((void)taken->pixel(0, 0), "read after the device took them") << "nor written";
+    }
 }
 
 }  // namespace

@@ -565,8 +565,8 @@ engine::Bitmap textShot(vtest::GlScene& g, const std::string& text) {
 
 int differingPixels(const engine::Bitmap& a, const engine::Bitmap& b) {
     int n = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
-        if (std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 40) ++n;
+    for (std::size_t i = 0; i < a.rgba().size(); i += 4)
+        if (std::abs(int(a.rgba()[i]) - int(b.rgba()[i])) > 40) ++n;
     return n;
 }
 
@@ -576,7 +576,7 @@ TEST(RenderGl, GreyBitmapsDrawAsGreyTimesTheTintBesideColourAndText) {
     vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
     VANTOR_REQUIRE_GL(g);
     auto grey = std::make_shared<engine::Bitmap>(4, 4, 1);
-    std::fill(grey->rgba.begin(), grey->rgba.end(), std::uint8_t{200});
+    std::fill(grey->rgba().begin(), grey->rgba().end(), std::uint8_t{200});
     auto colour = std::make_shared<engine::Bitmap>(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -647,6 +647,68 @@ TEST(RenderGl, ACameraLessFirstFrameDrawsItsInterfaceOverBlackAndTheWorldComesWi
     }
 }
 
+// A deviceOnly picture leaves memory when the device uploads it and draws, frame after frame, as a
+// kept copy of the same pixels does beside it; a picture not marked so keeps its pixels. Another
+// device asked to draw it later has nothing to upload: that stops the program with the line rather
+// than drawing a blank or whatever the memory holds.
+TEST(RenderGlDeathTest, DeviceOnlyPicturesLeaveMemoryAtUploadAndDrawAsKeptOnesDo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto paint = [](bool deviceOnly) {
+        auto b = std::make_shared<engine::Bitmap>(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                std::uint8_t* p = b->pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 16), p[1] = static_cast<std::uint8_t>(y * 16);
+                p[2] = static_cast<std::uint8_t>((x ^ y) * 16), p[3] = 255;
+            }
+        b->deviceOnly = deviceOnly;
+        return b;
+    };
+    const auto taken = paint(true), kept = paint(false);
+    auto frame = [&](vtest::GlScene& g) {
+        auto& list = g.eng->uiDrawList;
+        list.clear();
+        for (const auto& [x, b] : {std::pair<float, engine::BitmapPtr>{0.0f, kept}, {64.0f, taken}}) {
+            engine::UiDrawCommand c;
+            c.rect = {x, 0, 64, 64};
+            c.bitmap = b;
+            c.color = Vec4(1);
+            list.commands.push_back(c);
+        }
+        engine::Bitmap shot = g.shoot();
+        list.clear();
+        return shot;
+    };
+    {
+        vtest::GlScene g(128, 64, [](engine::Scene& s) { darkWorld(s); });
+        VANTOR_REQUIRE_GL(g);
+        const engine::Bitmap first = frame(g);
+        EXPECT_TRUE(taken->released());
+        EXPECT_FALSE(taken->complete());
+        EXPECT_FALSE(kept->released());
+        EXPECT_TRUE(kept->complete());
+        const engine::Bitmap second = frame(g);
+        for (const engine::Bitmap* shot : {&first, &second}) {
+            int differ = 0, lit = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        differ += shot->pixel(x, y)[k] != shot->pixel(x + 64, y)[k] ? 1 : 0;
+                        lit += shot->pixel(x + 64, y)[k] > 60 ? 1 : 0;
+                    }
+            EXPECT_EQ(differ, 0) << "the picture only the device holds draws otherwise than its kept copy";
+            EXPECT_GT(lit, 64 * 64) << "the picture only the device holds is not drawn";
+        }
+        EXPECT_EQ(first.rgba(), second.rgba());
+    }
+    EXPECT_DEATH(
+        {
+            vtest::GlScene other(128, 64, [](engine::Scene& s) { darkWorld(s); });
+            frame(other);
+        },
+        "16x16 picture were read after the device took them");
+}
+
 TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
     vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
     VANTOR_REQUIRE_GL(g);
@@ -667,7 +729,7 @@ TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
     for (const char* word : {"PÁGINAS", "OPÇÕES", "MENÚ", "NÃO"}) {
         engine::Bitmap shot = textShot(g, word);
         int ink = 0;
-        for (std::size_t i = 0; i < shot.rgba.size(); i += 4) ink += shot.rgba[i] > 128;
+        for (std::size_t i = 0; i < shot.rgba().size(); i += 4) ink += shot.rgba()[i] > 128;
         EXPECT_GT(ink, 150) << word;
     }
 }
@@ -697,7 +759,7 @@ TEST(RenderGl, TextDrawsTheSameOverAnAtlasThatFilledAndStartedOver) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         engine::Bitmap again = textShot(g, words[i]);
         int differing = 0;
-        for (std::size_t k = 0; k < again.rgba.size(); ++k) differing += again.rgba[k] != fresh[i].rgba[k];
+        for (std::size_t k = 0; k < again.rgba().size(); ++k) differing += again.rgba()[k] != fresh[i].rgba()[k];
         EXPECT_EQ(differing, 0) << words[i];
         EXPECT_GT(differingPixels(again, engine::Bitmap(200, 64)), 20) << words[i] << " drew no ink";
     }
@@ -749,7 +811,7 @@ TEST(RenderGl, KeptProgramsDrawTheSamePictureAndDamagedOnesAreCompiledAgain) {
     ASSERT_TRUE(run(second));
     EXPECT_EQ(second.fromCache, first.kept) << "every kept program is taken up";
     EXPECT_EQ(second.kept, 0);
-    EXPECT_EQ(second.shot.rgba, first.shot.rgba);
+    EXPECT_EQ(second.shot.rgba(), first.shot.rgba());
 
     using Damage = void (*)(const std::filesystem::path&);
     const struct {
@@ -774,7 +836,7 @@ TEST(RenderGl, KeptProgramsDrawTheSamePictureAndDamagedOnesAreCompiledAgain) {
         ASSERT_TRUE(run(again));
         EXPECT_EQ(again.fromCache, 0);
         EXPECT_EQ(again.kept, first.kept) << "compiled again and kept afresh";
-        EXPECT_EQ(again.shot.rgba, first.shot.rgba);
+        EXPECT_EQ(again.shot.rgba(), first.shot.rgba());
     }
 }
 

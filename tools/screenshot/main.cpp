@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
     if (args.page >= 0) {
         // A page picture as drawn for the match, straight to a file.
         auto page = content::pagePicture(args.language < 0 ? 0 : args.language, args.page);
-        if (!page || !stbi_write_png(args.out.c_str(), page->width, page->height, 4, page->rgba.data(), page->width * 4)) {
+        if (!page || !stbi_write_png(args.out.c_str(), page->width, page->height, 4, page->rgba().data(), page->width * 4)) {
             std::fprintf(stderr, "vantor_screenshot: no page %d in language %d\n", args.page, args.language);
             return 4;
         }
@@ -410,7 +410,7 @@ int main(int argc, char** argv) {
         st = renderer.stats();
         samples = renderer.activeSamples();
     }
-    if (shot.width == 0 || !stbi_write_png(args.out.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
+    if (shot.width == 0 || !stbi_write_png(args.out.c_str(), shot.width, shot.height, 4, shot.rgba().data(), shot.width * 4)) {
         std::fprintf(stderr, "vantor_screenshot: could not write %s\n", args.out.c_str());
         return 4;
     }

@@ -525,9 +525,14 @@ GlDevice::GpuMesh& GlDevice::gpuMesh(const Mesh& mesh, const MeshPtr& ref) {
 }
 
 GLuint GlDevice::texture(const BitmapPtr& bmp) {
-    if (!bmp || !bmp->complete()) return white_;
+    if (!bmp) return white_;
+    if (auto held = textures_.find(bmp.get()); held != textures_.end() && held->second.id && !held->second.owner.expired())
+        return held->second.id;
+    // A deviceOnly picture whose pixels went to another device (or outlived this one's copy) cannot be
+    // uploaded: reading its pixels stops the program with a line saying so.
+    if (bmp->released()) (void)bmp->rgba();
+    if (!bmp->complete()) return white_;
     GpuTexture& t = textures_[bmp.get()];
-    if (t.id && !t.owner.expired()) return t.id;
     if (!t.id) glGenTextures(1, &t.id);
     t.owner = bmp;
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -535,19 +540,21 @@ GLuint GlDevice::texture(const BitmapPtr& bmp) {
     // A grey bitmap goes up as one red byte a texel; the interface shader spreads it to grey.
     const GLint inner = bmp->grey() ? GL_R8 : GL_RGBA8;
     const GLenum format = bmp->grey() ? GL_RED : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, inner, bmp->width, bmp->height, 0, format, GL_UNSIGNED_BYTE, bmp->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, inner, bmp->width, bmp->height, 0, format, GL_UNSIGNED_BYTE, bmp->rgba().data());
     // The levels below are made here, not by glGenerateMipmap: see Mipmaps.hpp.
     Bitmap level;
     const Bitmap* above = bmp.get();
     for (GLint i = 1; above->width > 1 || above->height > 1; ++i) {
         level = halveBitmap(*above);
-        glTexImage2D(GL_TEXTURE_2D, i, inner, level.width, level.height, 0, format, GL_UNSIGNED_BYTE, level.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, i, inner, level.width, level.height, 0, format, GL_UNSIGNED_BYTE, level.rgba().data());
         above = &level;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Only the device draws it from now on: the copy in memory goes (see Bitmap).
+    if (bmp->deviceOnly) bmp->releasePixels();
     return t.id;
 }
 
@@ -1036,14 +1043,14 @@ void GlDevice::readWindow(Bitmap& out) {
     out = Bitmap(windowW_, windowH_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, windowW_, windowH_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glReadPixels(0, 0, windowW_, windowH_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba().data());
     // GL reads bottom row first; bitmaps keep the top row first. Turned over in place: a second
     // window-sized copy is 3.7 MB at 720p.
     auto stride = static_cast<std::size_t>(windowW_) * 4;
     for (int y = 0, z = windowH_ - 1; y < z; ++y, --z)
-        std::swap_ranges(out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride),
-                         out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * stride),
-                         out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(z) * stride));
+        std::swap_ranges(out.rgba().begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride),
+                         out.rgba().begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * stride),
+                         out.rgba().begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(z) * stride));
 }
 
 }  // namespace engine

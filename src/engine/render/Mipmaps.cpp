@@ -7,7 +7,9 @@ namespace engine {
 Bitmap halveBitmap(const Bitmap& src) {
     const int n = src.grey() ? 1 : 4;
     Bitmap out(std::max(1, src.width / 2), std::max(1, src.height / 2), n);
-    if (!src.complete()) return out;
+    // A bitmap missing pixels halves into a blank one; pixels a device took are read below, which
+    // stops the program with a line saying so.
+    if (!src.complete() && !src.released()) return out;
     for (int y = 0; y < out.height; ++y) {
         const int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
         std::uint8_t* d = out.pixel(0, y);
