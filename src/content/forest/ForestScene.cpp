@@ -33,7 +33,12 @@ namespace {
 
 struct Palette {
     MaterialPtr grass, bark, needles, deadBark, dirt, stone, sand, planks, darkPlanks, roof, rock, fence;
+    /// The far pine's painted card, in the mean colours of the needles and the bark: painted with them,
+    /// while their pixels are still in memory (the device takes them at the first draw).
+    engine::BitmapPtr pineCard;
 };
+
+engine::BitmapPtr paintPineCard(const Palette& p);
 
 Palette makePalette() {
     Palette p;
@@ -49,6 +54,7 @@ Palette makePalette() {
     p.roof = engine::makeMaterial({0.22f, 0.2f, 0.19f, 1}, makePlanksTexture(256, 15), 2.0f);
     p.rock = engine::makeMaterial({0.4f, 0.4f, 0.42f, 1}, makeStoneTexture(128, 16), 1.0f);
     p.fence = engine::makeMaterial({0.4f, 0.33f, 0.27f, 1}, makeBarkTexture(128, 17), 1.0f);
+    p.pineCard = paintPineCard(p);
     return p;
 }
 
@@ -136,9 +142,9 @@ MeshPtr pineCard() {
 Vec3 meanColour(const engine::Material& m) {
     Vec3 sum(0);
     const engine::Bitmap& b = *m.texture;
-    for (std::size_t i = 0; i + 3 < b.rgba.size(); i += 4)
-        sum += Vec3(b.rgba[i], b.rgba[i + 1], b.rgba[i + 2]);
-    return sum / (255.0f * static_cast<float>(b.rgba.size() / 4)) * Vec3(m.color);
+    const std::vector<std::uint8_t>& texels = b.rgba();
+    for (std::size_t i = 0; i + 3 < texels.size(); i += 4) sum += Vec3(texels[i], texels[i + 1], texels[i + 2]);
+    return sum / (255.0f * static_cast<float>(texels.size() / 4)) * Vec3(m.color);
 }
 
 // A pine as seen from the side, painted: the three tiers' outlines in the needles' mean colour over
@@ -168,6 +174,7 @@ engine::BitmapPtr paintPineCard(const Palette& p) {
             t[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.z, 0.0f, 1.0f) * 255.0f));
             t[3] = crown || trunk ? 255 : 0;
         }
+    bmp->deviceOnly = true;
     return bmp;
 }
 
@@ -183,7 +190,7 @@ TreeMeshes makeTreeMeshes(const Palette& p) {
     t.deadTrunkFar = trunkCylinder(4, true);
     t.branchFar = deadBranches(3);
     t.card = pineCard();
-    t.cardMaterial = engine::makeMaterial(Vec4(1), paintPineCard(p));
+    t.cardMaterial = engine::makeMaterial(Vec4(1), p.pineCard);
     t.cardMaterial->alphaCutoff = 0.5f;
     t.cardMaterial->specular = 0.0f;
     return t;
