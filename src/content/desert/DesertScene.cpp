@@ -3,6 +3,7 @@
 #include "content/desert/DesertMap.hpp"
 #include "content/match/MatchComposer.hpp"
 #include "content/render/Textures.hpp"
+#include "engine/core/Engine.hpp"
 
 namespace content {
 
@@ -35,17 +36,27 @@ const DesertLayout& desertLayoutOnce() {
     return layout;
 }
 
+// The materials and the match layout that builds with them are the engine's, kept for the loads after
+// the first as the layout is: a device takes their textures' pixels at the first draw, so a new engine
+// (a new test, a new device) paints its own.
+struct DesertCache {
+    std::vector<engine::MaterialPtr> palette;
+    MapLayout map;
+};
+
 const std::vector<engine::MaterialPtr>& desertPaletteOnce() {
-    static const std::vector<engine::MaterialPtr> palette = desertPalette();
-    return palette;
+    DesertCache& c = engine::Engine::current().local<DesertCache>();
+    if (c.palette.empty()) c.palette = desertPalette();
+    return c.palette;
 }
 
 const MapLayout& desertMatchLayout() {
-    static const DesertLayout& layout = desertLayoutOnce();
-    static const std::vector<engine::MaterialPtr>& palette = desertPaletteOnce();
-    static const MapLayout map = [] {
-        MapLayout m = desertMap(layout);
-        m.scenery = [](engine::Scene& s) {
+    DesertCache& c = engine::Engine::current().local<DesertCache>();
+    if (!c.map.scenery) {
+        const DesertLayout& layout = desertLayoutOnce();
+        const std::vector<engine::MaterialPtr>& palette = desertPaletteOnce();
+        c.map = desertMap(layout);
+        c.map.scenery = [&layout, &palette](engine::Scene& s) {
             // Clear and cold: a deep blue sky thick with stars, thin fog so the mesas stand out far off,
             // and a low moon in the north-north-east throwing long pale light over the sand.
             kit::Night night;
@@ -61,14 +72,13 @@ const MapLayout& desertMatchLayout() {
             night.moonRadius = 3.2f;
             night.moonGlow = Vec3(2.6f, 2.6f, 2.3f);
             kit::buildNight(s, night);
-            kit::buildGround(s, layout.halfSize, layout.cellSize, [](float x, float z) { return layout.groundHeight(x, z); },
+            kit::buildGround(s, layout.halfSize, layout.cellSize, [&layout](float x, float z) { return layout.groundHeight(x, z); },
                              palette[kSandMat], vocab::Surface::Sand);
             kit::buildPieces(s, layout.pieces, palette);
             kit::buildBounds(s, layout.halfSize);
         };
-        return m;
-    }();
-    return map;
+    }
+    return c.map;
 }
 
 }  // namespace

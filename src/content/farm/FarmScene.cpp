@@ -7,6 +7,7 @@
 #include "content/farm/FarmMap.hpp"
 #include "content/match/MatchComposer.hpp"
 #include "content/render/Textures.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -120,9 +121,18 @@ const FarmLayout& farmLayoutOnce() {
     return layout;
 }
 
+// The materials and the match layout that builds with them are the engine's, kept for the loads after
+// the first: a device takes their textures' pixels at the first draw, so a new engine (a new test, a
+// new device) paints its own.
+struct FarmCache {
+    std::vector<engine::MaterialPtr> palette;
+    MapLayout map;
+};
+
 const std::vector<engine::MaterialPtr>& farmPaletteOnce() {
-    static const std::vector<engine::MaterialPtr> palette = farmPalette();
-    return palette;
+    FarmCache& c = engine::Engine::current().local<FarmCache>();
+    if (c.palette.empty()) c.palette = farmPalette();
+    return c.palette;
 }
 
 // Merging a field of stalks takes a while: done once, the meshes shared by every match.
@@ -132,12 +142,13 @@ const std::vector<CornBlock>& cornOnce() {
 }
 
 const MapLayout& farmMatchLayout() {
-    static const FarmLayout& layout = farmLayoutOnce();
-    static const std::vector<engine::MaterialPtr>& palette = farmPaletteOnce();
-    static const std::vector<CornBlock>& corn = cornOnce();
-    static const MapLayout map = [] {
-        MapLayout m = farmMap(layout);
-        m.scenery = [](engine::Scene& s) {
+    FarmCache& c = engine::Engine::current().local<FarmCache>();
+    if (!c.map.scenery) {
+        const FarmLayout& layout = farmLayoutOnce();
+        const std::vector<engine::MaterialPtr>& palette = farmPaletteOnce();
+        const std::vector<CornBlock>& corn = cornOnce();
+        c.map = farmMap(layout);
+        c.map.scenery = [&layout, &palette, &corn](engine::Scene& s) {
             // A damp still night over pasture: a hazier sky than the desert's, few stars, a moon high
             // behind thin cloud lighting the roofs.
             kit::Night night;
@@ -153,16 +164,15 @@ const MapLayout& farmMatchLayout() {
             night.moonRadius = 2.4f;
             night.moonGlow = Vec3(1.6f, 1.6f, 1.5f);
             kit::buildNight(s, night);
-            kit::buildGround(s, layout.halfSize, layout.cellSize, [](float x, float z) { return layout.groundHeight(x, z); },
+            kit::buildGround(s, layout.halfSize, layout.cellSize, [&layout](float x, float z) { return layout.groundHeight(x, z); },
                              palette[kGrassMat], vocab::Surface::Grass);
             kit::buildPieces(s, layout.pieces, palette);
             buildCorn(s, corn, palette[kCornMat]);
             buildWindmillWheel(s, layout, palette);
             kit::buildBounds(s, layout.halfSize);
         };
-        return m;
-    }();
-    return map;
+    }
+    return c.map;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/render/Textures.hpp"
+#include "engine/core/Engine.hpp"
 
 namespace content::vantor {
 
@@ -332,6 +333,7 @@ engine::BitmapPtr paint(int w, int h, const Painter& f) {
             px[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
             px[3] = 255;
         }
+    bmp->deviceOnly = true;  // drawn, never read back
     return bmp;
 }
 
@@ -559,13 +561,28 @@ SkinArt makeSkin(int index) {
             Vec3(0.03f, 0.03f, 0.034f), defaultFace()};
 }
 
+// The pictures of the Vantor one engine has painted, kept with it for every match after the first; a
+// device takes their pixels at the first draw, so a new engine (a new test, a new device) paints its own.
+struct VantorPictures {
+    std::array<std::unique_ptr<const SkinArt>, kSkinCount> skins;
+    engine::BitmapPtr snow, deathSnow;
+};
+
+template <class Make>
+engine::BitmapPtr kept(engine::BitmapPtr VantorPictures::*slot, Make make) {
+    if (!engine::Engine::hasCurrent()) return make();
+    engine::BitmapPtr& b = engine::Engine::current().local<VantorPictures>().*slot;
+    if (!b) b = make();
+    return b;
+}
+
 }  // namespace
 
-const SkinArt& skin(int index) {
+SkinArt skin(int index) {
     // Each skin is 2 MB of pixels and a match wears one: the others are made only if they are asked for.
-    static std::array<std::unique_ptr<const SkinArt>, kSkinCount> made;
     const int i = index >= 0 && index < kSkinCount ? index : kDefaultSkin;
-    auto& art = made[static_cast<std::size_t>(i)];
+    if (!engine::Engine::hasCurrent()) return makeSkin(i);
+    auto& art = engine::Engine::current().local<VantorPictures>().skins[static_cast<std::size_t>(i)];
     if (!art) art = std::make_unique<const SkinArt>(makeSkin(i));
     return *art;
 }
@@ -574,7 +591,7 @@ const SkinArt& skin(int index) {
 // Both pictures of static are grey bitmaps (a byte a pixel, here and on the device): their colour is
 // the tint staticNoiseTint() / deathStaticTint() their images multiply them by.
 engine::BitmapPtr staticNoise() {
-    static const engine::BitmapPtr bmp = [] {
+    return kept(&VantorPictures::snow, [] {
         auto b = std::make_shared<engine::Bitmap>(512, 512, 1);
         for (int y = 0; y < 512; ++y) {
             // Rows brighter and darker in runs, as a signal that keeps nearly catching.
@@ -584,15 +601,15 @@ engine::BitmapPtr staticNoise() {
                 *b->pixel(x, y) = static_cast<std::uint8_t>(n * 250.0f);
             }
         }
-        return b;
-    }();
-    return bmp;
+        b->deviceOnly = true;
+        return engine::BitmapPtr(b);
+    });
 }
 
 Vec3 staticNoiseTint() { return Vec3(235.0f, 238.0f, 250.0f) / 250.0f; }
 
 engine::BitmapPtr deathStatic() {
-    static const engine::BitmapPtr bmp = [] {
+    return kept(&VantorPictures::deathSnow, [] {
         auto b = std::make_shared<engine::Bitmap>(512, 512, 1);
         for (int y = 0; y < 512; ++y) {
             // Torn bands: whole runs of rows pushed bright or dropped dark.
@@ -604,9 +621,9 @@ engine::BitmapPtr deathStatic() {
                 *b->pixel(x, y) = static_cast<std::uint8_t>(n * 255.0f);
             }
         }
-        return b;
-    }();
-    return bmp;
+        b->deviceOnly = true;
+        return engine::BitmapPtr(b);
+    });
 }
 
 Vec3 deathStaticTint() { return Vec3(1.0f, 150.0f / 255.0f, 150.0f / 255.0f); }

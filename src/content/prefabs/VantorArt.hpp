@@ -26,9 +26,10 @@ struct SkinArt {
     engine::BitmapPtr jumpscare;  ///< the full-screen face shown at death, 16:9
 };
 
-/// One skin's art (a number of no skin gives the default's), made the first time it is asked for and
-/// shared from then on (the same pixels every run).
-const SkinArt& skin(int index);
+/// One skin's art (a number of no skin gives the default's), made the first time the engine asks for
+/// it and shared by its matches from then on (the same pixels every run); with no engine, made afresh.
+/// Its pictures are deviceOnly (see engine::Bitmap), as are the two of static.
+SkinArt skin(int index);
 
 /// Television snow for the fear meter: a large square of it in grey; the picture shows a moving window.
 engine::BitmapPtr staticNoise();
