@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include <stb_image_write.h>
 
 #include "content/Scenes.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "playthrough/ScriptedPlayer.hpp"
 
 #ifndef VANTOR_PICTURES_DIR
@@ -83,7 +86,7 @@ protected:
             renderer.setDrawing(false);
             const engine::Bitmap& b = renderer.lastCapture();
             const std::string file = std::string(VANTOR_PICTURES_DIR) + "/" + name + ".png";
-            if (b.width > 0 && stbi_write_png(file.c_str(), b.width, b.height, 4, b.rgba.data(), b.width * 4))
+            if (b.width > 0 && stbi_write_png(file.c_str(), b.width, b.height, 4, b.rgba().data(), b.width * 4))
                 shots[name] = toneOf(b);
         };
         std::string why;
@@ -116,6 +119,60 @@ TEST_F(Pictures, AWonAndALostGameShowEveryMomentNeitherBlackNorFlat) {
         // A night world is dark, but never this dark: black is a world that was not drawn.
         EXPECT_GT(t.mean, 3.0) << name << " is black";
         EXPECT_GT(t.deviation, 5.0) << name << " is one flat colour";
+    }
+}
+
+// The textures a scene's renderers draw with.
+std::set<engine::BitmapPtr> sceneTextures(engine::Scene& scene) {
+    std::set<engine::BitmapPtr> found;
+    for (const auto& o : scene.objects())
+        if (auto* r = o->getComponent<engine::MeshRenderer>())
+            if (r->material() && r->material()->texture) found.insert(r->material()->texture);
+    return found;
+}
+
+// A map's textures are kept by the engine for every match on it, and a device takes their pixels at
+// the first draw: a map loaded again (its renderers made afresh with the same textures, its far pines
+// on the card painted from them) draws the same frame as the first load, from what only the device
+// holds. Reading pixels that were let go stops the program, so that would fail the test as well.
+TEST_F(Pictures, AMapLoadedAgainDrawsTheSameFromPixelsOnlyTheDeviceHolds) {
+    constexpr std::size_t kWorldFrom = kHeight / 2 + 20;
+    for (const int map : {content::kForest, content::kDesert, content::kFarming}) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        engine::SystemsOptions options;
+        options.draw = true;
+        options.audio.backend = engine::AudioBackend::Simulated;
+        vtest::GameHarness h(vtest::seededScenes(3), kWidth, kHeight, options);
+        ASSERT_TRUE(h.systems.drawing) << h.systems.drawError;
+        auto shoot = [&] {
+            h.step(20);
+            h.systems.renderer.captureNextFrame();
+            h.step();
+            return h.systems.renderer.takeCapture();
+        };
+        h.load(map);
+        const engine::Bitmap first = shoot();
+        ASSERT_GT(first.width, 0);
+        const std::set<engine::BitmapPtr> drawn = sceneTextures(h.engine.scenes().activeScene());
+        int released = 0;
+        for (const auto& t : drawn) released += t->released() ? 1 : 0;
+        EXPECT_GT(released, 3) << "the map's textures are still in memory after they were drawn";
+
+        h.load(content::kMainMenu);
+        shoot();
+        h.load(map);
+        const engine::Bitmap again = shoot();
+        const std::set<engine::BitmapPtr> redrawn = sceneTextures(h.engine.scenes().activeScene());
+        int kept = 0;
+        for (const auto& t : redrawn) kept += drawn.count(t) > 0 && t->released() ? 1 : 0;
+        EXPECT_GT(kept, 3) << "the second load made the map's textures again";
+        ASSERT_EQ(again.width, first.width);
+        // The sky and the rain move with the engine's clock, which runs on across loads: the rows under
+        // them, where the ground, the paths and the pieces are, must be the same to the byte.
+        int differ = 0;
+        const auto row = static_cast<std::size_t>(first.width) * 4;
+        for (std::size_t i = row * kWorldFrom; i < first.rgba().size(); ++i) differ += first.rgba()[i] != again.rgba()[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0) << "bytes that differ between the first load's frame and the second's";
     }
 }
 

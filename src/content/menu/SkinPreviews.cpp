@@ -92,6 +92,7 @@ engine::BitmapPtr paint(int skin) {
             px[2] = static_cast<std::uint8_t>(std::clamp(col.b, 0.0f, 1.0f) * 255.0f);
             px[3] = static_cast<std::uint8_t>(alpha * 255.0f);
         }
+    bmp->deviceOnly = true;
     return bmp;
 }
 

@@ -44,6 +44,7 @@ engine::BitmapPtr endBackdrop(bool death) {
             for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::clamp(col[c], 0.0f, 1.0f) * 255.0f);
             px[3] = 255;
         }
+    b->deviceOnly = true;
     return b;
 }
 

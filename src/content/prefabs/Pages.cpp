@@ -63,6 +63,7 @@ engine::BitmapPtr pagePicture(int number) {
             px[2] = static_cast<std::uint8_t>(std::clamp(col.z, 0.0f, 255.0f));
             px[3] = 255;
         }
+    b->deviceOnly = true;
     return b;
 }
 
@@ -88,6 +89,7 @@ engine::BitmapPtr pageIcon() {
                 px[0] = px[1] = px[2] = 255;
                 px[3] = static_cast<std::uint8_t>(a * 255.0f);
             }
+        b->deviceOnly = true;
         return engine::BitmapPtr(b);
     };
     // Drawn once per engine and kept with it.

@@ -57,6 +57,7 @@ engine::BitmapPtr vantorFacePicture() {
                 for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::clamp(col[c], 0.0f, 1.0f) * 255.0f);
                 px[3] = static_cast<std::uint8_t>(skin * 255.0f);
             }
+        b->deviceOnly = true;
         return engine::BitmapPtr(b);
     };
     // Drawn once per engine and kept with it.

@@ -23,6 +23,7 @@ engine::BitmapPtr fromDistance(const std::function<float(float x, float y)>& sdf
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
         }
+    b->deviceOnly = true;
     return b;
 }
 

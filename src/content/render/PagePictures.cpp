@@ -230,6 +230,7 @@ engine::BitmapPtr makePagePicture(int index, std::string_view line, const engine
             // Outside the torn edge the page is gone (an alpha cutoff drops it).
             p[3] = edge < tear * 0.5f ? 0 : 255;
         }
+    bmp->deviceOnly = true;
     return bmp;
 }
 

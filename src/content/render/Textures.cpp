@@ -67,6 +67,7 @@ engine::BitmapPtr paint(int size, const Shader& f) {
     rows(0, helpers.empty() ? size : band);
     for (std::thread& t : helpers) t.join();
 #endif
+    bmp->deviceOnly = true;
     return bmp;
 }
 

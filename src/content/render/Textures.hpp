@@ -8,7 +8,8 @@ namespace content {
 /// Tileable fractal value noise in 0..1 at (x, y) of a square of `period` pixels; same seed, same noise.
 float tileNoise(float x, float y, int period, int cells, std::uint32_t seed, int octaves = 4);
 
-/// Procedural textures, square, tileable, made from fixed seeds (same pixels every run).
+/// Procedural textures, square, tileable, made from fixed seeds (same pixels every run). They are
+/// deviceOnly (see engine::Bitmap): what is wanted from their pixels is read before their first draw.
 engine::BitmapPtr makeNoiseTexture(int size = 128, std::uint32_t seed = 1);
 engine::BitmapPtr makeBarkTexture(int size = 128, std::uint32_t seed = 2);
 engine::BitmapPtr makeGrassTexture(int size = 256, std::uint32_t seed = 3);
