@@ -118,7 +118,11 @@ private:
 std::unique_ptr<AudioOutput> openSdlOutput(const AudioOptions& o, std::string& why) {
     QuietAlsa quiet;
     auto out = std::make_unique<SdlOutput>(std::max(o.voices, 1), o.loopbackRate);
-    if (!out->open(why)) return nullptr;
+    const bool opened = out->open(why);
+    // Opened in the background, this runs on a worker SDL did not start: its per-thread error text
+    // would outlive the thread unless handed back here.
+    if (o.openInBackground) SDL_TLSCleanup();
+    if (!opened) return nullptr;
     return out;
 }
 
