@@ -1,6 +1,8 @@
 #pragma once
 // An engine with an audio system and one scene holding a source (and a listener) to play with.
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "harness/EngineHarness.hpp"
+
+#include <unistd.h>
 
 namespace vtest {
 
@@ -68,5 +72,26 @@ struct AudioScene {
     engine::SceneObject* ears = nullptr;
     engine::AudioListener* listener = nullptr;
 };
+
+/// @brief Everything written to standard error while `body` runs (the sound libraries write there).
+inline std::string standardErrorDuring(const std::function<void()>& body) {
+    std::fflush(stderr);
+    std::FILE* sink = std::tmpfile();
+    if (!sink) {
+        body();
+        return "(no temporary file to catch standard error)";
+    }
+    const int saved = dup(2);
+    dup2(fileno(sink), 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string printed;
+    std::rewind(sink);
+    for (int c; (c = std::fgetc(sink)) != EOF;) printed += static_cast<char>(c);
+    std::fclose(sink);
+    return printed;
+}
 
 }  // namespace vtest

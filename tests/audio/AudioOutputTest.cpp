@@ -67,27 +67,15 @@ TEST(AudioOutput, DefaultDeviceOrItsFallbackAlwaysComesUp) {
 TEST(AudioOutput, OpeningTheDefaultDeviceWritesNothingToTheConsoleButOurOwnLine) {
     // Whatever the machine has (a card, or none as on a server), the sound libraries' own messages
     // stay off standard error; a missing card is one line of ours.
-    std::fflush(stderr);
-    std::FILE* sink = std::tmpfile();
-    ASSERT_NE(sink, nullptr);
-    int saved = dup(2);
-    dup2(fileno(sink), 2);
     std::string name;
     int lines = 0, silentLines = 0;
-    {
+    const std::string printed = vtest::standardErrorDuring([&] {
         vtest::LogCapture log;
         AudioScene s(vtest::optionsFor(AudioBackend::OpenAL));
         name = s.audio.outputName();
         lines = log.count("Audio:");
         silentLines = log.count("the game goes on silently");
-    }
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    std::string printed;
-    std::rewind(sink);
-    for (int c; (c = std::fgetc(sink)) != EOF;) printed += static_cast<char>(c);
-    std::fclose(sink);
+    });
     EXPECT_EQ(printed, "") << "on standard error with output " << name;
     EXPECT_LE(lines, 1) << name;
     if (name == "OpenAL loopback" || name.find("No Output") != std::string::npos) {

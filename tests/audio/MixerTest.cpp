@@ -286,28 +286,16 @@ TEST(SdlOutput, NoSoundDriverRunsSilentWithOneLogLineAndKeepsTime) {
 TEST(SdlOutput, OpeningTheDefaultDeviceWritesNothingToTheConsoleButOurOwnLine) {
     // Whatever the machine has (a card, or none as on a server): no library's messages on standard
     // error, and at most our one line.
-    std::fflush(stderr);
-    std::FILE* sink = std::tmpfile();
-    ASSERT_NE(sink, nullptr);
-    int saved = dup(2);
-    dup2(fileno(sink), 2);
     std::string name;
     int lines = 0;
-    {
+    const std::string printed = vtest::standardErrorDuring([&] {
         vtest::LogCapture log;
         AudioOptions o;
         o.backend = AudioBackend::Sdl;
         vtest::AudioScene s(o);
         name = s.audio.outputName();
         lines = log.count("Audio:");
-    }
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    std::string printed;
-    std::rewind(sink);
-    for (int c; (c = std::fgetc(sink)) != EOF;) printed += static_cast<char>(c);
-    std::fclose(sink);
+    });
     EXPECT_EQ(printed, "") << "on standard error with output " << name;
     EXPECT_LE(lines, 1) << name;
     EXPECT_EQ(lines == 1, name == "silent") << "one line exactly when no device opened";
