@@ -109,6 +109,18 @@ struct RegionStats {
     int colours = 0;
 };
 
+// The process's high-water mark of resident memory so far, in KB (0 where the system does not say).
+long residentPeakKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+    std::fclose(f);
+    return kb;
+}
+
 RegionStats worldRegion(const engine::Bitmap& b) {
     RegionStats st;
     int x0 = static_cast<int>(kWorldRegion[0] * static_cast<float>(b.width));
@@ -327,6 +339,7 @@ int main(int argc, char** argv) {
     if (args.rain == 0 || args.rain == 1) args.seed = seedFor(args.rain, args.seed);
     // The picture leaves the match before it is written: encoding it is no part of a match's memory.
     engine::Bitmap shot;
+    long matchPeakKb = 0;  // the process's peak before the capture frame
     engine::Renderer::Stats st;
     int samples = 0;
     {
@@ -388,6 +401,8 @@ int main(int argc, char** argv) {
             if (i == std::max(1L, frames - args.fps) && args.fpsLabel)
                 if (auto* counter = eng.scenes().findObjectOfType<game::FrameRate>(true)) counter->object().setActive(true);
             if (i == frames) {
+                // The capture's read-back (a window-sized picture) is the tool's, not the match's.
+                matchPeakKb = residentPeakKb();
                 stageForest(eng, args);
                 renderer.captureNextFrame();
             }
@@ -417,6 +432,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %dx%d, %d of %d drawables visible, %d draw calls, %d triangles, %d instances, %d rain streaks, %d samples\n",
                 args.out.c_str(), shot.width, shot.height, st.visible, st.drawables, st.drawCalls, st.triangles, st.instances,
                 st.rainStreaks, samples);
+    if (matchPeakKb > 0)
+        std::printf("peak resident: %.1f MiB in the match, %.1f MiB with the capture\n", matchPeakKb / 1024.0,
+                    residentPeakKb() / 1024.0);
     RegionStats world = worldRegion(shot);
     std::printf("world region: mean grey %.1f, %d colours, %.1f%% black\n", world.mean, world.colours,
                 world.black * 100.0);

@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 namespace engine {
@@ -41,6 +45,15 @@ std::uint64_t ProgramCache::hash(std::uint64_t seed, const std::string& driver, 
 }
 
 ProgramCache::ProgramCache(std::string dir, std::string driver) : dir_(std::move(dir)), driver_(std::move(driver)) {
+#if defined(__linux__)
+    // Mesa's software driver keys its binaries by how many processors the process may run on: one
+    // written by a run held to four is refused by a run on fifteen, which compiles and overwrites it,
+    // and the next run on four does the same. Runs on different processor sets (a benchmark pinned to
+    // a few cores, the game on all) keep a binary each instead.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) driver_ += "|cpus " + std::to_string(CPU_COUNT(&cpus));
+#endif
 #ifndef __EMSCRIPTEN__
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
