@@ -101,7 +101,12 @@ TEST(SoundBank, GroupsHoldEnoughDistinctVariants) {
         for (std::size_t i = 1; i < steps.size(); ++i)
             EXPECT_FALSE(steps[i]->samples == steps[0]->samples) << "variant " << i << " repeats variant 0";
     }
-    EXPECT_GE(bank.randomAmbience().size(), 4u);
+    const auto ambience = SoundBank::randomAmbience();
+    ASSERT_GE(ambience.size(), 4u);
+    const auto first = ambience[0]();
+    EXPECT_TRUE(ambience[0]()->samples == first->samples) << "made afresh, the same samples";
+    for (std::size_t i = 1; i < ambience.size(); ++i)
+        EXPECT_FALSE(ambience[i]()->samples == first->samples) << "ambience " << i << " repeats ambience 0";
     EXPECT_GE(bank.thunder().size(), 2u);
     ASSERT_GE(bank.menuMusic().size(), 2u);
     for (const auto& track : bank.menuMusic()) EXPECT_GE(track->length(), 60.0f) << track->name;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -113,10 +114,63 @@ TEST_F(WeatherTest, TheFirstAmbienceClipComesBetweenEighteenAndThirtyNineSeconds
         EXPECT_GE(at, 18.0) << seed;
         EXPECT_LE(at, 39.1) << seed;
         ASSERT_TRUE(source.isPlaying());
-        const auto& clips = world.randomAmbience->randomAmbienceClips;
-        EXPECT_NE(std::find(clips.begin(), clips.end(), source.clip), clips.end());
+        ASSERT_TRUE(source.clip);
+        EXPECT_TRUE(source.clip->name.starts_with("ambience")) << source.clip->name;
         EXPECT_GE(world.randomAmbience->timeToPlayAudio, 18);
         EXPECT_LE(world.randomAmbience->timeToPlayAudio, 39);
+    }
+}
+
+// A cue plays the clip the dice pick at its moment, sample for sample as the bank makes it, in the frame
+// it falls due, and lets it go once it has played. When nothing else throws the dice in between, that
+// clip is the one made ahead; when something does, the right one is made on the spot all the same.
+TEST_F(WeatherTest, ACuePlaysTheClipTheDicePickOnTimeAndLetsItGoOnceItHasPlayed) {
+    struct Case {
+        std::uint32_t seed;
+        bool otherThrow;  ///< someone else throws the dice after the clip is made ahead
+    };
+    const auto makers = content::SoundBank::randomAmbience();
+    const auto n = static_cast<std::int32_t>(makers.size());
+    using Ambience = game::RandomAmbienceSound;
+    for (Case c : {Case{3, false}, Case{17, false}, Case{99, false}, Case{1234, true}, Case{4242, true},
+                   Case{77, true}, Case{5, true}}) {
+        game::world_random::seed(c.seed);
+        h.load(3);
+        auto& random = *world.randomAmbience;
+        auto& source = *random.randomAmbienceSource;
+        // Fresh dice from here: the cue throws the wait till the next one, then its pick.
+        const std::uint32_t dice = c.seed * 7919u + 1;
+        auto pickAfter = [&](int otherThrows) {
+            game::world_random::seed(dice);
+            for (int i = 0; i < otherThrows; ++i) game::world_random::range(0, 1000);
+            game::world_random::range(Ambience::shortestWait, Ambience::longestWaitBelow);
+            return game::world_random::range(0, n);
+        };
+        const std::int32_t guess = pickAfter(0);
+        const std::int32_t expected = pickAfter(c.otherThrow ? 1 : 0);
+        game::world_random::seed(dice);
+
+        const float due = static_cast<float>(random.timeToPlayAudio);
+        while (random.time < due - Ambience::makeAhead + 1.0f) h.step();
+        ASSERT_FALSE(source.isPlaying()) << c.seed;
+        if (c.otherThrow) game::world_random::range(0, 1000);
+        float before = random.time;
+        while (!source.isPlaying() && random.time >= before) {
+            before = random.time;
+            h.step();
+        }
+        ASSERT_TRUE(source.isPlaying()) << c.seed;
+        EXPECT_LT(before, due) << c.seed;
+        EXPECT_GE(before + vtest::EngineHarness::kFrame, due) << c.seed << ": the cue is late or early";
+        ASSERT_TRUE(source.clip);
+        EXPECT_TRUE(source.clip->samples == makers[static_cast<std::size_t>(expected)]()->samples)
+            << c.seed << ": " << source.clip->name << " is not the clip the dice picked";
+        EXPECT_EQ(random.lastCueMadeAhead(), guess == expected) << c.seed;
+
+        const std::weak_ptr<const AudioClip> played = source.clip;
+        h.stepSeconds(source.clip->length() + 0.1);
+        EXPECT_FALSE(source.isPlaying());
+        EXPECT_TRUE(played.expired()) << c.seed << ": the played clip is still held";
     }
 }
 

@@ -102,7 +102,12 @@ const std::vector<engine::AudioClipPtr>& SoundBank::footsteps(Surface surface) {
     return group(row ? row->footstepClips : vocab::kSurfaces[0].footstepClips);
 }
 
-const std::vector<engine::AudioClipPtr>& SoundBank::randomAmbience() { return group("ambience"); }
+std::vector<std::function<engine::AudioClipPtr()>> SoundBank::randomAmbience() {
+    std::vector<std::function<engine::AudioClipPtr()>> makers;
+    for (const SoundSpec& spec : kSounds)
+        if (spec.name.starts_with("ambience")) makers.emplace_back([&spec] { return synthesize(spec); });
+    return makers;
+}
 const std::vector<engine::AudioClipPtr>& SoundBank::thunder() { return group("thunder"); }
 std::vector<engine::AudioClipPtr> SoundBank::menuMusic() {
     std::vector<engine::AudioClipPtr> tracks;

@@ -1,6 +1,7 @@
 #pragma once
 // Every sound of the game, synthesized in code from fixed seeds: no audio file ships with it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -48,8 +49,10 @@ public:
 
     /// Footfall variants for a ground surface; play a random one per step.
     const std::vector<engine::AudioClipPtr>& footsteps(Surface surface);
-    /// Clips for random playback in the forest (cries, branches, wind, owl).
-    const std::vector<engine::AudioClipPtr>& randomAmbience();
+    /// How to make each clip for random playback in the forest (cries, branches, wind, owl). Rare
+    /// one-shots, so the bank keeps none of them: each call of a maker synthesizes its clip afresh (the
+    /// same samples every time), on any thread, and the clip lives as long as whoever plays it holds it.
+    static std::vector<std::function<engine::AudioClipPtr()>> randomAmbience();
     /// Thunder variants.
     const std::vector<engine::AudioClipPtr>& thunder();
     /// Menu music tracks, each a minute or more, looping. Kept by the bank only while someone holds them
