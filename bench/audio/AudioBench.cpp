@@ -25,10 +25,16 @@ void BM_SynthesizeClip(benchmark::State& state, std::string_view name) {
         if (spec.name == name)
             for (auto _ : state) benchmark::DoNotOptimize(content::SoundBank::synthesize(spec));
 }
-// A footstep, and the longest clips: rain, the drones and the two tracks.
+// A footstep, rain and a drone.
 BENCHMARK_CAPTURE(BM_SynthesizeClip, footstep, "footstepGrass1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeClip, rain, "rain")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeClip, drone2, "drone2")->Unit(benchmark::kMillisecond);
+// The four ambience cues, made one at a time a few seconds before they play, and the longest thunder.
+BENCHMARK_CAPTURE(BM_SynthesizeClip, ambienceCry, "ambienceCry")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeClip, ambienceBranches, "ambienceBranches")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeClip, ambienceWind, "ambienceWind")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeClip, ambienceOwl, "ambienceOwl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeClip, thunder3, "thunder3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeClip, menuMusic1, "menuMusic1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeClip, menuMusic2, "menuMusic2")->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -329,6 +330,32 @@ TEST(RenderTextures, AreDeterministicTileableAndNotFlat) {
         EXPECT_LT(wrapStep, innerStep * 3 + 64 * 4) << name << " has a seam";
         EXPECT_GT(hi - lo, 8) << name << " is flat";
     }
+}
+
+// Within an engine a painted picture asked for twice is one picture, byte for byte what its painter
+// makes; another size or seed is another picture; once nobody holds it, the next ask paints it afresh
+// (whole pixels, not a copy a device has taken).
+TEST(RenderTextures, SharedPicturesArePaintedOncePerEngineWhileHeld) {
+    vtest::EngineHarness h(engine::SceneTable{{0, "S", [](engine::Scene&) {}}});
+    auto a = content::sharedTexture(content::makePlanksTexture, 64, 4);
+    auto b = content::sharedTexture(content::makePlanksTexture, 64, 4);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->rgba(), content::makePlanksTexture(64, 4)->rgba());
+    EXPECT_TRUE(a->deviceOnly);
+    for (auto other : {content::sharedTexture(content::makePlanksTexture, 64, 5),
+                       content::sharedTexture(content::makePlanksTexture, 32, 4),
+                       content::sharedTexture(content::makeSandTexture, 64, 4)}) {
+        EXPECT_NE(other, a);
+        EXPECT_NE(other->rgba(), a->rgba());
+    }
+    const std::weak_ptr<const engine::Bitmap> was = a;
+    a->releasePixels();  // as the device does at its first draw
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(was.expired());
+    auto again = content::sharedTexture(content::makePlanksTexture, 64, 4);
+    ASSERT_TRUE(again->complete());
+    EXPECT_EQ(again->rgba(), content::makePlanksTexture(64, 4)->rgba());
 }
 
 // Each mip level halves the sides (never below one) and averages the 2 x 2 block above each texel;

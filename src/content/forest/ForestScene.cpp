@@ -49,7 +49,8 @@ Palette makePalette() {
     p.dirt = engine::makeMaterial({0.42f, 0.34f, 0.26f, 1}, makeDirtTexture(), 1.0f);
     p.stone = engine::makeMaterial({0.5f, 0.5f, 0.5f, 1}, makeStoneTexture(), 1.0f);
     p.sand = engine::makeMaterial({0.62f, 0.56f, 0.44f, 1}, makeSandTexture(), 1.0f);
-    p.planks = engine::makeMaterial({0.55f, 0.42f, 0.3f, 1}, makePlanksTexture(), 1.0f);
+    // The same picture as a door's planks: painted once for both.
+    p.planks = engine::makeMaterial({0.55f, 0.42f, 0.3f, 1}, sharedTexture(makePlanksTexture, 256, 4), 1.0f);
     p.darkPlanks = engine::makeMaterial({0.34f, 0.26f, 0.2f, 1}, makePlanksTexture(256, 14), 1.0f);
     p.roof = engine::makeMaterial({0.22f, 0.2f, 0.19f, 1}, makePlanksTexture(256, 15), 2.0f);
     p.rock = engine::makeMaterial({0.4f, 0.4f, 0.42f, 1}, makeStoneTexture(128, 16), 1.0f);

@@ -35,7 +35,7 @@ engine::SceneObject& makeDoor(engine::Scene& scene, engine::SceneObject* parent,
     box.size = Vec3(o.width, o.height, o.thickness);
     box.center = Vec3(o.width * 0.5f, o.height * 0.5f, 0);
 
-    auto material = o.material ? o.material : engine::makeMaterial({0.55f, 0.42f, 0.3f, 1}, makePlanksTexture(), 1.0f);
+    auto material = o.material ? o.material : engine::makeMaterial({0.55f, 0.42f, 0.3f, 1}, sharedTexture(makePlanksTexture, 256, 4), 1.0f);
     auto& leaf = scene.createObject("Door Leaf", &door);
     leaf.transform().setLocalPosition(box.center);
     leaf.transform().setLocalScale(box.size);

@@ -1,12 +1,15 @@
 #include "content/render/Textures.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace content {
@@ -194,6 +197,25 @@ engine::BitmapPtr makeRustTexture(int size, std::uint32_t seed) {
         engine::Vec3 rust = mix({0.25f, 0.11f, 0.05f}, {0.50f, 0.26f, 0.10f}, n);
         return mix(paintColor, rust, (blot - 0.4f) * 4.0f);
     });
+}
+
+}  // namespace content
+
+namespace content {
+namespace {
+// Pictures of this engine by painter, size and seed; an entry outlives its picture harmlessly.
+struct SharedTextures {
+    std::map<std::tuple<TexturePainter, int, std::uint32_t>, std::weak_ptr<const engine::Bitmap>> painted;
+};
+}  // namespace
+
+engine::BitmapPtr sharedTexture(TexturePainter paint, int size, std::uint32_t seed) {
+    if (!engine::Engine::hasCurrent()) return paint(size, seed);
+    auto& slot = engine::Engine::current().local<SharedTextures>().painted[{paint, size, seed}];
+    if (engine::BitmapPtr held = slot.lock()) return held;
+    engine::BitmapPtr made = paint(size, seed);
+    slot = made;
+    return made;
 }
 
 }  // namespace content

@@ -26,4 +26,12 @@ engine::BitmapPtr makeCornTexture(int size = 128, std::uint32_t seed = 10);
 /// Rusted paint: wrecked cars, tractors, the gas pumps.
 engine::BitmapPtr makeRustTexture(int size = 128, std::uint32_t seed = 11);
 
+/// One of the painters above.
+using TexturePainter = engine::BitmapPtr (*)(int size, std::uint32_t seed);
+/// The picture `paint(size, seed)` makes, painted once per engine while anyone holds it: two materials
+/// (the cabin's planks and its door) asking for the same picture get the very same one, held and
+/// uploaded once. Only for pictures nobody reads on the processor after painting (the device takes
+/// their pixels at the first draw). Without an engine, a fresh picture each call.
+engine::BitmapPtr sharedTexture(TexturePainter paint, int size, std::uint32_t seed);
+
 }  // namespace content
