@@ -7,6 +7,17 @@
 
 namespace game {
 
+namespace {
+// A loop that would only ever play at volume 0: stopped, not restarted when its object comes back,
+// and its clip let go.
+void silence(engine::AudioSource* source) {
+    if (!source) return;
+    source->playOnEnable = false;
+    source->stop();
+    source->clip.reset();
+}
+}  // namespace
+
 void RainManager::create() {
     canRain = world_random::range(0, 2);
     auto* particles = object().getComponent<engine::ParticleSystem>();
@@ -14,8 +25,12 @@ void RainManager::create() {
     if (canRain == 0) {
         if (particles) particles->stop();
         if (rain) rain->setVolume(0);
+        silence(rain);
         if (ambienceAudio) ambienceAudio->setVolume(dryAmbienceVolume);
     } else if (canRain == 1) {
+        // update() holds the dry ambience at nothing for the rest of the match.
+        if (ambienceAudio) ambienceAudio->setVolume(0);
+        silence(ambienceAudio);
         startSequence(ThunderTime());
     }
 }

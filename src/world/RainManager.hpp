@@ -9,7 +9,9 @@ namespace game {
 
 /// Decides once per match whether it rains. Rain plays its particles and fades its sound in over the
 /// dry ambience; a rainy match gets one thunder flash 42.6 seconds in. The particle effect and the
-/// rain's audio source are on this behaviour's own object.
+/// rain's audio source are on this behaviour's own object. The loop the match will never hear (the rain
+/// of a dry night, the dry ambience under the rain) is stopped and let go at the toss, not played
+/// silently for the whole match.
 class RainManager : public engine::Behaviour {
 public:
     engine::AudioSource* ambienceAudio = nullptr;  // scene: the dry-weather ambience

@@ -112,19 +112,29 @@ TEST(SoundBank, GroupsHoldEnoughDistinctVariants) {
     for (const auto& track : bank.menuMusic()) EXPECT_GE(track->length(), 60.0f) << track->name;
 }
 
-// The menu's music (12 MB) leaves with its last holder, so a match does not carry it; the short clips
-// stay for the engine's life.
-TEST(SoundBank, LongMusicIsKeptOnlyWhileHeld) {
+// The menu's music (12 MB) and the weather's loops leave with their last holder, so a match does not
+// carry the music nor the weather it is not having; the other short clips stay for the engine's life.
+TEST(SoundBank, LongMusicAndWeatherAreKeptOnlyWhileHeld) {
     SoundBank bank;
     auto tracks = bank.menuMusic();
     ASSERT_FALSE(tracks.empty());
     const std::vector<std::int16_t> firstSeconds(tracks[0]->samples.begin(), tracks[0]->samples.begin() + SoundBank::kSampleRate);
     EXPECT_EQ(bank.menuMusic()[0], tracks[0]) << "shared while someone holds it";
     std::weak_ptr<const engine::AudioClip> music = tracks[0];
-    std::weak_ptr<const engine::AudioClip> rain = bank.rain();
+    std::weak_ptr<const engine::AudioClip> click = bank.flashlightClick();
     tracks.clear();
     EXPECT_TRUE(music.expired()) << "the bank let the music go with its last holder";
-    EXPECT_FALSE(rain.expired()) << "a short clip stays in the bank";
+    EXPECT_FALSE(click.expired()) << "a short clip stays in the bank";
+    for (const char* weather : {"rain", "nightAmbience", "desertWind"}) {
+        auto held = bank.clip(weather);
+        ASSERT_TRUE(held) << weather;
+        EXPECT_EQ(bank.clip(weather), held) << weather << " is shared while someone holds it";
+        const std::vector<std::int16_t> samples = held->samples;
+        std::weak_ptr<const engine::AudioClip> was = held;
+        held.reset();
+        EXPECT_TRUE(was.expired()) << weather << " stayed in the bank";
+        EXPECT_EQ(bank.clip(weather)->samples, samples) << weather << " made anew differs";
+    }
     auto again = bank.menuMusic();
     ASSERT_FALSE(again.empty());
     EXPECT_TRUE(std::equal(firstSeconds.begin(), firstSeconds.end(), again[0]->samples.begin())) << "made anew, the same";

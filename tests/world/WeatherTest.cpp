@@ -49,6 +49,9 @@ TEST_F(WeatherTest, ADryMatchHasNoRainAndTheNightAtFourTenths) {
     EXPECT_FALSE(particles().isPlaying());
     EXPECT_EQ(rainSound().volume(), 0.0f);
     EXPECT_FLOAT_EQ(world.ambience->volume(), 0.4f);
+    EXPECT_TRUE(world.ambience->isPlaying());
+    EXPECT_FALSE(rainSound().isPlaying()) << "no rain to hear, none playing";
+    EXPECT_FALSE(rainSound().clip) << "nor held";
     EXPECT_FALSE(rain().thunderPending());
     h.stepSeconds(45);
     EXPECT_FALSE(world.thunderLight->enabled());
@@ -59,6 +62,8 @@ TEST_F(WeatherTest, ARainyMatchFadesTheRainInOverTheNightAndFlashesOnceAtFortyTw
     const double start = h.engine.time().time;
     EXPECT_TRUE(particles().isPlaying());
     EXPECT_EQ(world.ambience->volume(), 0.0f);
+    EXPECT_FALSE(world.ambience->isPlaying()) << "the dry night under the rain is never heard";
+    EXPECT_FALSE(world.ambience->clip);
     h.stepSeconds(1.3);
     EXPECT_FLOAT_EQ(rainSound().volume(), 1.0f);
     EXPECT_TRUE(rainSound().isPlaying());

@@ -22,7 +22,7 @@ const SoundSpec kSounds[] = {
     VANTOR_STEPS("Stone", footstepStone, 0.28f, 1300),
     VANTOR_STEPS("Wood", footstepWood, 0.32f, 1400),
     VANTOR_STEPS("Sand", footstepSand, 0.38f, 1500),
-    // name               seconds loop   peak   recipe             seed
+    // name               seconds loop   peak   recipe             seed  held while used
     {"staticNoise",        4.0f,  true,  0.7f,  staticNoise,       2001},
     {"staticNoise2",       4.0f,  true,  0.6f,  staticNoise2,      2002},
     {"jumpscare",          2.5f,  false, 0.9f,  jumpscare,         2003},
@@ -31,9 +31,9 @@ const SoundSpec kSounds[] = {
     {"reload",             1.0f,  false, 0.7f,  reload,            2006},
     {"doorOpen",           1.6f,  false, 0.75f, doorOpen,          2007},
     {"doorClose",          1.0f,  false, 0.8f,  doorClose,         2008},
-    {"rain",               8.0f,  true,  0.6f,  rain,              3001},
-    {"nightAmbience",      12.0f, true,  0.5f,  nightAmbience,     3002},
-    {"desertWind",         12.0f, true,  0.5f,  desertWind,        3003},
+    {"rain",               8.0f,  true,  0.6f,  rain,              3001, true},
+    {"nightAmbience",      12.0f, true,  0.5f,  nightAmbience,     3002, true},
+    {"desertWind",         12.0f, true,  0.5f,  desertWind,        3003, true},
     {"ambienceCry",        4.0f,  false, 0.6f,  distantCry,        3101},
     {"ambienceBranches",   3.0f,  false, 0.65f, branchesCracking,  3102},
     {"ambienceWind",       5.0f,  false, 0.6f,  windGust,          3103},
@@ -76,7 +76,7 @@ engine::AudioClipPtr SoundBank::clip(std::string_view name) {
     for (const SoundSpec& spec : kSounds) {
         if (spec.name != name) continue;
         auto made = synthesize(spec);
-        if (spec.seconds >= kHeldWhileUsedSeconds) whileUsed_[spec.name] = made;
+        if (spec.whileUsed || spec.seconds >= kHeldWhileUsedSeconds) whileUsed_[spec.name] = made;
         else clips_.emplace(spec.name, made);
         return made;
     }

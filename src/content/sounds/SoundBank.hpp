@@ -24,9 +24,12 @@ struct SoundSpec {
     float peak;     ///< loudest sample after levelling, below full scale
     recipes::Samples (*recipe)(recipes::Rng&, float seconds);
     std::uint64_t seed;
+    /// Kept only while someone holds it (see kHeldWhileUsedSeconds), not for the engine's life.
+    bool whileUsed = false;
 };
 
-/// The game's sounds, each made the first time it is asked for (a few milliseconds) and kept.
+/// The game's sounds, each made the first time it is asked for (a few milliseconds) and kept, but for the
+/// long and the rare ones (see kHeldWhileUsedSeconds, randomAmbience).
 class SoundBank {
 public:
     static constexpr int kSampleRate = synth::kRate;
@@ -61,7 +64,8 @@ public:
 
     /// Clips this long or longer (the menu's music, 12 MB) are not kept for the engine's life like the
     /// rest: a match never plays them, so they go when the last holder lets go, and are made anew if
-    /// asked for again.
+    /// asked for again. So do the weather's loops (rows marked whileUsed): a match plays the rain or the
+    /// dry night, and lets the other go when the weather is known.
     static constexpr float kHeldWhileUsedSeconds = 30.0f;
 
     engine::AudioClipPtr staticNoise() { return clip("staticNoise"); }
