@@ -108,14 +108,14 @@ struct Mover {
                         // Ground always pushes up; a mesh face pushes toward the side we came from.
                         const bool ground = b->kind == Kind::Heightfield;
                         // Over even ground one contact with the face below the feet stands for all its triangles.
-                        if (ground && physics_detail::World::evenGroundContacts && evenGroundContact(b->terrain, pushed, pass))
+                        if (ground && physics_detail::World::evenGroundContacts && evenGroundContact(b->terrain(), pushed, pass))
                             break;
                         auto touch = [&](Vec3 a, Vec3 bb, Vec3 c) {
                             pushed |= touchTriangle(a, bb, c, ground ? pos + Vec3(0, 1e4f, 0) : from, pass);
                         };
                         const physics_detail::CapsuleShape cap = capsule();
                         const int touchesBefore = touches;
-                        if (!ground || !b->terrain.forTrianglesNear(cap.a, cap.b, r + skin, touch))
+                        if (!ground || !b->terrain().forTrianglesNear(cap.a, cap.b, r + skin, touch))
                             world.forTriangles(*b, lo, hi, touch);
                         triangleTouches += touches - touchesBefore;
                         break;

@@ -60,15 +60,49 @@ struct Body {
     Vec3 scale{1};
     Vec3 center{0};
 
-    Terrain terrain;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<float> meshVertices;  // pre-scaled, three floats a vertex; a heightfield's own heights
-    std::vector<int> meshIndices;
-    btCollisionObject object;
+    // Where Bullet's copy of the shape stands (a character's upright, on its capsule's middle).
+    btTransform xf = btTransform::getIdentity();
+
+    // What only ground and mesh bodies have; the forest's thousands of trunks go without.
+    struct Surface {
+        Terrain terrain;
+        std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+        std::vector<float> meshVertices;  // pre-scaled, three floats a vertex; a heightfield's own heights
+        std::vector<int> meshIndices;
+    };
+    std::unique_ptr<Surface> surface;
+    /// The heightfield's grid; an empty one (no cells, never hit) for every other body.
+    const Terrain& terrain() const {
+        static const Terrain none{};
+        return surface ? surface->terrain : none;
+    }
 
     bool inWorld() const { return broad.filed; }
     bool concave() const { return kind == Collider::Kind::Heightfield || kind == Collider::Kind::Mesh; }
+
+    /// Bullet's object for the tests left to Bullet (a trigger's contacts, a ray or triangles of a
+    /// mesh), made the first time one needs it: most bodies never meet one. Only for a body with a shape.
+    btCollisionObject& object() {
+        if (!object_) {
+            object_ = std::make_unique<btCollisionObject>();
+            object_->setUserPointer(this);
+            placeObject();
+        }
+        return *object_;
+    }
+    /// Brings Bullet's object (if there is one yet) to the shape and place kept here.
+    void placeObject() {
+        if (!object_) return;
+        object_->setWorldTransform(xf);
+        if (object_->getCollisionShape() != shape.get()) {
+            object_->setCollisionShape(shape.get());
+            if (concave()) object_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        }
+    }
+
+private:
+    std::unique_ptr<btCollisionObject> object_;
 };
 
 inline Body* bodyOf(const btCollisionObject* o) { return static_cast<Body*>(o->getUserPointer()); }
@@ -137,7 +171,7 @@ struct World {
 template <class F>
 void World::forTriangles(const Body& b, Vec3 lo, Vec3 hi, F&& f) const {
     if (b.kind == Collider::Kind::Heightfield) {
-        b.terrain.forTriangles(lo, hi, f);
+        b.terrain().forTriangles(lo, hi, f);
         return;
     }
     struct Callback : btTriangleCallback {
@@ -147,7 +181,7 @@ void World::forTriangles(const Body& b, Vec3 lo, Vec3 hi, F&& f) const {
             (*fn)(toVec((*xf)(tri[0])), toVec((*xf)(tri[1])), toVec((*xf)(tri[2])));
         }
     } cb;
-    const btTransform& xf = b.object.getWorldTransform();
+    const btTransform& xf = b.xf;
     cb.xf = &xf;
     cb.fn = &f;
     btVector3 localLo, localHi;

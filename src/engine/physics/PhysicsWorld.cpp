@@ -69,7 +69,6 @@ void World::add(Collider& c) {
     b->collider = &c;
     b->kind = c.kind();
     b->serial = nextSerial++;
-    b->object.setUserPointer(b.get());
     c.body_ = b.get();
     bodies.push_back(std::move(b));
     structureDirty = true;
@@ -105,8 +104,7 @@ void World::syncSubtree(SceneObject& o) {
 void World::rebuildShape(Body& b) {
     broadphase.remove(b);
     b.shape.reset();
-    b.meshArrays.reset();
-    b.terrain = {};
+    b.surface.reset();
     const Collider& c = *b.collider;
     const Vec3 s = b.scale;
     switch (b.kind) {
@@ -138,44 +136,49 @@ void World::rebuildShape(Body& b) {
             const auto& hf = static_cast<const HeightfieldCollider&>(c);
             if (hf.width() < 2 || hf.depth() < 2) break;
             // Bullet reads the heights in place: keep our own copy so an edit cannot pull them away.
-            b.meshVertices = hf.heights();
-            auto [lo, hi] = std::minmax_element(b.meshVertices.begin(), b.meshVertices.end());
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.width(), hf.depth(), b.meshVertices.data(), *lo,
+            b.surface = std::make_unique<Body::Surface>();
+            std::vector<float>& heights = b.surface->meshVertices;
+            heights = hf.heights();
+            auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+            auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.width(), hf.depth(), heights.data(), *lo,
                                                                      std::max(*hi, *lo + 1e-3f), 1, false);
             shape->setLocalScaling(btVector3(hf.cellSize() * s.x, s.y, hf.cellSize() * s.z));
             b.shape = std::move(shape);
-            b.terrain.width = hf.width();
-            b.terrain.depth = hf.depth();
-            b.terrain.heights = b.meshVertices.data();
-            b.terrain.step = Vec3(hf.cellSize() * s.x, s.y, hf.cellSize() * s.z);
-            b.terrain.lowest = *lo * s.y;
-            b.terrain.revision = ++terrainRevisions;
-            b.terrain.highest = *hi * s.y;
+            Terrain& tr = b.surface->terrain;
+            tr.width = hf.width();
+            tr.depth = hf.depth();
+            tr.heights = heights.data();
+            tr.step = Vec3(hf.cellSize() * s.x, s.y, hf.cellSize() * s.z);
+            tr.lowest = *lo * s.y;
+            tr.revision = ++terrainRevisions;
+            tr.highest = *hi * s.y;
             break;
         }
         case Kind::Mesh: {
             const auto& mc = static_cast<const MeshCollider&>(c);
             if (mc.indices().size() < 3 || mc.vertices().empty()) break;
-            b.meshVertices.clear();
+            auto surface = std::make_unique<Body::Surface>();
+            std::vector<float>& vertices = surface->meshVertices;
+            std::vector<int>& indices = surface->meshIndices;
             for (Vec3 v : mc.vertices()) {
                 Vec3 sv = v * s;
-                b.meshVertices.insert(b.meshVertices.end(), {sv.x, sv.y, sv.z});
+                vertices.insert(vertices.end(), {sv.x, sv.y, sv.z});
             }
-            b.meshIndices.clear();
             const int vertexCount = static_cast<int>(mc.vertices().size());
             for (std::size_t i = 0; i + 2 < mc.indices().size(); i += 3) {
                 unsigned i0 = mc.indices()[i], i1 = mc.indices()[i + 1], i2 = mc.indices()[i + 2];
                 if (std::max({i0, i1, i2}) >= static_cast<unsigned>(vertexCount)) continue;
-                b.meshIndices.insert(b.meshIndices.end(), {static_cast<int>(i0), static_cast<int>(i1), static_cast<int>(i2)});
+                indices.insert(indices.end(), {static_cast<int>(i0), static_cast<int>(i1), static_cast<int>(i2)});
             }
-            if (b.meshIndices.empty()) {
+            if (indices.empty()) {
                 debugLog("Physics: mesh collider on '" + c.object().name() + "' has no valid triangle; it is ignored");
                 break;
             }
-            b.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(b.meshIndices.size() / 3), b.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                vertexCount, b.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
-            b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshArrays.get(), true);
+            surface->meshArrays = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(indices.size() / 3), indices.data(), 3 * static_cast<int>(sizeof(int)), vertexCount,
+                vertices.data(), 3 * static_cast<int>(sizeof(float)));
+            b.surface = std::move(surface);
+            b.shape = std::make_unique<btBvhTriangleMeshShape>(b.surface->meshArrays.get(), true);
             break;
         }
     }
@@ -254,16 +257,14 @@ void World::syncBody(Body& b) {
     b.synced = true;
     if (shapeChanged) rebuildShape(b);
 
-    btTransform xf(uprightOnly ? btQuaternion::getIdentity() : btQuaternion(rot.x, rot.y, rot.z, rot.w), toBt(origin));
-    b.object.setWorldTransform(xf);
+    const btTransform xf(uprightOnly ? btQuaternion::getIdentity() : btQuaternion(rot.x, rot.y, rot.z, rot.w),
+                         toBt(origin));
+    b.xf = xf;
     if (!b.shape) return;
-    if (b.object.getCollisionShape() != b.shape.get()) {
-        b.object.setCollisionShape(b.shape.get());
-        if (b.concave()) b.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    }
+    b.placeObject();
     if (b.kind == Kind::Heightfield) {
         // Bullet's grid is centred on its box; ours starts at sample (0, 0) of the same triangles.
-        Terrain& tr = b.terrain;
+        Terrain& tr = b.surface->terrain;
         tr.rot = r;
         tr.rotated = rot != Quat(1, 0, 0, 0);
         const Vec3 half(0.5f * static_cast<float>(tr.width - 1) * tr.step.x, 0.5f * (tr.lowest + std::max(tr.highest, tr.lowest + 1e-3f * tr.step.y)),
@@ -302,13 +303,13 @@ bool World::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDista
             case Kind::Sphere: got = physics_detail::raySphere(origin, d, b.sphereCenter, b.sphereRadius, t, n); break;
             case Kind::Capsule: got = physics_detail::rayCapsule(origin, d, b.capsule, t, n); break;
             case Kind::Cylinder: got = physics_detail::rayCylinder(origin, d, b.cylinder, t, n); break;
-            case Kind::Heightfield: got = b.terrain.raycast(origin, d, best, t, n); break;
+            case Kind::Heightfield: got = b.terrain().raycast(origin, d, best, t, n); break;
             case Kind::Mesh: {
                 // Only the stretch of the ray inside the body's box is handed to Bullet.
                 btVector3 from = toBt(origin + d * tEnter), to = toBt(origin + d * tExit);
                 btCollisionWorld::ClosestRayResultCallback rc(from, to);
                 btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
-                btCollisionWorld::rayTestSingle(fromXf, toXf, &b.object, b.shape.get(), b.object.getWorldTransform(), rc);
+                btCollisionWorld::rayTestSingle(fromXf, toXf, &b.object(), b.shape.get(), b.xf, rc);
                 if (rc.hasHit()) {
                     t = tEnter + rc.m_closestHitFraction * (tExit - tEnter);
                     n = glm::normalize(toVec(rc.m_hitNormalWorld));
@@ -408,11 +409,11 @@ void World::dispatchTriggers() {
         for (Body* o : scratch) {
             // A character's moves slide only our copy of its capsule along; Bullet's follows here. It stands
             // upright, centred on its capsule.
-            if (o->kind == Kind::Controller) o->object.getWorldTransform().setOrigin(toBt(0.5f * (o->capsule.a + o->capsule.b)));
+            if (o->kind == Kind::Controller) o->object().getWorldTransform().setOrigin(toBt(0.5f * (o->capsule.a + o->capsule.b)));
             Cb cb;
             cb.trigger = b.get();
             cb.out = &now;
-            world.contactPairTest(&b->object, &o->object, cb);
+            world.contactPairTest(&b->object(), &o->object(), cb);
         }
     }
     std::vector<std::pair<Collider*, Collider*>> entered;
