@@ -81,9 +81,9 @@ GLuint compile(GLenum type, const std::string& src) {
 // Positions and normals of `m`, interleaved, into a new VAO; returns the index count.
 GLsizei upload(const engine::Mesh& m, GLuint& vao, GLuint& vbo, GLuint& ibo) {
     std::vector<float> v;
-    for (std::size_t i = 0; i < m.positions.size(); ++i)
-        v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x, m.normals[i].y,
-                           m.normals[i].z});
+    for (std::size_t i = 0; i < m.positions().size(); ++i)
+        v.insert(v.end(), {m.positions()[i].x, m.positions()[i].y, m.positions()[i].z, m.normals()[i].x, m.normals()[i].y,
+                           m.normals()[i].z});
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
@@ -95,9 +95,9 @@ GLsizei upload(const engine::Mesh& m, GLuint& vao, GLuint& vbo, GLuint& ibo) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
-    return static_cast<GLsizei>(m.indices.size());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)),
+                 m.indices().data(), GL_STATIC_DRAW);
+    return static_cast<GLsizei>(m.indices().size());
 }
 
 void bindModelAttribute(GLuint buffer) {

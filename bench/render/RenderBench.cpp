@@ -158,9 +158,9 @@ void RawGlBoxes(benchmark::State& state) {
     std::vector<float> v;
     std::vector<std::uint32_t> idx;
     auto box = engine::Mesh::box(engine::Vec3(1, 6, 1));
-    for (std::size_t i = 0; i < box->positions.size(); ++i)
-        v.insert(v.end(), {box->positions[i].x, box->positions[i].y, box->positions[i].z, box->normals[i].x,
-                           box->normals[i].y, box->normals[i].z});
+    for (std::size_t i = 0; i < box->positions().size(); ++i)
+        v.insert(v.end(), {box->positions()[i].x, box->positions()[i].y, box->positions()[i].z, box->normals()[i].x,
+                           box->normals()[i].y, box->normals()[i].z});
     std::vector<float> offsets;
     for (int i = 0; i < gSceneObjects; ++i) {
         float a = static_cast<float>(i) * 2.39996f, r = 4 + std::sqrt(static_cast<float>(i)) * 2.5f;
@@ -184,7 +184,7 @@ void RawGlBoxes(benchmark::State& state) {
     glVertexAttribDivisor(2, 1);
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(box->indices.size() * 4), box->indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(box->indices().size() * 4), box->indices().data(),
                  GL_STATIC_DRAW);
     // The ground the boxes stand on, so (b) covers the window as the proving scene does.
     const float groundVerts[] = {-100, 0, -100, 0, 1, 0, 100, 0, -100, 0, 1, 0, -100, 0, 100, 0, 1, 0, 100, 0, 100, 0, 1, 0};
@@ -213,7 +213,7 @@ void RawGlBoxes(benchmark::State& state) {
         glUniform3f(glGetUniformLocation(prog, "uCam"), 0, 1.7f, 0);
         glUniform3f(glGetUniformLocation(prog, "uSpotDir"), 0, -0.05f, -1);
         glBindVertexArray(vao);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(box->indices.size()), GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(box->indices().size()), GL_UNSIGNED_INT, nullptr,
                                 gSceneObjects);
         // Boxes first: they hide part of the ground, which then costs only what shows.
         glBindVertexArray(groundVao);
@@ -227,7 +227,7 @@ void RawGlBoxes(benchmark::State& state) {
     glClearColor(1, 0, 1, 1);
     drawBoxes(false);
     state.counters["covered_share"] = coveredShare();
-    state.counters["triangles"] = static_cast<double>(box->indices.size() / 3 * static_cast<std::size_t>(gSceneObjects) + 2);
+    state.counters["triangles"] = static_cast<double>(box->indices().size() / 3 * static_cast<std::size_t>(gSceneObjects) + 2);
     glDeleteBuffers(1, &groundVbo);
     glDeleteVertexArrays(1, &groundVao);
     glDeleteProgram(prog);

@@ -18,9 +18,9 @@ using engine::Vec3;
 // cross that height.
 float reachAt(const engine::Mesh& m, float y) {
     float widest = 0;
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    for (std::size_t i = 0; i + 2 < m.indices().size(); i += 3)
         for (int e = 0; e < 3; ++e) {
-            const Vec3 a = m.positions[m.indices[i + e]], b = m.positions[m.indices[i + (e + 1) % 3]];
+            const Vec3 a = m.positions()[m.indices()[i + e]], b = m.positions()[m.indices()[i + (e + 1) % 3]];
             if ((a.y - y) * (b.y - y) > 0 || a.y == b.y) continue;
             const Vec3 p = a + (b - a) * ((y - a.y) / (b.y - a.y));
             widest = std::max(widest, std::hypot(p.x, p.z));

@@ -150,7 +150,7 @@ TEST(VantorArt, FiguresStandAboutTwoPointSixTallWithPicturesForEverySkin) {
         EXPECT_NEAR(b.max.y, content::vantor::kHeight, 0.08f);
         EXPECT_LT(b.max.x - b.min.x, 0.9f);  // thin: arms and all
         EXPECT_EQ(s.jumpscare->width * 9, s.jumpscare->height * 16);
-        for (const Vec3& n : s.body->normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+        for (const Vec3& n : s.body->normals()) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
         // Its glowing parts sit on the head.
         EXPECT_GT(s.glow->bounds().min.y, 2.2f);
     }

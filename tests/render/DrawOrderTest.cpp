@@ -111,12 +111,12 @@ TEST(RenderTiles, AWideGroundIsRegroupedIntoCompactTilesKeepingEveryTriangleOnce
     ASSERT_TRUE(tiled);
     ASSERT_GT(tiled->tiles.size(), 16u);
     const engine::Mesh& copy = *tiled->mesh;
-    EXPECT_EQ(copy.positions.size(), ground->positions.size());
+    EXPECT_EQ(copy.positions().size(), ground->positions().size());
     // The same triangles, each once, in tile order.
     auto triangles = [](const engine::Mesh& m) {
         std::multiset<std::array<std::uint32_t, 3>> out;
-        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
-            out.insert({m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        for (std::size_t i = 0; i + 2 < m.indices().size(); i += 3)
+            out.insert({m.indices()[i], m.indices()[i + 1], m.indices()[i + 2]});
         return out;
     };
     EXPECT_EQ(triangles(copy), triangles(*ground));
@@ -125,7 +125,7 @@ TEST(RenderTiles, AWideGroundIsRegroupedIntoCompactTilesKeepingEveryTriangleOnce
         EXPECT_EQ(t.firstIndex, next) << "tiles must cover the indices in order without gaps";
         next = t.firstIndex + t.indexCount;
         for (std::uint32_t i = t.firstIndex; i < t.firstIndex + t.indexCount; ++i) {
-            Vec3 p = copy.positions[copy.indices[i]];
+            Vec3 p = copy.positions()[copy.indices()[i]];
             EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, t.bounds.min)) &&
                         glm::all(glm::lessThanEqual(p, t.bounds.max)));
         }
@@ -133,7 +133,7 @@ TEST(RenderTiles, AWideGroundIsRegroupedIntoCompactTilesKeepingEveryTriangleOnce
         EXPECT_LE(t.bounds.max.x - t.bounds.min.x, 160.0f / 8 + 4.01f);
         EXPECT_LE(t.bounds.max.z - t.bounds.min.z, 160.0f / 8 + 4.01f);
     }
-    EXPECT_EQ(next, copy.indices.size());
+    EXPECT_EQ(next, copy.indices().size());
 }
 
 TEST(RenderTiles, PropsAndCoarseSheetsStayWhole) {

@@ -46,24 +46,24 @@ class MeshShapes : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(MeshShapes, AreWellFormedAndWindOutward) {
     auto m = GetParam().make();
-    ASSERT_FALSE(m->indices.empty());
-    ASSERT_EQ(m->positions.size(), m->normals.size());
-    ASSERT_EQ(m->positions.size(), m->uvs.size());
-    ASSERT_EQ(m->indices.size() % 3, 0u);
+    ASSERT_FALSE(m->indices().empty());
+    ASSERT_EQ(m->positions().size(), m->normals().size());
+    ASSERT_EQ(m->positions().size(), m->uvs().size());
+    ASSERT_EQ(m->indices().size() % 3, 0u);
     Vec3 centre = m->bounds().center();
-    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
-        for (int k = 0; k < 3; ++k) ASSERT_LT(m->indices[i + k], m->positions.size());
-        Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+    for (std::size_t i = 0; i < m->indices().size(); i += 3) {
+        for (int k = 0; k < 3; ++k) ASSERT_LT(m->indices()[i + k], m->positions().size());
+        Vec3 a = m->positions()[m->indices()[i]], b = m->positions()[m->indices()[i + 1]], c = m->positions()[m->indices()[i + 2]];
         Vec3 face = glm::cross(b - a, c - a);
-        Vec3 n = m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
+        Vec3 n = m->normals()[m->indices()[i]] + m->normals()[m->indices()[i + 1]] + m->normals()[m->indices()[i + 2]];
         // Winding and normals agree: that is what back-face culling relies on.
         EXPECT_GT(glm::dot(face, n), 0) << GetParam().name << " triangle " << i / 3;
         if (GetParam().closed) {
             EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f - centre), 0) << GetParam().name;
         }
     }
-    for (const Vec3& n : m->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
-    for (const Vec3& p : m->positions) {
+    for (const Vec3& n : m->normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (const Vec3& p : m->positions()) {
         EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, m->bounds().min - 1e-5f)));
         EXPECT_TRUE(glm::all(glm::lessThanEqual(p, m->bounds().max + 1e-5f)));
     }

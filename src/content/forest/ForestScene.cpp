@@ -102,10 +102,10 @@ MeshPtr trunkCylinder(int sides, bool top, float radius = 1.0f, float height = 1
     const auto sideVertices = static_cast<std::size_t>(2 * (sides + 1));
     const auto capVertices = static_cast<std::size_t>(sides + 2);
     const std::size_t vertices = sideVertices + (top ? capVertices : 0);
-    m->positions.resize(vertices);
-    m->normals.resize(vertices);
-    m->uvs.resize(vertices);
-    m->indices.resize(static_cast<std::size_t>(3 * (2 * sides + (top ? sides : 0))));
+    m->positions().resize(vertices);
+    m->normals().resize(vertices);
+    m->uvs().resize(vertices);
+    m->indices().resize(static_cast<std::size_t>(3 * (2 * sides + (top ? sides : 0))));
     m->recalculateBounds();
     return m;
 }
@@ -128,12 +128,12 @@ MeshPtr pineCard() {
     auto card = std::make_shared<engine::Mesh>();
     auto face = engine::Mesh::quad(Vec2(kCrownWidth, kCrownTop));
     for (int k = 0; k < 4; ++k) {
-        const auto first = card->positions.size();
+        const auto first = card->positions().size();
         const float yaw = 90.0f * static_cast<float>(k);
         card->append(*face, glm::translate(Mat4(1), Vec3(0, kCrownTop * 0.5f, 0)) *
                                 glm::rotate(Mat4(1), glm::radians(yaw), Vec3(0, 1, 0)));
-        for (auto i = first; i < card->normals.size(); ++i)
-            card->normals[i] = glm::normalize(Vec3(card->normals[i].x, 0.0f, card->normals[i].z) * 0.9f + Vec3(0, 0.44f, 0));
+        for (auto i = first; i < card->normals().size(); ++i)
+            card->normals()[i] = glm::normalize(Vec3(card->normals()[i].x, 0.0f, card->normals()[i].z) * 0.9f + Vec3(0, 0.44f, 0));
     }
     card->recalculateBounds();
     return card;
@@ -194,13 +194,18 @@ TreeMeshes makeTreeMeshes(const Palette& p) {
     t.cardMaterial = engine::makeMaterial(Vec4(1), p.pineCard);
     t.cardMaterial->alphaCutoff = 0.5f;
     t.cardMaterial->specular = 0.0f;
+    // Nothing reads a tree's vertices once they are drawn: the device holds them alone.
+    for (const MeshPtr& m : {t.trunk, t.crown, t.deadTrunk, t.branch, t.trunkFar, t.crownFar, t.deadTrunkFar, t.branchFar, t.card})
+        m->deviceOnly = true;
     return t;
 }
 
 void addGround(engine::Scene& s, const ForestLayout& L, const Palette& p) {
     const int n = L.gridCount();
     auto heights = L.heightGrid();
-    auto& ground = meshObject(s, "Ground", engine::Mesh::heightmapGround(heights, n, n, L.cellSize), p.grass);
+    auto groundMesh = engine::Mesh::heightmapGround(heights, n, n, L.cellSize);
+    groundMesh->deviceOnly = true;  // the collider keeps its own heights
+    auto& ground = meshObject(s, "Ground", groundMesh, p.grass);
     ground.setTag(surfaceTag(Surface::Grass));
     ground.setLayer(kGroundLayer);
     auto& field = ground.addComponent<engine::HeightfieldCollider>();
@@ -252,12 +257,13 @@ void addPaths(engine::Scene& s, const ForestLayout& L, const Palette& p) {
 
 void addTrees(engine::Scene& s, const ForestLayout& L, const Palette& p) {
     TreeMeshes meshes = makeTreeMeshes(p);
-    using Detail = engine::MeshRenderer::Detail;
     // Shared lists: every pine's parts change together at the same distances.
-    const std::vector<Detail> pineTrunk{{kSimplerFrom, meshes.trunkFar, p.bark}, {kCardFrom, nullptr, nullptr}};
-    const std::vector<Detail> pineCrown{{kSimplerFrom, meshes.crownFar, p.needles}, {kCardFrom, meshes.card, meshes.cardMaterial}};
-    const std::vector<Detail> deadTrunk{{kSimplerFrom, meshes.deadTrunkFar, p.deadBark}};
-    const std::vector<Detail> deadBranches{{kSimplerFrom, meshes.branchFar, p.deadBark}};
+    using engine::MeshRenderer;
+    const auto pineTrunk = MeshRenderer::detailList({{kSimplerFrom, meshes.trunkFar, p.bark}, {kCardFrom, nullptr, nullptr}});
+    const auto pineCrown =
+        MeshRenderer::detailList({{kSimplerFrom, meshes.crownFar, p.needles}, {kCardFrom, meshes.card, meshes.cardMaterial}});
+    const auto deadTrunk = MeshRenderer::detailList({{kSimplerFrom, meshes.deadTrunkFar, p.deadBark}});
+    const auto deadBranches = MeshRenderer::detailList({{kSimplerFrom, meshes.branchFar, p.deadBark}});
     auto& forest = s.createObject("Trees");
     for (const auto& t : L.trees) {
         auto& tree = s.createObject(t.kind == 0 ? "Pine" : "Dead Tree", &forest);
@@ -336,9 +342,8 @@ void addCabin(engine::Scene& s, const ForestLayout& L, const Palette& p) {
 }
 
 void addProps(engine::Scene& s, const ForestLayout& L, const Palette& p) {
-    using Detail = engine::MeshRenderer::Detail;
     auto rockMesh = engine::Mesh::sphere(0.5f, 9, 6);
-    const std::vector<Detail> rockFar{{kSimplerFrom, engine::Mesh::sphere(0.5f, 6, 4), p.rock}};
+    const auto rockFar = engine::MeshRenderer::detailList({{kSimplerFrom, engine::Mesh::sphere(0.5f, 6, 4), p.rock}});
     for (const auto& r : L.rocks) {
         auto& rock = meshObject(s, "Rock", rockMesh, p.rock);
         rock.getComponent<engine::MeshRenderer>()->setDetails(rockFar);
@@ -349,7 +354,7 @@ void addProps(engine::Scene& s, const ForestLayout& L, const Palette& p) {
         rock.addComponent<engine::SphereCollider>().radius = 0.5f;
     }
     auto logMesh = engine::Mesh::cylinder(1.0f, 1.0f, 9);
-    const std::vector<Detail> logFar{{kSimplerFrom, engine::Mesh::cylinder(1.0f, 1.0f, 5), p.bark}};
+    const auto logFar = engine::MeshRenderer::detailList({{kSimplerFrom, engine::Mesh::cylinder(1.0f, 1.0f, 5), p.bark}});
     for (const auto& lg : L.logs) {
         auto& log = s.createObject("Fallen Log");
         log.transform().setPosition(lg.position + Vec3(0, lg.radius * 0.7f, 0));

@@ -151,7 +151,9 @@ void buildGround(engine::Scene& scene, float halfSize, float cellSize, const std
             h[static_cast<std::size_t>(iz) * static_cast<std::size_t>(n) + static_cast<std::size_t>(ix)] =
                 height(-halfSize + static_cast<float>(ix) * cellSize, -halfSize + static_cast<float>(iz) * cellSize);
     auto& ground = scene.createObject("Ground");
-    ground.addComponent<engine::MeshRenderer>(engine::Mesh::heightmapGround(h, n, n, cellSize), std::move(material));
+    auto mesh = engine::Mesh::heightmapGround(h, n, n, cellSize);
+    mesh->deviceOnly = true;  // the collider keeps its own heights
+    ground.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     ground.setTag(vocab::surfaceTag(surface));
     ground.setLayer(vocab::kGroundLayer);
     auto& field = ground.addComponent<engine::HeightfieldCollider>();

@@ -53,7 +53,7 @@ struct Patch {
 };
 
 void addPatch(Mesh& m, const Patch& p, const Mat4& place = Mat4(1)) {
-    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    const auto base = static_cast<std::uint32_t>(m.positions().size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(place)));
     for (int r = 0; r <= p.rows; ++r)
         for (int c = 0; c <= p.cols; ++c) {
@@ -69,9 +69,9 @@ void addPatch(Mesh& m, const Patch& p, const Mat4& place = Mat4(1)) {
             n = glm::normalize(n);
             if (glm::dot(n, out) < 0) n = -n;
             const Vec3 lifted = P + n * p.lift;
-            m.positions.push_back(Vec3(place * engine::Vec4(lifted, 1)));
-            m.normals.push_back(glm::normalize(nm * n));
-            m.uvs.push_back(p.uv(s, t, P));
+            m.positions().push_back(Vec3(place * engine::Vec4(lifted, 1)));
+            m.normals().push_back(glm::normalize(nm * n));
+            m.uvs().push_back(p.uv(s, t, P));
         }
     const auto stride = static_cast<std::uint32_t>(p.cols + 1);
     for (int r = 0; r < p.rows; ++r)
@@ -81,11 +81,11 @@ void addPatch(Mesh& m, const Patch& p, const Mat4& place = Mat4(1)) {
                 continue;
             const std::uint32_t a = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
             const std::uint32_t b = a + 1, d = a + stride, e = d + 1;
-            const Vec3 outward = m.normals[a] + m.normals[e];
+            const Vec3 outward = m.normals()[a] + m.normals()[e];
             auto tri = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
-                Vec3 f = glm::cross(m.positions[j] - m.positions[i], m.positions[k] - m.positions[i]);
+                Vec3 f = glm::cross(m.positions()[j] - m.positions()[i], m.positions()[k] - m.positions()[i]);
                 if (glm::dot(f, outward) < 0) std::swap(j, k);
-                m.indices.insert(m.indices.end(), {i, j, k});
+                m.indices().insert(m.indices().end(), {i, j, k});
             };
             tri(a, b, e);
             tri(a, e, d);
@@ -532,32 +532,42 @@ engine::BitmapPtr darkFace() {
     }, 92);
 }
 
-// The long figure is the default's and the dark one's.
+// Nothing reads a figure's vertices once it is drawn: the device holds them alone.
+MeshPtr drawnOnly(MeshPtr m) {
+    m->deviceOnly = true;
+    return m;
+}
+
+// The long figure is the default's and the dark one's, made once per engine as its pictures are: a
+// device takes its vertices at the first draw, so a new engine (a new device) makes its own.
 struct LongFigure {
     Mat4 headPlace{1};
     MeshPtr body;
 };
-const LongFigure& longFigureArt() {
-    static const LongFigure figure = [] {
+LongFigure longFigureArt() {
+    auto make = [] {
         LongFigure f;
-        f.body = longFigure(f.headPlace);
+        f.body = drawnOnly(longFigure(f.headPlace));
         return f;
-    }();
-    return figure;
+    };
+    if (!engine::Engine::hasCurrent()) return make();
+    LongFigure& kept = engine::Engine::current().local<LongFigure>();
+    if (!kept.body) kept = make();
+    return kept;
 }
 
 SkinArt makeSkin(int index) {
     if (index == kPumpkinSkin) {
         Mat4 place;
-        MeshPtr body = pumpkinFigure(place);
-        return {body, pumpkinTexture(), carvedGlow(place), Vec3(1.6f, 0.75f, 0.15f), Vec3(0.018f, 0.014f, 0.01f),
-                pumpkinFace()};
+        MeshPtr body = drawnOnly(pumpkinFigure(place));
+        return {body, pumpkinTexture(), drawnOnly(carvedGlow(place)), Vec3(1.6f, 0.75f, 0.15f),
+                Vec3(0.018f, 0.014f, 0.01f), pumpkinFace()};
     }
-    const LongFigure& f = longFigureArt();
+    const LongFigure f = longFigureArt();
     if (index == kDarkSkin)
-        return {f.body, darkTexture(), socketEyes(f.headPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f), Vec3(2.2f, 1.3f, 3.2f),
-                Vec3(0), darkFace()};
-    return {f.body, defaultTexture(), socketEyes(f.headPlace, Vec3(0.0065f), 0), Vec3(0.5f, 0.48f, 0.42f),
+        return {f.body, darkTexture(), drawnOnly(socketEyes(f.headPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f)),
+                Vec3(2.2f, 1.3f, 3.2f), Vec3(0), darkFace()};
+    return {f.body, defaultTexture(), drawnOnly(socketEyes(f.headPlace, Vec3(0.0065f), 0)), Vec3(0.5f, 0.48f, 0.42f),
             Vec3(0.03f, 0.03f, 0.034f), defaultFace()};
 }
 

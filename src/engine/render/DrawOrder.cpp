@@ -35,14 +35,14 @@ std::shared_ptr<const TiledMesh> tileMesh(const Mesh& m) {
     // Only the ground is this wide and this fine; props and trees stay whole.
     constexpr std::size_t kMinTriangles = 1024;
     constexpr int kGrid = 8;
-    const std::size_t triangles = m.indices.size() / 3;
+    const std::size_t triangles = m.indexCount() / 3;
     const Bounds& b = m.bounds();
     if (triangles < kMinTriangles || glm::length(b.extents()) <= kHugeRadius) return nullptr;
+    const std::vector<Vec3>& positions = m.positions();
+    const std::vector<std::uint32_t>& indices = m.indices();
     Vec3 size = glm::max(b.max - b.min, Vec3(1e-3f));
     auto cellOf = [&](std::size_t t) {
-        Vec3 c = (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] +
-                  m.positions[m.indices[t * 3 + 2]]) /
-                 3.0f;
+        Vec3 c = (positions[indices[t * 3]] + positions[indices[t * 3 + 1]] + positions[indices[t * 3 + 2]]) / 3.0f;
         int cx = std::clamp(static_cast<int>((c.x - b.min.x) / size.x * kGrid), 0, kGrid - 1);
         int cz = std::clamp(static_cast<int>((c.z - b.min.z) / size.z * kGrid), 0, kGrid - 1);
         return cz * kGrid + cx;
@@ -51,21 +51,23 @@ std::shared_ptr<const TiledMesh> tileMesh(const Mesh& m) {
     std::vector<int> cells(triangles);
     for (std::size_t t = 0; t < triangles; ++t) {
         for (int k = 0; k < 3; ++k)
-            if (m.indices[t * 3 + static_cast<std::size_t>(k)] >= m.positions.size()) return nullptr;
+            if (indices[t * 3 + static_cast<std::size_t>(k)] >= positions.size()) return nullptr;
         cells[t] = cellOf(t);
         ++counts[static_cast<std::size_t>(cells[t]) + 1];
     }
     for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
     auto tiled = std::make_shared<TiledMesh>();
     auto copy = std::make_shared<Mesh>();
-    copy->positions = m.positions;
-    copy->normals = m.normals;
-    copy->uvs = m.uvs;
-    copy->indices.resize(triangles * 3);
+    copy->deviceOnly = true;  // the renderer's own: nothing but the device reads it
+    copy->positions() = positions;
+    copy->normals() = m.normals();
+    copy->uvs() = m.uvs();
+    std::vector<std::uint32_t>& tiledIndices = copy->indices();
+    tiledIndices.resize(triangles * 3);
     std::vector<std::uint32_t> next(counts.begin(), counts.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t) {
         std::uint32_t at = next[static_cast<std::size_t>(cells[t])]++;
-        for (std::size_t k = 0; k < 3; ++k) copy->indices[at * 3 + k] = m.indices[t * 3 + k];
+        for (std::size_t k = 0; k < 3; ++k) tiledIndices[at * 3 + k] = indices[t * 3 + k];
     }
     copy->recalculateBounds();
     for (int c = 0; c < kGrid * kGrid; ++c) {
@@ -73,7 +75,7 @@ std::shared_ptr<const TiledMesh> tileMesh(const Mesh& m) {
                       end = counts[static_cast<std::size_t>(c) + 1];
         if (first == end) continue;
         Bounds tb{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
-        for (std::uint32_t i = first * 3; i < end * 3; ++i) tb.encapsulate(copy->positions[copy->indices[i]]);
+        for (std::uint32_t i = first * 3; i < end * 3; ++i) tb.encapsulate(positions[tiledIndices[i]]);
         tiled->tiles.push_back({first * 3, (end - first) * 3, tb});
     }
     tiled->mesh = std::move(copy);

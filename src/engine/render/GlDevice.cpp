@@ -492,13 +492,17 @@ GlDevice::GpuMesh& GlDevice::gpuMesh(const Mesh& mesh, const MeshPtr& ref) {
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
     }
-    std::size_t n = mesh.positions.size();
+    const std::vector<Vec3>& positions = mesh.positions();
+    const std::vector<Vec3>& normals = mesh.normals();
+    const std::vector<Vec2>& uvs = mesh.uvs();
+    const std::vector<std::uint32_t>& indices = mesh.indices();
+    std::size_t n = positions.size();
     std::vector<float> data;
     data.reserve(n * 8);
     for (std::size_t i = 0; i < n; ++i) {
-        Vec3 p = mesh.positions[i];
-        Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+        Vec3 p = positions[i];
+        Vec3 nr = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
+        Vec2 uv = i < uvs.size() ? uvs[i] : Vec2(0);
         data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y});
     }
     glBindVertexArray(g.vao);
@@ -512,15 +516,17 @@ GlDevice::GpuMesh& GlDevice::gpuMesh(const Mesh& mesh, const MeshPtr& ref) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     for (GLuint k = 0; k < 4; ++k) {
         glEnableVertexAttribArray(kInstanceAttrib + k);
         glVertexAttribDivisor(kInstanceAttrib + k, 1);
     }
     glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(mesh.indices.size());
+    g.count = static_cast<GLsizei>(indices.size());
     g.version = mesh.version();
+    // Only the device draws it from now on: the copy in memory goes (see Mesh).
+    if (mesh.deviceOnly) mesh.releaseVertices();
     return g;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -22,23 +24,42 @@ void Bounds::encapsulate(Vec3 p) {
 
 void Mesh::recalculateBounds() {
     ++version_;
-    if (positions.empty()) {
+    const std::vector<Vec3>& at = positions();
+    if (at.empty()) {
         bounds_ = {};
         return;
     }
-    bounds_ = {positions[0], positions[0]};
-    for (const Vec3& p : positions) bounds_.encapsulate(p);
+    bounds_ = {at[0], at[0]};
+    for (const Vec3& p : at) bounds_.encapsulate(p);
+}
+
+void Mesh::releaseVertices() const {
+    if (released_) return;
+    releasedIndexCount_ = indices_.size();
+    released_ = true;
+    std::vector<Vec3>().swap(positions_);
+    std::vector<Vec3>().swap(normals_);
+    std::vector<Vec2>().swap(uvs_);
+    std::vector<std::uint32_t>().swap(indices_);
+}
+
+void Mesh::readAfterRelease() const {
+    std::fprintf(stderr,
+                 "engine: the vertices of a mesh of %zu triangles were read after the device took them (it is "
+                 "marked deviceOnly: work out what is needed from them before its first draw)\n",
+                 releasedIndexCount_ / 3);
+    std::abort();
 }
 
 void Mesh::append(const Mesh& other, const Mat4& m) {
-    auto base = static_cast<std::uint32_t>(positions.size());
+    auto base = static_cast<std::uint32_t>(positions().size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-    for (std::size_t i = 0; i < other.positions.size(); ++i) {
-        positions.push_back(Vec3(m * Vec4(other.positions[i], 1)));
-        normals.push_back(glm::normalize(nm * other.normals[i]));
-        uvs.push_back(other.uvs[i]);
+    for (std::size_t i = 0; i < other.positions().size(); ++i) {
+        positions().push_back(Vec3(m * Vec4(other.positions()[i], 1)));
+        normals().push_back(glm::normalize(nm * other.normals()[i]));
+        uvs().push_back(other.uvs()[i]);
     }
-    for (std::uint32_t i : other.indices) indices.push_back(base + i);
+    for (std::uint32_t i : other.indices()) indices().push_back(base + i);
     recalculateBounds();
 }
 
@@ -46,29 +67,29 @@ namespace {
 
 // Adds a quad a-b-c-d (in order around it); its front is the side cross(b - a, d - a) points to.
 void addQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvScale = Vec2(1)) {
-    auto base = static_cast<std::uint32_t>(m.positions.size());
-    m.positions.insert(m.positions.end(), {a, b, c, d});
-    m.normals.insert(m.normals.end(), {n, n, n, n});
-    m.uvs.insert(m.uvs.end(), {Vec2(0, 0), Vec2(uvScale.x, 0), Vec2(uvScale.x, uvScale.y), Vec2(0, uvScale.y)});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    auto base = static_cast<std::uint32_t>(m.positions().size());
+    m.positions().insert(m.positions().end(), {a, b, c, d});
+    m.normals().insert(m.normals().end(), {n, n, n, n});
+    m.uvs().insert(m.uvs().end(), {Vec2(0, 0), Vec2(uvScale.x, 0), Vec2(uvScale.x, uvScale.y), Vec2(0, uvScale.y)});
+    m.indices().insert(m.indices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 // Triangle whose winding matches its outward normal, whatever order the caller found the corners in.
 void addTri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
-    Vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    Vec3 n = glm::cross(m.positions()[b] - m.positions()[a], m.positions()[c] - m.positions()[a]);
     if (glm::dot(n, outward) < 0) std::swap(b, c);
-    m.indices.insert(m.indices.end(), {a, b, c});
+    m.indices().insert(m.indices().end(), {a, b, c});
 }
 
 void addVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
-    m.positions.push_back(p);
-    m.normals.push_back(n);
-    m.uvs.push_back(uv);
+    m.positions().push_back(p);
+    m.normals().push_back(n);
+    m.uvs().push_back(uv);
 }
 
 // A disc cap at height y facing `up` (+1) or down (-1).
 void addCap(Mesh& m, float radius, float y, int segments, float dir) {
-    auto centre = static_cast<std::uint32_t>(m.positions.size());
+    auto centre = static_cast<std::uint32_t>(m.positions().size());
     Vec3 n(0, dir, 0);
     addVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int i = 0; i <= segments; ++i) {
@@ -119,7 +140,7 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
     }
     for (int i = 0; i < segments; ++i) {
         auto k = static_cast<std::uint32_t>(i * 2);
-        Vec3 out = m->normals[k];
+        Vec3 out = m->normals()[k];
         addTri(*m, k, k + 1, k + 2, out);
         addTri(*m, k + 1, k + 3, k + 2, out);
     }
@@ -137,7 +158,7 @@ std::shared_ptr<Mesh> Mesh::cone(float radius, float height, int segments) {
         float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         float am = (a0 + a1) * 0.5f;
         auto side = [&](float a) { return glm::normalize(Vec3(std::cos(a), slope, std::sin(a))); };
-        auto base = static_cast<std::uint32_t>(m->positions.size());
+        auto base = static_cast<std::uint32_t>(m->positions().size());
         addVertex(*m, {radius * std::cos(a0), 0, radius * std::sin(a0)}, side(a0), {a0 / kPi, 0});
         addVertex(*m, {radius * std::cos(a1), 0, radius * std::sin(a1)}, side(a1), {a1 / kPi, 0});
         addVertex(*m, {0, height, 0}, side(am), {am / kPi, 1});
@@ -174,14 +195,14 @@ std::shared_ptr<Mesh> roundBody(float radius, float stretch, int segments, int r
         } else addRing(r, 0);
     }
     auto stride = static_cast<std::uint32_t>(segments + 1);
-    auto ringCount = static_cast<std::uint32_t>(m->positions.size() / stride);
+    auto ringCount = static_cast<std::uint32_t>(m->positions().size() / stride);
     for (std::uint32_t r = 0; r + 1 < ringCount; ++r)
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             std::uint32_t a = r * stride + s, b = a + 1, c = a + stride, d = c + 1;
-            Vec3 out = m->normals[a] + m->normals[d];
-            if (glm::length(out) < 1e-4f) out = m->positions[a] + m->positions[d];
-            if (m->positions[a] != m->positions[b]) addTri(*m, a, b, d, out);
-            if (m->positions[c] != m->positions[d]) addTri(*m, a, d, c, out);
+            Vec3 out = m->normals()[a] + m->normals()[d];
+            if (glm::length(out) < 1e-4f) out = m->positions()[a] + m->positions()[d];
+            if (m->positions()[a] != m->positions()[b]) addTri(*m, a, b, d, out);
+            if (m->positions()[c] != m->positions()[d]) addTri(*m, a, d, c, out);
         }
     return m;
 }
@@ -200,8 +221,8 @@ std::shared_ptr<Mesh> Mesh::plane(Vec2 size, int cells) {
     std::vector<float> flat(static_cast<std::size_t>((cells + 1) * (cells + 1)), 0.0f);
     auto m = heightmapGround(flat, cells + 1, cells + 1, 1.0f);
     Vec2 scale = size / static_cast<float>(cells);
-    for (auto& p : m->positions) p = Vec3(p.x * scale.x, 0, p.z * scale.y);
-    for (auto& uv : m->uvs) uv /= static_cast<float>(cells);
+    for (auto& p : m->positions()) p = Vec3(p.x * scale.x, 0, p.z * scale.y);
+    for (auto& uv : m->uvs()) uv /= static_cast<float>(cells);
     return finish(m);
 }
 

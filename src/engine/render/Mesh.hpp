@@ -23,12 +23,32 @@ struct Bounds {
 ///
 /// Positions, normals and uvs run in parallel; indices are triangles, counter-clockwise seen from outside
 /// in a left-handed world (x right, y up, z forward).
+///
+/// A mesh whose vertices only the device needs (the ground, trees, the Vantor's body: nothing reads
+/// them back for colliders or picking) is marked deviceOnly by whoever makes it: once a GL device has
+/// uploaded it (or the renderer has cut its own tiled copy of it), the vertices and indices here go,
+/// and the mesh keeps its bounds, index count and version. Reading them after that (on the processor,
+/// or by a second device that never had them) stops the program with a line saying so.
 class Mesh {
 public:
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    std::vector<Vec2> uvs;
-    std::vector<std::uint32_t> indices;
+    bool deviceOnly = false;  ///< the device lets go of the vertices here once it has its own copy
+
+    std::vector<Vec3>& positions() { return held(positions_); }
+    const std::vector<Vec3>& positions() const { return held(positions_); }
+    std::vector<Vec3>& normals() { return held(normals_); }
+    const std::vector<Vec3>& normals() const { return held(normals_); }
+    std::vector<Vec2>& uvs() { return held(uvs_); }
+    const std::vector<Vec2>& uvs() const { return held(uvs_); }
+    std::vector<std::uint32_t>& indices() { return held(indices_); }
+    const std::vector<std::uint32_t>& indices() const { return held(indices_); }
+    /// @brief How many indices there are (three a triangle), also once the vertices are let go.
+    std::size_t indexCount() const { return released_ ? releasedIndexCount_ : indices_.size(); }
+
+    /// @brief True once a device has taken the vertices of a deviceOnly mesh and this copy is gone.
+    bool released() const { return released_; }
+    /// @brief For the device, once it holds its own copy of a deviceOnly mesh: the vertices and indices
+    /// here go (their memory with them). The mesh itself is unchanged, only where it is kept, hence const.
+    void releaseVertices() const;
 
     /// @brief Local bounds; call recalculateBounds() after editing positions by hand.
     const Bounds& bounds() const { return bounds_; }
@@ -59,8 +79,21 @@ public:
     static std::shared_ptr<Mesh> heightmapGround(const std::vector<float>& heights, int cols, int rows, float cellSize);
 
 private:
+    template <class V>
+    V& held(V& v) const {
+        if (released_) [[unlikely]] readAfterRelease();
+        return v;
+    }
+    [[noreturn]] void readAfterRelease() const;
+
+    mutable std::vector<Vec3> positions_;
+    mutable std::vector<Vec3> normals_;
+    mutable std::vector<Vec2> uvs_;
+    mutable std::vector<std::uint32_t> indices_;
     Bounds bounds_;
     unsigned version_ = 0;
+    mutable bool released_ = false;
+    mutable std::size_t releasedIndexCount_ = 0;
     Serial serial_;
 };
 using MeshPtr = std::shared_ptr<Mesh>;

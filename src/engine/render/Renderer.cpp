@@ -45,6 +45,8 @@ struct MeshTileCache {
         auto it = entries.find(mesh.get());
         if (it == entries.end() || it->second.owner.expired() || it->second.version != mesh->version()) {
             Entry e{mesh, mesh->version(), tileMesh(*mesh)};
+            // Only the tiled copy is drawn from now on: a deviceOnly mesh lets go of its own vertices.
+            if (e.tiled && mesh->deviceOnly) mesh->releaseVertices();
             it = entries.insert_or_assign(mesh.get(), std::move(e)).first;
         }
         return it->second.tiled.get();
@@ -236,7 +238,7 @@ std::vector<DrawBatch> makeBatches(const std::vector<Drawable*>& list, bool shad
         MeshPtr ref;
         const Material* m = nullptr;
         const Mesh* mesh = meshOf(*d, ref, m, camPos);
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indexCount() == 0) continue;
         if (!m) m = &kDefault;
         if (shadowCasters && (!m->castsShadow || m->alphaCutoff > 0)) continue;
         if (const TiledMesh* tiled = tiles.of(ref)) {
