@@ -122,6 +122,14 @@ TEST_F(Pictures, AWonAndALostGameShowEveryMomentNeitherBlackNorFlat) {
     }
 }
 
+// The meshes a scene's renderers draw.
+std::set<engine::MeshPtr> sceneMeshes(engine::Scene& scene) {
+    std::set<engine::MeshPtr> found;
+    for (const auto& o : scene.objects())
+        if (auto* r = o->getComponent<engine::MeshRenderer>(); r && r->mesh()) found.insert(r->mesh());
+    return found;
+}
+
 // The textures a scene's renderers draw with.
 std::set<engine::BitmapPtr> sceneTextures(engine::Scene& scene) {
     std::set<engine::BitmapPtr> found;
@@ -134,7 +142,8 @@ std::set<engine::BitmapPtr> sceneTextures(engine::Scene& scene) {
 // A map's textures are kept by the engine for every match on it, and a device takes their pixels at
 // the first draw: a map loaded again (its renderers made afresh with the same textures, its far pines
 // on the card painted from them) draws the same frame as the first load, from what only the device
-// holds. Reading pixels that were let go stops the program, so that would fail the test as well.
+// holds. Its ground's and trees' meshes are made afresh for each load and go the same way. Reading
+// pixels or vertices that were let go stops the program, so that would fail the test as well.
 TEST_F(Pictures, AMapLoadedAgainDrawsTheSameFromPixelsOnlyTheDeviceHolds) {
     constexpr std::size_t kWorldFrom = kHeight / 2 + 20;
     for (const int map : {content::kForest, content::kDesert, content::kFarming}) {
@@ -157,6 +166,10 @@ TEST_F(Pictures, AMapLoadedAgainDrawsTheSameFromPixelsOnlyTheDeviceHolds) {
         int released = 0;
         for (const auto& t : drawn) released += t->released() ? 1 : 0;
         EXPECT_GT(released, 3) << "the map's textures are still in memory after they were drawn";
+        const std::set<engine::MeshPtr> meshes = sceneMeshes(h.engine.scenes().activeScene());
+        int meshesReleased = 0;
+        for (const auto& m : meshes) meshesReleased += m->released() ? 1 : 0;
+        EXPECT_GT(meshesReleased, 0) << "the map's ground is still in memory after it was drawn";
 
         h.load(content::kMainMenu);
         shoot();

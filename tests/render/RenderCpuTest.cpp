@@ -10,6 +10,7 @@
 #include "content/render/Textures.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DrawOrder.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/GlLoader.hpp"
 #include "engine/render/Light.hpp"
@@ -424,6 +425,40 @@ TEST(BitmapDeathTest, PixelsReadAfterTheDeviceTookThemStopTheProgram) {
         EXPECT_DEATH((void)engine::halveBitmap(*picture), "read after the device took them");
         EXPECT_DEATH((void)taken->pixel(0, 0), "read after the device took them") << "nor written";
     }
+}
+
+// Once a device has taken a deviceOnly mesh's vertices, the mesh keeps its bounds, index count and
+// version (so renderers still cull, batch and draw it) but any read of its vertices or indices, by
+// hand, by appending it to another mesh, by tiling it or by working out its bounds again, stops the
+// program with a line naming it rather than reading what is gone.
+TEST(MeshDeathTest, VerticesReadAfterTheDeviceTookThemStopTheProgram) {
+    auto taken = engine::Mesh::sphere(1.0f, 12, 8);
+    const std::size_t indices = taken->indices().size();
+    const engine::Bounds bounds = taken->bounds();
+    const unsigned version = taken->version();
+    taken->deviceOnly = true;
+    taken->releaseVertices();
+    EXPECT_TRUE(taken->released());
+    EXPECT_EQ(taken->indexCount(), indices);
+    EXPECT_EQ(taken->bounds().min, bounds.min);
+    EXPECT_EQ(taken->bounds().max, bounds.max);
+    EXPECT_EQ(taken->version(), version);
+    engine::MeshRenderer r(taken, engine::makeMaterial(engine::Vec4(1)));
+    EXPECT_TRUE(r.hasShape());
+    EXPECT_EQ(r.localBounds().max, bounds.max);
+    const std::string line = "mesh of " + std::to_string(indices / 3) + " triangles were read after the device took them";
+    const engine::MeshPtr& mesh = taken;
+    EXPECT_DEATH((void)mesh->positions().size(), line);
+    EXPECT_DEATH((void)mesh->normals().size(), line);
+    EXPECT_DEATH((void)mesh->uvs().size(), line);
+    EXPECT_DEATH((void)mesh->indices().size(), line);
+    EXPECT_DEATH(engine::Mesh().append(*mesh), line);
+    EXPECT_DEATH(taken->recalculateBounds(), line);
+    auto ground = engine::Mesh::heightmapGround(std::vector<float>(41 * 41, 0.0f), 41, 41, 2.0f);
+    ASSERT_NE(engine::tileMesh(*ground), nullptr);
+    ground->releaseVertices();
+    EXPECT_DEATH((void)engine::tileMesh(*ground), "read after the device took them");
+    EXPECT_EQ(engine::tileMesh(*taken), nullptr) << "a mesh too small to tile is passed over without a read";
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include "GlFixture.hpp"
 #include "harness/EngineHarness.hpp"
@@ -707,6 +710,72 @@ TEST(RenderGlDeathTest, DeviceOnlyPicturesLeaveMemoryAtUploadAndDrawAsKeptOnesDo
             frame(other);
         },
         "16x16 picture were read after the device took them");
+}
+
+// A deviceOnly mesh leaves memory when the device uploads it (a ground, drawn through the renderer's
+// tiled copy, once that copy is cut) and draws, frame after frame, as a kept copy of the same mesh
+// does; it keeps its bounds and index count. Another device asked to draw it later has nothing to
+// upload: that stops the program with the line rather than drawing nothing.
+TEST(RenderGlDeathTest, DeviceOnlyMeshesLeaveMemoryAtUploadAndDrawAsKeptOnesDo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Pair {
+        engine::MeshPtr taken, kept;
+    };
+    auto pair = [](const engine::MeshPtr& made) {
+        auto copy = std::make_shared<engine::Mesh>(*made);
+        made->deviceOnly = true;
+        return Pair{made, copy};
+    };
+    // A ball in front of the camera and a wide rolling ground under it, each drawn from either copy.
+    const Pair ball = pair(engine::Mesh::sphere(1.2f, 14, 9));
+    std::vector<float> heights(41 * 41);
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = 0.4f * std::sin(0.7f * static_cast<float>(i % 41)) * std::cos(0.5f * static_cast<float>(i / 41));
+    const Pair ground = pair(engine::Mesh::heightmapGround(heights, 41, 41, 2.0f));
+    ASSERT_GE(ground.taken->indexCount() / 3, 1024u) << "too small for the renderer to tile";
+    const std::size_t ballIndices = ball.taken->indexCount();
+    const engine::Bounds groundBounds = ground.taken->bounds();
+    auto build = [&](bool fromTaken) {
+        return [&, fromTaken](engine::Scene& s) {
+            darkWorld(s);
+            auto& cam = addCamera(s, Vec3(0, 1.5f, -6));
+            cam.farClip = 200;
+            for (const auto& [mesh, at, glow] : {std::tuple{fromTaken ? ball.taken : ball.kept, Vec3(0, 1.5f, 0), Vec3(1, 0.5f, 0.2f)},
+                                                 std::tuple{fromTaken ? ground.taken : ground.kept, Vec3(0, -1, 20), Vec3(0.1f, 0.6f, 0.3f)}}) {
+                auto& o = s.createObject("Piece");
+                o.transform().setPosition(at);
+                auto mat = engine::makeMaterial(Vec4(0, 0, 0, 1));
+                mat->emission = glow;
+                o.addComponent<engine::MeshRenderer>(mesh, mat);
+            }
+        };
+    };
+    engine::Bitmap keptShot;
+    {
+        vtest::GlScene g(160, 96, build(false));
+        VANTOR_REQUIRE_GL(g);
+        keptShot = g.shoot();
+    }
+    {
+        vtest::GlScene g(160, 96, build(true));
+        VANTOR_REQUIRE_GL(g);
+        const engine::Bitmap first = g.shoot();
+        for (const engine::MeshPtr& m : {ball.taken, ground.taken}) EXPECT_TRUE(m->released());
+        for (const engine::MeshPtr& m : {ball.kept, ground.kept}) EXPECT_FALSE(m->released());
+        EXPECT_EQ(ball.taken->indexCount(), ballIndices);
+        EXPECT_EQ(ground.taken->bounds().min, groundBounds.min);
+        EXPECT_EQ(ground.taken->bounds().max, groundBounds.max);
+        const engine::Bitmap second = g.shoot();
+        EXPECT_EQ(first.rgba(), keptShot.rgba()) << "meshes only the device holds draw otherwise than their kept copies";
+        EXPECT_EQ(second.rgba(), keptShot.rgba()) << "meshes only the device holds change on the next frame";
+        EXPECT_GT(vtest::luma(first, 80, 48), 40) << "the ball is not drawn";
+        EXPECT_GT(vtest::luma(first, 80, 90), 20) << "the ground is not drawn";
+    }
+    EXPECT_DEATH(
+        {
+            vtest::GlScene other(160, 96, build(true));
+            other.shoot();
+        },
+        "vertices of a mesh of [0-9]+ triangles were read after the device took them");
 }
 
 TEST(RenderGl, AccentedLettersRenderAsGlyphsNotMissingBoxes) {
