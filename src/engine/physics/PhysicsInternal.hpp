@@ -73,10 +73,8 @@ struct Body {
     };
     std::unique_ptr<Surface> surface;
     /// The heightfield's grid; an empty one (no cells, never hit) for every other body.
-    const Terrain& terrain() const {
-        static const Terrain none{};
-        return surface ? surface->terrain : none;
-    }
+    const Terrain& terrain() const { return surface ? surface->terrain : kNoTerrain; }
+    static const Terrain kNoTerrain;
 
     bool inWorld() const { return broad.filed; }
     bool concave() const { return kind == Collider::Kind::Heightfield || kind == Collider::Kind::Mesh; }
@@ -104,6 +102,8 @@ struct Body {
 private:
     std::unique_ptr<btCollisionObject> object_;
 };
+
+inline const Terrain Body::kNoTerrain{};
 
 inline Body* bodyOf(const btCollisionObject* o) { return static_cast<Body*>(o->getUserPointer()); }
 
