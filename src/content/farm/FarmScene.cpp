@@ -126,6 +126,7 @@ const FarmLayout& farmLayoutOnce() {
 // new device) paints its own.
 struct FarmCache {
     std::vector<engine::MaterialPtr> palette;
+    std::vector<CornBlock> corn;
     MapLayout map;
 };
 
@@ -135,10 +136,16 @@ const std::vector<engine::MaterialPtr>& farmPaletteOnce() {
     return c.palette;
 }
 
-// Merging a field of stalks takes a while: done once, the meshes shared by every match.
+// Merging a field of stalks takes a while: done once per engine, the meshes shared by every match on
+// it. Nothing reads a stalk's vertices once they are drawn, so the device holds them alone, and a new
+// engine (a new device) merges its own.
 const std::vector<CornBlock>& cornOnce() {
-    static const std::vector<CornBlock> corn = makeCornBlocks(farmLayoutOnce());
-    return corn;
+    FarmCache& c = engine::Engine::current().local<FarmCache>();
+    if (c.corn.empty()) {
+        c.corn = makeCornBlocks(farmLayoutOnce());
+        for (const CornBlock& b : c.corn) b.mesh->deviceOnly = true;
+    }
+    return c.corn;
 }
 
 const MapLayout& farmMatchLayout() {
