@@ -94,7 +94,7 @@ struct Mover {
                 switch (b->kind) {
                     case Kind::Box: pushed |= handle(physics_detail::capsuleVsBox(capsule(), b->box), pass); break;
                     case Kind::Sphere:
-                        pushed |= handle(physics_detail::capsuleVsSphere(capsule(), b->sphereCenter, b->sphereRadius), pass);
+                        pushed |= handle(physics_detail::capsuleVsSphere(capsule(), b->sphere.c, b->sphere.r), pass);
                         break;
                     case Kind::Capsule:
                     case Kind::Controller:

@@ -31,12 +31,28 @@ struct Body {
     std::uint64_t serial = 0;  // order of registration: queries that meet several bodies go by it
     Vec3 aabbMin{0}, aabbMax{0};
 
-    // World-space shape for the analytic tests.
-    Obb box;
-    CapsuleShape capsule;
-    CylinderShape cylinder;
-    Vec3 sphereCenter{0};
-    float sphereRadius = 0;
+    // World-space shape for the analytic tests: only the one of the body's kind (capsules and characters
+    // share the capsule), so they share their room.
+    struct SphereShape {
+        Vec3 c{0};
+        float r = 0;
+    };
+    union {
+        Obb box;
+        CapsuleShape capsule;
+        CylinderShape cylinder;
+        SphereShape sphere;
+    };
+
+    explicit Body(Collider::Kind k) : kind(k), box() {
+        switch (k) {
+            case Collider::Kind::Capsule:
+            case Collider::Kind::Controller: std::construct_at(&capsule); break;
+            case Collider::Kind::Cylinder: std::construct_at(&cylinder); break;
+            case Collider::Kind::Sphere: std::construct_at(&sphere); break;
+            default: break;
+        }
+    }
 
     // A character's last look at even ground: the same window of samples gives the same answer (for the
     // same limits: the mover's own constants and this slope). Made at a character's first move: the

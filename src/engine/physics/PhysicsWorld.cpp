@@ -65,9 +65,8 @@ World::~World() {
 }
 
 void World::add(Collider& c) {
-    auto b = std::make_unique<Body>();
+    auto b = std::make_unique<Body>(c.kind());
     b->collider = &c;
-    b->kind = c.kind();
     b->serial = nextSerial++;
     c.body_ = b.get();
     bodies.push_back(std::move(b));
@@ -117,7 +116,7 @@ void World::rebuildShape(Body& b) {
             break;
         }
         case Kind::Sphere:
-            b.shape = std::make_unique<btSphereShape>(b.sphereRadius);
+            b.shape = std::make_unique<btSphereShape>(b.sphere.r);
             break;
         case Kind::Capsule:
         case Kind::Controller: {
@@ -202,8 +201,8 @@ void World::syncBody(Body& b) {
             break;
         }
         case Kind::Sphere:
-            b.sphereCenter = origin;
-            b.sphereRadius = static_cast<const SphereCollider&>(c).radius * std::max({scale.x, scale.y, scale.z});
+            b.sphere.c = origin;
+            b.sphere.r = static_cast<const SphereCollider&>(c).radius * std::max({scale.x, scale.y, scale.z});
             break;
         case Kind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
@@ -300,7 +299,7 @@ bool World::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDista
         bool got = false;
         switch (b.kind) {
             case Kind::Box: got = physics_detail::rayBox(origin, d, b.box, t, n); break;
-            case Kind::Sphere: got = physics_detail::raySphere(origin, d, b.sphereCenter, b.sphereRadius, t, n); break;
+            case Kind::Sphere: got = physics_detail::raySphere(origin, d, b.sphere.c, b.sphere.r, t, n); break;
             case Kind::Capsule: got = physics_detail::rayCapsule(origin, d, b.capsule, t, n); break;
             case Kind::Cylinder: got = physics_detail::rayCylinder(origin, d, b.cylinder, t, n); break;
             case Kind::Heightfield: got = b.terrain().raycast(origin, d, best, t, n); break;
@@ -350,8 +349,8 @@ bool World::checkSphere(Vec3 center, float radius, LayerMask mask) {
         switch (b->kind) {
             case Kind::Box: q = physics_detail::closestOnBox(center, b->box, inside); break;
             case Kind::Sphere: {
-                float rr = radius + b->sphereRadius;
-                if (glm::dot(center - b->sphereCenter, center - b->sphereCenter) <= rr * rr) return true;
+                float rr = radius + b->sphere.r;
+                if (glm::dot(center - b->sphere.c, center - b->sphere.c) <= rr * rr) return true;
                 continue;
             }
             case Kind::Capsule: {
