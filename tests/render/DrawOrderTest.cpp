@@ -155,19 +155,19 @@ struct VariantCase {
 };
 
 const VariantCase kVariants[] = {
-    // name, texture, cutoff, specular, spots, shadowSpot, points, map -> textured, alpha, spec, shadows,
+    // name, texture, cutoff, specular, spots, shadowSpot, points, map -> alpha, spec, shadows,
     // points, spots; out of the beams
-    {"plain colour in the dark", false, 0, 0.1f, 0, -1, 0, false, {false, false, false, false, false, 0}},
-    {"textured bark in the beam", true, 0, 0.1f, 1, -1, 0, false, {true, false, true, false, false, 1}},
-    {"matte ground", true, 0, 0, 1, -1, 0, false, {true, false, false, false, false, 1}},
-    {"leaf cut-out", true, 0.5f, 0.1f, 1, -1, 0, false, {true, true, true, false, false, 1}},
-    {"shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {true, false, true, true, false, 1}},
-    {"shadow spot but no map drawn", true, 0, 0.1f, 1, 0, 0, false, {true, false, true, false, false, 1}},
-    {"thunder flash and two beams", false, 0, 0.1f, 2, 1, 2, true, {false, false, true, true, true, 2}},
-    {"far trunk out of the shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {true, false, false, false, false, 0}, true},
-    {"out of both beams in a flash", false, 0, 0.1f, 2, 1, 2, true, {false, false, false, false, true, 0}, true},
-    {"beyond the cabin lamp's reach", true, 0, 0.1f, 1, 0, 1, true, {true, false, true, true, false, 1}, false, true},
-    {"out of every light but the moon", true, 0, 0.1f, 1, 0, 1, true, {true, false, false, false, false, 0}, true, true},
+    {"plain colour in the dark", false, 0, 0.1f, 0, -1, 0, false, {false, false, false, false, 0}},
+    {"textured bark in the beam", true, 0, 0.1f, 1, -1, 0, false, {false, true, false, false, 1}},
+    {"matte ground", true, 0, 0, 1, -1, 0, false, {false, false, false, false, 1}},
+    {"leaf cut-out", true, 0.5f, 0.1f, 1, -1, 0, false, {true, true, false, false, 1}},
+    {"shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {false, true, true, false, 1}},
+    {"shadow spot but no map drawn", true, 0, 0.1f, 1, 0, 0, false, {false, true, false, false, 1}},
+    {"thunder flash and two beams", false, 0, 0.1f, 2, 1, 2, true, {false, true, true, true, 2}},
+    {"far trunk out of the shadowed beam", true, 0, 0.1f, 1, 0, 0, true, {false, false, false, false, 0}, true},
+    {"out of both beams in a flash", false, 0, 0.1f, 2, 1, 2, true, {false, false, false, true, 0}, true},
+    {"beyond the cabin lamp's reach", true, 0, 0.1f, 1, 0, 1, true, {false, true, true, false, 1}, false, true},
+    {"out of every light but the moon", true, 0, 0.1f, 1, 0, 1, true, {false, false, false, false, 0}, true, true},
 };
 
 class LitVariantChoice : public ::testing::TestWithParam<VariantCase> {};
@@ -183,7 +183,6 @@ TEST_P(LitVariantChoice, TurnsOnOnlyWhatTheDrawUses) {
     lights.shadowSpot = c.shadowSpot;
     lights.pointCount = c.points;
     engine::LitVariant v = engine::LitVariant::forDraw(m, lights, c.shadowMap, c.outOfBeams, c.outOfPoints);
-    EXPECT_EQ(v.textured, c.expected.textured);
     EXPECT_EQ(v.alphaTest, c.expected.alphaTest);
     EXPECT_EQ(v.specular, c.expected.specular);
     EXPECT_EQ(v.shadows, c.expected.shadows);
@@ -198,24 +197,16 @@ INSTANTIATE_TEST_SUITE_P(Render, LitVariantChoice, ::testing::ValuesIn(kVariants
                              return n;
                          });
 
-// The moon's term only under a moon, the back-face flip only on two-sided surfaces (culled faces never
-// reach the shader), whatever else the draw has.
-TEST(RenderLitVariant, MoonAndBackFacesOnlyWhereTheyCanShow) {
-    const struct {
-        engine::Vec3 moon;
-        bool doubleSided;
-    } rows[] = {{engine::Vec3(0), false}, {engine::Vec3(0.03f, 0.04f, 0.05f), false}, {engine::Vec3(0), true},
-                {engine::Vec3(0, 0, 0.01f), true}};
-    for (const auto& row : rows)
+// The moon's term only under a moon, whatever else the draw has.
+TEST(RenderLitVariant, MoonOnlyWhereItCanShow) {
+    for (engine::Vec3 moon : {engine::Vec3(0), engine::Vec3(0.03f, 0.04f, 0.05f), engine::Vec3(0, 0, 0.01f)})
         for (int spots : {0, 2}) {
             engine::Material m;
-            m.doubleSided = row.doubleSided;
             engine::FrameLights lights;
-            lights.moonColor = row.moon;
+            lights.moonColor = moon;
             lights.spotCount = spots;
             engine::LitVariant v = engine::LitVariant::forDraw(m, lights, false);
-            EXPECT_EQ(v.moon, row.moon != engine::Vec3(0)) << "spots " << spots;
-            EXPECT_EQ(v.doubleSided, row.doubleSided) << "spots " << spots;
+            EXPECT_EQ(v.moon, moon != engine::Vec3(0)) << "spots " << spots;
             EXPECT_FALSE(v.linearFog) << "the fog is the frame's, not the draw's";
         }
 }
@@ -225,11 +216,10 @@ TEST(RenderLitVariant, EveryCombinationHasItsOwnKeyAndDefines) {
     std::set<unsigned> keys;
     std::set<std::string> defines;
     int combos = 0;
-    for (int bits = 0; bits < 256; ++bits)
+    for (int bits = 0; bits < 64; ++bits)
         for (int spots = 0; spots <= 2; ++spots) {
-            engine::LitVariant v{(bits & 1) != 0,  (bits & 2) != 0,  (bits & 4) != 0,   (bits & 8) != 0,
-                                 (bits & 16) != 0, spots,            (bits & 32) != 0,  (bits & 64) != 0,
-                                 (bits & 128) != 0};
+            engine::LitVariant v{(bits & 1) != 0,  (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0,
+                                 spots,            (bits & 16) != 0, (bits & 32) != 0};
             keys.insert(v.key());
             defines.insert(v.defines());
             ++combos;

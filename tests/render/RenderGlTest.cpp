@@ -331,6 +331,95 @@ TEST(RenderGl, APointLightReachesWhatItsRangeTouchesNotOnlyWhatItsMiddleDoes) {
     EXPECT_LT(vtest::meanLuma(b, 112, 32, 2), 4) << "the end past its reach";
 }
 
+namespace {
+
+// Mean colour over a square of half-size r around (x, y).
+std::array<float, 3> meanColour(const engine::Bitmap& b, int x, int y, int r) {
+    std::array<float, 3> sum{};
+    int n = 0;
+    for (int yy = y - r; yy <= y + r; ++yy)
+        for (int xx = x - r; xx <= x + r; ++xx) {
+            for (int c = 0; c < 3; ++c) sum[c] += b.pixel(xx, yy)[c];
+            ++n;
+        }
+    for (float& c : sum) c /= static_cast<float>(n);
+    return sum;
+}
+
+// Three quads in a row under a lamp at the camera: the outer two stand mirror-wise to it, so they are
+// lit alike and must show alike wherever they differ only in how their colour or facing is given.
+struct MirroredPair {
+    engine::MaterialPtr left, middle, right;
+    float rightTurn = 0;  // degrees about y: 180 shows the right quad's back
+};
+
+engine::Bitmap shootMirrored(const MirroredPair& pair, bool& ok) {
+    vtest::GlScene g(96, 48, [&](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        const float xs[] = {-2, 0, 2};
+        const engine::MaterialPtr mats[] = {pair.left, pair.middle, pair.right};
+        for (int i = 0; i < 3; ++i) {
+            auto& o = s.createObject("Quad");
+            o.transform().setPosition(Vec3(xs[i], 0, 0));
+            if (i == 2) o.transform().setLocalEulerAngles(Vec3(0, pair.rightTurn, 0));
+            o.addComponent<engine::MeshRenderer>(engine::Mesh::quad(engine::Vec2(1.4f)), mats[i]);
+        }
+        auto& lamp = s.createObject("Lamp");
+        lamp.transform().setPosition(Vec3(0, 0, -4));
+        auto& light = lamp.addComponent<engine::Light>(engine::Light::Type::Point);
+        light.intensity = 1;
+        light.range = 12;
+    });
+    ok = g.ok();
+    if (!ok) return {};
+    g.shoot();
+    return g.shoot();
+}
+
+engine::BitmapPtr solidBitmap(std::uint8_t r, std::uint8_t gr, std::uint8_t b) {
+    auto bmp = std::make_shared<engine::Bitmap>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = bmp->pixel(x, y);
+            p[0] = r, p[1] = gr, p[2] = b, p[3] = 255;
+        }
+    return bmp;
+}
+
+}  // namespace
+
+// A plain colour and a white material over a picture of that colour draw alike, whatever picture the draw
+// before left bound; and a two-sided surface seen from behind is lit as its front is.
+TEST(RenderGl, PlainColoursMatchTheirPicturesAndTwoSidedBacksAreLitAsFronts) {
+    using engine::makeMaterial;
+    const Vec4 orange(200 / 255.0f, 120 / 255.0f, 40 / 255.0f, 1);
+    struct Case {
+        const char* what;
+        MirroredPair pair;
+    } cases[] = {
+        {"a plain colour beside a picture of it",
+         {makeMaterial(Vec4(1), solidBitmap(200, 120, 40)), makeMaterial(Vec4(1), solidBitmap(30, 200, 90)),
+          makeMaterial(orange)}},
+        {"a picture of a colour beside the plain colour",
+         {makeMaterial(orange), makeMaterial(Vec4(1), solidBitmap(30, 200, 90)),
+          makeMaterial(Vec4(1), solidBitmap(200, 120, 40))}},
+        {"a two-sided back beside its front",
+         {makeMaterial(orange), makeMaterial(Vec4(0.2f, 0.8f, 0.4f, 1)), makeMaterial(orange), 180}},
+    };
+    cases[2].pair.left->doubleSided = cases[2].pair.right->doubleSided = true;
+    for (const Case& c : cases) {
+        bool ok = false;
+        const engine::Bitmap shot = shootMirrored(c.pair, ok);
+        if (!ok) GTEST_SKIP() << "no GL context on the offscreen driver";
+        // The outer quads' middles, at pixels 32 and 63 (mirror images about the window's centre).
+        const std::array<float, 3> left = meanColour(shot, 32, 23, 3), right = meanColour(shot, 63, 23, 3);
+        EXPECT_GT(left[0], left[1] + 20) << c.what << ": the orange quad must be lit and orange";
+        EXPECT_GT(left[1], left[2] + 20) << c.what;
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(left[ch], right[ch], 1.0f) << c.what << ", channel " << ch;
+    }
+}
+
 TEST(RenderGl, FogDarkensTheSameObjectWithDistance) {
     // The box keeps the same size on screen at each distance, so only fog changes its colour.
     std::vector<float> seen;

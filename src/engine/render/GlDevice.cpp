@@ -158,28 +158,25 @@ GLint GlProgram::loc(const char* name) {
 // ---- lit variants ----
 
 unsigned LitVariant::key() const {
-    return (textured ? 1u : 0u) | (alphaTest ? 2u : 0u) | (specular ? 4u : 0u) | (shadows ? 8u : 0u) |
-           (pointLights ? 16u : 0u) | (static_cast<unsigned>(std::clamp(spotCount, 0, 2)) << 5) |
-           (linearFog ? 128u : 0u) | (moon ? 256u : 0u) | (doubleSided ? 512u : 0u);
+    return (alphaTest ? 2u : 0u) | (specular ? 4u : 0u) | (shadows ? 8u : 0u) | (pointLights ? 16u : 0u) |
+           (static_cast<unsigned>(std::clamp(spotCount, 0, 2)) << 5) | (linearFog ? 128u : 0u) |
+           (moon ? 256u : 0u);
 }
 
 std::string LitVariant::defines() const {
     std::string d = "#define SPOT_COUNT " + std::to_string(std::clamp(spotCount, 0, 2)) + "\n";
-    if (textured) d += "#define TEXTURED 1\n";
     if (alphaTest) d += "#define ALPHA_TEST 1\n";
     if (specular) d += "#define SPECULAR 1\n";
     if (shadows) d += "#define SHADOWS 1\n";
     if (pointLights) d += "#define POINT_LIGHTS 1\n";
     if (linearFog) d += "#define LINEAR_FOG 1\n";
     if (moon) d += "#define MOON 1\n";
-    if (doubleSided) d += "#define DOUBLE_SIDED 1\n";
     return d;
 }
 
 LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, bool shadowMap, bool outOfBeams,
                                 bool outOfPoints) {
     LitVariant v;
-    v.textured = m.texture && m.texture->width > 0 && m.texture->height > 0;
     v.alphaTest = m.alphaCutoff > 0;
     v.spotCount = outOfBeams ? 0 : std::clamp(lights.spotCount, 0, 2);
     // Highlights come from the spots alone.
@@ -187,7 +184,6 @@ LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, boo
     v.shadows = shadowMap && lights.shadowSpot >= 0 && lights.shadowSpot < v.spotCount;
     v.pointLights = lights.pointCount > 0 && !outOfPoints;
     v.moon = lights.moonColor != Vec3(0);
-    v.doubleSided = m.doubleSided;
     return v;
 }
 
@@ -206,7 +202,7 @@ GlDevice::LitProgram* GlDevice::litProgram(const LitVariant& v) {
     LitProgram* p = build(v);
     if (p->ok) return p;
     // The variant with every feature stands in for one that fails; it is built only when one does.
-    LitProgram* full = build(LitVariant{true, true, true, false, true, 2, false, true, true});
+    LitProgram* full = build(LitVariant{true, true, false, true, 2, false, true});
     return full->ok ? full : nullptr;
 }
 
@@ -744,6 +740,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             else glDisable(GL_CULL_FACE);
             cull = wantCull;
         }
+        // A material without a picture of its own draws through the same program with the white texel.
         glBindTexture(GL_TEXTURE_2D, texture(m.texture));
         lit.set("uColor", Vec4(Vec3(m.color) * Vec3(m.color), m.color.a));
         lit.set("uEmission", m.emission);

@@ -83,9 +83,11 @@ struct FrameLights {
 };
 
 /// @brief The features of the lit shader one draw needs; each combination is its own program, since
-/// software GL pays for every instruction of a branch it does not take.
+/// software GL pays for every instruction of a branch it does not take. What costs a pixel next to
+/// nothing is left to every variant rather than splitting them: a plain colour samples the device's
+/// white texel, and a face seen from behind (only a two-sided surface is drawn without culling) turns
+/// its normal round. A linked program holds about a megabyte of the driver's memory.
 struct LitVariant {
-    bool textured = false;
     bool alphaTest = false;
     bool specular = false;
     bool shadows = false;
@@ -93,7 +95,6 @@ struct LitVariant {
     int spotCount = 0;
     bool linearFog = false;
     bool moon = false;
-    bool doubleSided = false;
     unsigned key() const;
     std::string defines() const;
     /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame,
