@@ -5,10 +5,10 @@
 # start on a machine compiles every program and holds about 8 MB more).
 #   bash bench/memory/match_peak.sh BUILD_DIR [OTHER_BUILD_DIR] [ROUNDS]
 # BUILD_DIR is a release build folder (it holds tools/screenshot/vantor_screenshot). Each line gives the
-# match's own peak (before the screenshot tool reads the window back) and, after the slash, the
-# process's peak with that read-back. Run it on a quiet machine, on the same processors for both builds:
+# match's own peak (before the screenshot tool reads the window back) and, after the slash, the whole
+# process's peak with that read-back (/usr/bin/time's maximum resident set). Run it on a quiet machine, on the same processors for both builds:
 # a busy machine keeps more of the software driver's work in flight. With two builds the last column
-# is the first's match peak over the second's.
+# is the first's process peak over the second's.
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [OTHER_BUILD_DIR] [ROUNDS]" >&2; exit 2; }
 builds=("$1")
@@ -20,11 +20,13 @@ maps=("forest --vantor 8" "forest --rain 1" "desert" "farm")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen
-run() {  # build index, map -> "match with-capture" in MiB
+run() {  # build index, map -> "match process" in MiB (the match's own peak is "-" from a tool too old to print it)
   local b=$1; shift
-  XDG_CACHE_HOME="$work/cache$b" "${builds[$b]}/tools/screenshot/vantor_screenshot" --scene "$@" --seconds 3 \
-      --via-menu 2 --sound 1 --out "$work/shot.png" 2>/dev/null |
-    sed -n 's/^peak resident: \([0-9.]*\) MiB in the match, \([0-9.]*\) MiB with the capture$/\1 \2/p'
+  local line
+  line=$(XDG_CACHE_HOME="$work/cache$b" /usr/bin/time -f 'process %M' -o "$work/time" \
+      "${builds[$b]}/tools/screenshot/vantor_screenshot" --scene "$@" --seconds 3 --via-menu 2 --sound 1 \
+      --out "$work/shot.png" 2>/dev/null | sed -n 's/^peak resident: \([0-9.]*\) MiB in the match.*/\1/p')
+  echo "${line:--} $(awk '/^process/ {printf "%.1f", $2 / 1024}' "$work/time")"
 }
 for b in "${!builds[@]}"; do
   for m in "${maps[@]}"; do run "$b" $m >/dev/null; run "$b" $m >/dev/null; done  # programs and driver caches warmed
@@ -39,18 +41,21 @@ import collections, statistics, sys
 rows = collections.defaultdict(list)
 for line in open(sys.argv[1]):
     b, m, v = line.rstrip('\n').split('|')
-    if v: rows[(m, int(b))].append(tuple(map(float, v.split())))
+    match, process = v.split()
+    rows[(m, int(b))].append((None if match == '-' else float(match), float(process)))
 builds = sys.argv[2:]
 for i, b in enumerate(builds): print(f'build {i}: {b}')
+print('per map: the match\'s own peak / the whole process\'s (with the read-back), medians, MiB')
+def med(v, k):
+    xs = [x[k] for x in v if x[k] is not None]
+    return statistics.median(xs) if xs else None
 for m in dict.fromkeys(k[0] for k in rows):
-    cells = []
+    cells, procs = [], []
     for i in range(len(builds)):
         v = rows[(m, i)]
-        cells.append(f'{statistics.median(x[0] for x in v):6.1f} / {statistics.median(x[1] for x in v):6.1f}'
-                     f' (max {max(x[0] for x in v):.1f})')
-    ratio = ''
-    if len(builds) == 2:
-        a = statistics.median(x[0] for x in rows[(m, 0)]); c = statistics.median(x[0] for x in rows[(m, 1)])
-        ratio = f'   {a / c:.3f}x'
-    print(f'{m:<20} ' + '   '.join(cells) + ratio + '   MiB')
+        a, p = med(v, 0), med(v, 1)
+        procs.append(p)
+        cells.append(f'{"  -  " if a is None else f"{a:6.1f}"} / {p:6.1f}')
+    ratio = f'   process {procs[0] / procs[1]:.3f}x' if len(builds) == 2 else ''
+    print(f'{m:<20} ' + '   '.join(cells) + ratio)
 PY
