@@ -225,6 +225,8 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &copyVbo_);
+    glDeleteVertexArrays(1, &copyVao_);
     if (frameFence_) glDeleteSync(frameFence_);
 }
 
@@ -247,7 +249,7 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     // and is built here; the sky, the lit variants, the shadow map and the rain when a frame first needs
     // them (the menu's first frame has no camera).
     if (!sky_.read(assetDir, "sky", error) || !shadow_.read(assetDir, "shadow", error) ||
-        !rain_.read(assetDir, "rain", error) || !copy_.read(assetDir, "copy", error))
+        !rain_.read(assetDir, "rain", error))
         return false;
     if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     // A software device works every texel lookup out on the processor: one shadow lookup a pixel instead of
@@ -259,7 +261,7 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
     programCache_ = std::make_unique<ProgramCache>(programCacheDir, driver);
-    sky_.cache = shadow_.cache = rain_.cache = copy_.cache = programCache_.get();
+    sky_.cache = shadow_.cache = rain_.cache = programCache_.get();
     if (!ui_.load(assetDir, "ui", error, {}, programCache_.get())) return false;
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -287,6 +289,23 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    // The world's copy onto the window goes through the interface's program rather than one of its own
+    // (a linked program holds about a megabyte of a software driver's memory): drawn with uScreen (1, 1)
+    // this is the triangle (-1, -1), (3, -1), (-1, 3), each pixel centre reading its own place in the
+    // picture, and a white vertex colour leaves the texel as it is.
+    const float copyTriangle[3 * 8] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 0, 2, 0, 1, 1, 1, 1, 0, 2, 0, 2, 1, 1, 1, 1};
+    glGenVertexArrays(1, &copyVao_);
+    glGenBuffers(1, &copyVbo_);
+    glBindVertexArray(copyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, copyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(copyTriangle), copyTriangle, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -368,10 +387,7 @@ bool GlDevice::targetsReachWindow(std::string& why) {
     glViewport(0, 0, targetW_, targetH_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!presentWorld()) {
-        why = "the program that copies the world to the window does not compile";
-        return false;
-    }
+    presentWorld();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         why = "the copy to the window fails (GL error " + std::to_string(err) + ")";
@@ -828,9 +844,8 @@ void GlDevice::clearWindow(Vec4 color) {
     glDisable(GL_BLEND);
 }
 
-bool GlDevice::presentWorld() {
-    if (direct_) return true;
-    if (!copy_.ready()) return false;
+void GlDevice::presentWorld() {
+    if (direct_) return;
     if (samples_ > 0 && resolveFbo_) {
         // The resolve: same size, same format, no scaling (the only kind GLES and WebGL2 accept).
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -842,15 +857,15 @@ bool GlDevice::presentWorld() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    GlProgram& copy = copy_.program;
-    copy.use();
-    copy.set("uPicture", 0);
+    ui_.use();
+    ui_.set("uScreen", Vec2(1.0f));
+    ui_.set("uTex", 0);
+    ui_.set("uGlyphs", static_cast<int>(UiTexels::Colour));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pictureTex_);
-    glBindVertexArray(emptyVao_);
+    glBindVertexArray(copyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    return true;
 }
 
 const GlDevice::Glyph* GlDevice::glyph(Font& font, int glyphIndex, int px) {

@@ -157,9 +157,9 @@ public:
     /// @brief Clears the window itself to one colour: a frame with no camera, which has no world picture
     /// to copy (no program is needed for it).
     void clearWindow(Vec4 color);
-    /// @brief Resolves the multisampled picture and draws it, scaled, onto the window; false when the
-    /// program that copies it cannot be compiled.
-    bool presentWorld();
+    /// @brief Resolves the multisampled picture and draws it, scaled, onto the window (through the
+    /// interface's program, which every frame has linked anyway).
+    void presentWorld();
     /// @brief Draws the interface list on the window at full resolution.
     void drawUi(const UiDrawList& list, Font* font);
     /// @brief Ends the frame: waits until the frame before this one is drawn, then hands this one's
@@ -224,7 +224,7 @@ private:
     void queryWindowDepth();
 
     GlProgram ui_;
-    DeferredProgram sky_, shadow_, rain_, copy_;
+    DeferredProgram sky_, shadow_, rain_;
     std::string litVs_, litFs_, litVsPath_, litFsPath_;
     std::unordered_map<unsigned, std::unique_ptr<LitProgram>> lit_;
     unsigned pass_ = 0;
@@ -240,11 +240,13 @@ private:
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     GLuint emptyVao_ = 0;
+    /// One triangle over the whole window in the interface's vertex layout, for the world's copy.
+    GLuint copyVao_ = 0, copyVbo_ = 0;
     // Offscreen targets.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolveFbo_ = 0;
     /// The world's finished picture as a texture (the scene's colour, or its resolve when multisampled),
-    /// drawn onto the window by copy_: a driver's scaling blit can cost a software renderer far more.
+    /// drawn onto the window by presentWorld(): a driver's scaling blit can cost a software renderer far more.
     GLuint pictureTex_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0, shadowColor_ = 0;
     int shadowSize_ = 0;

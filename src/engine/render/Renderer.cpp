@@ -328,7 +328,7 @@ void Renderer::render() {
     int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());
     const QualityLevel& q = quality();
     gl_->setWindowSize(w, h);
-    // The world's targets (and the program that copies them to the window) only for a frame that draws
+    // The world's targets only for a frame that draws
     // the world: a camera-less frame, such as the menu's first, makes none of them.
     if (!cameras.empty()) gl_->prepareTargets(w, h, renderScale(), samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
 
@@ -450,7 +450,7 @@ void Renderer::render() {
     }
     if (cameras.empty()) {
         // No camera: a black frame, as a camera-less scene (a loading screen) should look. The window is
-        // cleared itself: with no world picture there is nothing to copy, and no copy program to make.
+        // cleared itself: with no world picture there is nothing to copy.
         gl_->clearWindow(Vec4(0, 0, 0, 1));
     } else {
         gl_->presentWorld();

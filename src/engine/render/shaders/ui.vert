@@ -1,5 +1,6 @@
 #version 300 es
-// Interface quads in window pixels from the bottom-left corner.
+// Interface quads in window pixels from the bottom-left corner; with uScreen (1, 1) and a white colour
+// it also lays the world's finished picture over the whole window.
 precision highp float;
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
