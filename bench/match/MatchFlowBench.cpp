@@ -8,7 +8,7 @@
 #include "content/Scenes.hpp"
 #include "harness/GameHarness.hpp"
 #include "match/ReviveMenu.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ void BM_ForestFrame(benchmark::State& state, bool grace) {
     h.stepSeconds(9.0);
     auto* revive = h.engine.scenes().findObjectOfType<game::ReviveMenu>();
     if (grace) {
-        shared::VantorAI.fear = 1.0f;
+        game::currentState().match.VantorAI.fear = 1.0f;
         h.stepSeconds(3.0);
         revive->ReviveButton();
         revive->onAdFinished("interstitial", engine::ShowResult::Finished);

@@ -7,7 +7,7 @@
 #include "harness/GameHarness.hpp"
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorAI.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace {
 
@@ -24,9 +24,9 @@ struct AwakeForest {
         player = scene.find("Player");
         ai = scene.find("Vantor")->getComponent<game::VantorAI>();
         effect = scene.find("Fear Effects")->getComponent<game::StaticEffect>();
-        shared::Dead.canStaticEffect = true;
-        shared::PagesSystem.pagesCount = 1;
-        shared::VantorAI.canTeleport = true;
+        game::currentState().match.Dead.canStaticEffect = true;
+        game::currentState().match.PagesSystem.pagesCount = 1;
+        game::currentState().match.VantorAI.canTeleport = true;
         standAhead();
         h.step(3);
     }
@@ -39,8 +39,8 @@ struct AwakeForest {
     // Keeps it there and the meter in its middle, so every term runs and nothing ends the match.
     void hold() {
         ai->amountTime = 0;
-        shared::VantorAI.fear = 0.5f;
-        shared::VantorAI.canTeleport = true;
+        game::currentState().match.VantorAI.fear = 0.5f;
+        game::currentState().match.VantorAI.canTeleport = true;
     }
 };
 
@@ -88,7 +88,7 @@ void forestWalk(benchmark::State& state, bool withVantor) {
         for (const char* name : {"Vantor", "Fear Static", "Fear Effects", "Re-teleport Volumes"})
             h.engine.scenes().activeScene().find(name)->setActive(false);
     h.padAxis(1, 1.0f);
-    shared::MainMenu.isUsingGamepad = true;
+    game::currentState().menu.MainMenu.isUsingGamepad = true;
     for (auto _ : state) h.step();
 }
 void BM_ForestWalkVantorDormant(benchmark::State& state) { forestWalk(state, true); }

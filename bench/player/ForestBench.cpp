@@ -6,7 +6,7 @@
 
 #include "content/Scenes.hpp"
 #include "harness/GameHarness.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ void BM_ForestMatchFrame(benchmark::State& state) {
     h.stepSeconds(9.0);  // past the intro: the player has control
     // Walk forward on the stick while the frames are measured, so movement and footsteps run too.
     h.padAxis(1, 1.0f);
-    shared::MainMenu.isUsingGamepad = true;
+    game::currentState().menu.MainMenu.isUsingGamepad = true;
     for (auto _ : state) h.step();
     state.counters["objects"] = static_cast<double>(h.engine.scenes().activeScene().objects().size());
 }

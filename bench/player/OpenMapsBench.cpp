@@ -7,7 +7,7 @@
 
 #include "content/Scenes.hpp"
 #include "harness/GameHarness.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ void BM_OpenMapMatchFrame(benchmark::State& state) {
     h.load(static_cast<int>(state.range(0)));
     h.stepSeconds(9.0);  // past the intro
     h.padAxis(1, 1.0f);
-    shared::MainMenu.isUsingGamepad = true;
+    game::currentState().menu.MainMenu.isUsingGamepad = true;
     for (auto _ : state) h.step();
     state.counters["objects"] = static_cast<double>(h.engine.scenes().activeScene().objects().size());
 }

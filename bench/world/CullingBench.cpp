@@ -5,7 +5,7 @@
 #include "content/Scenes.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "harness/GameHarness.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "world/DistanceOptimization.hpp"
 
 namespace {
@@ -16,7 +16,7 @@ void BM_CullForest(benchmark::State& state) {
     vtest::GameHarness h;
     h.load(content::kForest);
     h.stepSeconds(9.0);
-    shared::GameMenu.drawDistanceValue = static_cast<std::int32_t>(state.range(0));
+    const auto drawDistance = static_cast<std::int32_t>(state.range(0));
     auto* player = h.engine.scenes().activeScene().find("Player");
     float x = 0;
     for (auto _ : state) {
@@ -24,7 +24,7 @@ void BM_CullForest(benchmark::State& state) {
         x += 0.03f;
         if (x > 6) x = 0;
         player->transform().setPosition({x, 0.2f, 0});
-        game::DistanceOptimization::cullAll();
+        game::DistanceOptimization::cullAll(drawDistance);
     }
     state.counters["culled objects"] = static_cast<double>(game::DistanceOptimization::liveCount());
 }
@@ -48,13 +48,12 @@ void BM_CullThreeThousand(benchmark::State& state) {
                                                  }
                                              }}});
     h.load(3);
-    shared::GameMenu.drawDistanceValue = 20;
     float x = 0;
     for (auto _ : state) {
         x += 0.03f;
         if (x > 6) x = 0;
         character->setPosition({x, 0, 0});
-        game::DistanceOptimization::cullAll();
+        game::DistanceOptimization::cullAll(20);
     }
     state.counters["culled objects"] = static_cast<double>(game::DistanceOptimization::liveCount());
 }

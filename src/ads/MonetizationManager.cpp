@@ -4,31 +4,32 @@
 #include "engine/ads/AdService.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
-MonetizationManager* findMonetizationManager() {
-    if (!engine::Engine::hasCurrent()) return nullptr;
-    return engine::Engine::current().scenes().findObjectOfType<MonetizationManager>(true);
+MonetizationManager* findMonetizationManager() { return engine::tryService<MonetizationManager>(); }
+
+MonetizationManager::~MonetizationManager() {
+    if (engine_) engine_->withdraw<MonetizationManager>(*this);
 }
 
 void MonetizationManager::create() {
+    engine::Engine& eng = engine::Engine::current();
     // One manager for the whole run: a second one would stay alive too, and every return to the main
     // menu would add another.
-    for (engine::Behaviour* b : engine::Engine::current().scenes().behaviours()) {
-        auto* other = dynamic_cast<MonetizationManager*>(b);
-        if (other && other != this && !other->object().isDestroyed()) {
-            object().destroy();
-            return;
-        }
+    if (MonetizationManager* other = eng.tryService<MonetizationManager>(); other && other != this) {
+        object().destroy();
+        return;
     }
-    engine::Engine::current().scenes().keepAlive(object());
-    engine::adService().initialize(shared::MonetizationManager.adsID, false);
+    eng.provide<MonetizationManager>(*this);
+    engine_ = &eng;
+    eng.scenes().keepAlive(object());
+    engine::adService().initialize(ads_.MonetizationManager.adsID, false);
 }
 
 void MonetizationManager::update() {
-    shared::MonetizationManager.interstitialIsShowing = engine::adService().isShowing();
+    ads_.MonetizationManager.interstitialIsShowing = engine::adService().isShowing();
 }
 
 void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::kPlacement); }
@@ -36,7 +37,7 @@ void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::
 void MonetizationManager::ShowBannerUpCenter() {
     engine::AdService& ads = engine::adService();
     ads.setBannerPosition(engine::BannerPosition::TopCenter);
-    ads.showBanner(shared::MonetizationManager.adsID);
+    ads.showBanner(ads_.MonetizationManager.adsID);
 }
 
 }  // namespace game

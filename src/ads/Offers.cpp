@@ -1,17 +1,17 @@
 #include "ads/Offers.hpp"
 
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game::offers {
 
-void ask(std::string_view offerName) {
+void ask(game::AdsState& ads, std::string_view offerName) {
     // Never cleared afterwards: a later plain interstitial watched to the end still pays this offer.
-    shared::DetectButtonIsClicked.itemButtonName = std::string(offerName);
+    ads.DetectButtonIsClicked.itemButtonName = std::string(offerName);
     engine::adService().show(kPlacement);
 }
 
-bool earns(std::string_view offerName, std::string_view placementId, engine::ShowResult result) {
-    return shared::DetectButtonIsClicked.itemButtonName == offerName && placementId == kPlacement &&
+bool earns(const game::AdsState& ads, std::string_view offerName, std::string_view placementId, engine::ShowResult result) {
+    return ads.DetectButtonIsClicked.itemButtonName == offerName && placementId == kPlacement &&
            result == engine::ShowResult::Finished;
 }
 

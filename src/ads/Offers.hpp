@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/ads/AdService.hpp"
+#include "state/GameState.hpp"
 
 namespace game::offers {
 
@@ -16,9 +17,9 @@ inline constexpr std::string_view kPumpkin = "pumpkin";
 inline constexpr std::string_view kEnderman = "enderman";
 
 /// Asks for a rewarded offer: names it as the offer asked for last, then shows the placement.
-void ask(std::string_view offerName);
+void ask(game::AdsState& ads, std::string_view offerName);
 /// The reward rule: the offer asked for last is `offerName`, the placement is ours, and the
 /// advertisement was watched to the end.
-bool earns(std::string_view offerName, std::string_view placementId, engine::ShowResult result);
+bool earns(const game::AdsState& ads, std::string_view offerName, std::string_view placementId, engine::ShowResult result);
 
 }  // namespace game::offers

@@ -6,41 +6,58 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
-#include "state/SharedState.hpp"
+#include "state/SettingsKeys.hpp"
 
 namespace game {
 
-RewardedUnlock::RewardedUnlock(Item item) : gameID(shared::MonetizationManager.adsID), item_(item) {}
+std::span<const UnlockRow> unlockRows() {
+    // The maps log the service's errors, the skins do not.
+    static const UnlockRow rows[] = {
+        {offers::kDesert, keys::desertUnlocked.name, [](AdsState& a) -> std::int32_t& { return a.UnlockDesert.desertButtonEnable; },
+         "Desert Unlock Button", "Error ADS: "},
+        {offers::kFarming, keys::farmingUnlocked.name,
+         [](AdsState& a) -> std::int32_t& { return a.UnlockFarming.farmingButtonEnable; }, "Farming Unlock Button", "Error ADS: "},
+        {offers::kPumpkin, keys::pumpkinSkin.name,
+         [](AdsState& a) -> std::int32_t& { return a.UnlockPumpkinSkin.pumpkinSkinButtonEnable; }, "Pumpkin Unlock Button", ""},
+        {offers::kEnderman, keys::endermanSkin.name,
+         [](AdsState& a) -> std::int32_t& { return a.UnlockEndermanSkin.endermanSkinButtonEnable; }, "Wraith Unlock Button", ""},
+    };
+    return rows;
+}
+
+const UnlockRow& unlockRow(UnlockItem item) { return unlockRows()[static_cast<std::size_t>(item)]; }
+
+RewardedUnlock::RewardedUnlock(AdsState& ads, const UnlockRow& row)
+    : gameID(ads.MonetizationManager.adsID), ads_(ads), row_(row) {}
 
 void RewardedUnlock::create() {
     engine::AdService& ads = engine::adService();
     ads.addListener(*this);
     ads.initialize(gameID, engine::isDebugBuild());
-    *item_.flag = engine::Engine::current().settings().getInt(item_.key);
+    row_.flag(ads_) = engine::Engine::current().settings().getInt(row_.key);
 }
 
 void RewardedUnlock::update() {
-    bool unlocked = *item_.flag != 0;
-    engine::Button* unlock = unlockButton();
-    if (unlock) unlock->object().setActive(!unlocked);
-    if (engine::Button* guarded = guardedButton()) guarded->setInteractable(unlocked);
-    if (engine::SceneObject* text = caption()) text->setActive(unlocked);
-    if (unlock) unlock->setInteractable(engine::adService().isReady(offers::kPlacement));
+    bool unlocked = row_.flag(ads_) != 0;
+    if (adsButton) adsButton->object().setActive(!unlocked);
+    if (guardedButton) guardedButton->setInteractable(unlocked);
+    if (caption) caption->setActive(unlocked);
+    if (adsButton) adsButton->setInteractable(engine::adService().isReady(offers::kPlacement));
 }
 
-void RewardedUnlock::ADSButton() { offers::ask(item_.offerName); }
+void RewardedUnlock::ADSButton() { offers::ask(ads_, row_.offerName); }
 
 void RewardedUnlock::onAdFinished(std::string_view placementId, engine::ShowResult result) {
-    if (!offers::earns(item_.offerName, placementId, result)) return;
-    *item_.flag = 1;
+    if (!offers::earns(ads_, row_.offerName, placementId, result)) return;
+    row_.flag(ads_) = 1;
     engine::SettingsStore& store = engine::Engine::current().settings();
-    store.setInt(item_.key, *item_.flag);
+    store.setInt(row_.key, 1);
     // Saved at once: a phone may kill the app before any later save, and the player watched for this.
-    if (!store.save()) engine::debugLog("Ads: the unlock of " + std::string(item_.offerName) + " is not saved yet");
+    if (!store.save()) engine::debugLog("Ads: the unlock of " + std::string(row_.offerName) + " is not saved yet");
 }
 
 void RewardedUnlock::onAdError(std::string_view message) {
-    if (item_.logsErrors) engine::debugLog("Error ADS: " + std::string(message));
+    if (!row_.logPrefix.empty()) engine::debugLog(std::string(row_.logPrefix) + std::string(message));
 }
 
 }  // namespace game

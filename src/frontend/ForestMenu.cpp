@@ -1,6 +1,6 @@
 #include "frontend/ForestMenu.hpp"
 
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void ForestMenu::create() {
         {true, true, false, false},
         {true, true, true, true},
     };
-    const int level = shared::MainMenu.currentGraphics;
+    const int level = menu_.MainMenu.currentGraphics;
     if (level < 0 || level > 2) return;  // an unknown level leaves the scenery as it is
     const auto& row = kShown[level];
     for (std::size_t i = 0; i < trees.size(); ++i)

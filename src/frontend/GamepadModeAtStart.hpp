@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -8,7 +9,11 @@ namespace game {
 /// says nothing. The main menu's option restore replaces it.
 class GamepadModeAtStart : public engine::Behaviour {
 public:
+    explicit GamepadModeAtStart(MenuState& menu) : menu_(menu) {}
     void create() override;
+
+private:
+    MenuState& menu_;
 };
 
 }  // namespace game

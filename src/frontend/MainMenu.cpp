@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -59,7 +59,7 @@ void MainMenu::create() {
 
     const bool gamepad = keys::readFlag(store, keys::usingGamepad);
     if (gamepadToggle) gamepadToggle->setIsOn(gamepad);
-    shared::MainMenu.isUsingGamepad = gamepad;
+    menu_.MainMenu.isUsingGamepad = gamepad;
 
     if (musicSlider) musicSlider->setValue(static_cast<float>(keys::readOr(store, keys::musicVolume)));
     if (difficultySlider) difficultySlider->setValue(static_cast<float>(keys::readOr(store, keys::difficulty)));
@@ -70,18 +70,18 @@ void MainMenu::update() {
     if (aliasingSlider) {
         const float v = aliasingSlider->value();
         for (int i = 0; i < 3; ++i)
-            if (v == static_cast<float>(i)) shared::MainMenu.currentAliasing = kAliasingSamples[i];
+            if (v == static_cast<float>(i)) menu_.MainMenu.currentAliasing = kAliasingSamples[i];
     }
     const float music = musicSlider ? musicSlider->value() : 0.0f;
-    if (!shared::MapsMenu.startMap && musicsSource) musicsSource->setVolume(music / 10.0f);
+    if (!menu_.MapsMenu.startMap && musicsSource) musicsSource->setVolume(music / 10.0f);
     if (musicVolumeLabel) musicVolumeLabel->text = std::to_string(wholePart(music));
-    if (music > 0 && musicsSource && !musicsSource->isPlaying() && !shared::MapsMenu.startMap && !musicClips.empty()) {
+    if (music > 0 && musicsSource && !musicsSource->isPlaying() && !menu_.MapsMenu.startMap && !musicClips.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, musicClips.size() - 1);
         musicsSource->clip = musicClips[pick(random_)];
         musicsSource->play();
     }
     if (removeAdsButton) removeAdsButton->setActive(keys::readOr(store, keys::removeADS) != 1);
-    if (difficultySlider) shared::MainMenu.currentDifficulty = wholePart(difficultySlider);
+    if (difficultySlider) menu_.MainMenu.currentDifficulty = wholePart(difficultySlider);
 }
 
 void MainMenu::StartGameButton() { startSequence(StartGameButtonTime()); }
@@ -98,20 +98,20 @@ void MainMenu::BackButton() {
     auto& store = eng.settings();
     const std::int32_t graphics = wholePart(graphicsSlider);
     setQualityLevel(graphics);
-    shared::MainMenu.currentGraphics = graphics;
+    menu_.MainMenu.currentGraphics = graphics;
     // After the quality level, which brings its own anti-aliasing with it.
-    if (auto* r = eng.tryService<engine::Renderer>()) r->setAntiAliasing(shared::MainMenu.currentAliasing);
-    store.setInt(keys::currentLanguage.name, shared::LanguageManager.currentLanguage);
+    if (auto* r = eng.tryService<engine::Renderer>()) r->setAntiAliasing(menu_.MainMenu.currentAliasing);
+    store.setInt(keys::currentLanguage.name, menu_.LanguageManager.currentLanguage);
     store.setInt(keys::graphics.name, graphics);
     store.setInt(keys::aliasing.name, wholePart(aliasingSlider));
     store.setInt(keys::musicVolume.name, wholePart(musicSlider));
-    store.setInt(keys::difficulty.name, shared::MainMenu.currentDifficulty);
+    store.setInt(keys::difficulty.name, menu_.MainMenu.currentDifficulty);
     const bool limited = fpsLimitToggle && fpsLimitToggle->isOn();
     store.setInt(keys::fpsLimit.name, limited ? 1 : 0);
     applyFrameRate(limited);
     const bool gamepad = gamepadToggle && gamepadToggle->isOn();
     store.setInt(keys::usingGamepad.name, gamepad ? 1 : 0);
-    shared::MainMenu.isUsingGamepad = gamepad;
+    menu_.MainMenu.isUsingGamepad = gamepad;
     store.save();
 }
 

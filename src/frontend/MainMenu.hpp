@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ namespace game {
 /// them at the options' Back, plays the menu music, shows the remove-ads button, opens the outside pages.
 class MainMenu : public engine::Behaviour {
 public:
+    explicit MainMenu(MenuState& menu) : menu_(menu) {}
     engine::AudioSource* musicsSource = nullptr;        // scene
     std::vector<engine::AudioClipPtr> musicClips;       // scene: at least one track
     engine::Slider* graphicsSlider = nullptr;           // scene: 0..2
@@ -59,6 +61,9 @@ private:
     void applyFrameRate(bool limited);
     void open(const std::string& url);
     std::minstd_rand random_{0x5eed};
+
+private:
+    MenuState& menu_;
 };
 
 /// True for an address the menu may open: http or https, no blanks or control characters.

@@ -4,7 +4,7 @@
 
 #include "ads/MonetizationManager.hpp"
 #include "engine/core/Engine.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 
 namespace game {
@@ -12,11 +12,11 @@ namespace game {
 void MapsMenu::create() {
     monetizationManager = findMonetizationManager();
     if (confirmMap) confirmMap->setActive(false);
-    shared::MapsMenu.startMap = false;
+    menu_.MapsMenu.startMap = false;
 }
 
 void MapsMenu::update() {
-    if (!shared::MapsMenu.startMap) return;
+    if (!menu_.MapsMenu.startMap) return;
     startSequence(LoadMapTime());
     if (musicSource)
         musicSource->setVolume(std::max(0.0f, musicSource->volume() - kFadePerSecond * engine::deltaTime()));
@@ -24,23 +24,23 @@ void MapsMenu::update() {
 
 void MapsMenu::ForestMapButton() {
     startSequence(ShowConfirmMapTime());
-    shared::MapsMenu.mapNumber = 3;
+    menu_.MapsMenu.mapNumber = 3;
 }
 
 void MapsMenu::DesertMapButton() {
     startSequence(ShowConfirmMapTime());
-    shared::MapsMenu.mapNumber = 4;
+    menu_.MapsMenu.mapNumber = 4;
 }
 
 void MapsMenu::FarmingMapButton() {
     startSequence(ShowConfirmMapTime());
-    shared::MapsMenu.mapNumber = 5;
+    menu_.MapsMenu.mapNumber = 5;
 }
 
 void MapsMenu::NoButton() { startSequence(NoButtonTime()); }
 
 void MapsMenu::YesButton() {
-    shared::MapsMenu.startMap = true;
+    menu_.MapsMenu.startMap = true;
     if (monetizationManager) monetizationManager->ShowInterstitial();
 }
 
@@ -65,9 +65,9 @@ engine::Sequence MapsMenu::BackButtonTime() {
 engine::Sequence MapsMenu::LoadMapTime() {
     if (menus[1]) menus[1]->setActive(false);
     if (startGamePanel) startGamePanel->setActive(true);
-    if (shared::MonetizationManager.interstitialIsShowing) co_return;
+    if (ads_.MonetizationManager.interstitialIsShowing) co_return;
     co_await engine::wait(0.1);
-    auto load = engine::Engine::current().scenes().loadSceneAsync(shared::MapsMenu.mapNumber);
+    auto load = engine::Engine::current().scenes().loadSceneAsync(menu_.MapsMenu.mapNumber);
     while (!load->isDone()) {
         if (loadingBar) loadingBar->setValue(std::max(loadingBar->value(), load->progress()));
         co_await engine::nextFrame();

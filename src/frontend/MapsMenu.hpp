@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Slider.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -13,6 +14,7 @@ class MonetizationManager;
 /// once no advertisement is on screen, while the menu music fades out.
 class MapsMenu : public engine::Behaviour {
 public:
+    MapsMenu(MenuState& menu, const AdsState& ads) : menu_(menu), ads_(ads) {}
     engine::AudioSource* musicSource = nullptr;         // scene: the main menu's music source
     std::array<engine::SceneObject*, 2> menus{};        // scene: main panel, map panel
     engine::SceneObject* confirmMap = nullptr;          // scene
@@ -38,6 +40,10 @@ public:
     engine::Sequence NoButtonTime();
     engine::Sequence BackButtonTime();
     engine::Sequence LoadMapTime();
+
+private:
+    MenuState& menu_;
+    const AdsState& ads_;
 };
 
 }  // namespace game

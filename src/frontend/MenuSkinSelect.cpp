@@ -3,16 +3,16 @@
 #include "engine/core/Engine.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void MenuSkinSelect::create() {
-    shared::MenuSkinSelect.currentSkin = keys::readOr(engine::Engine::current().settings(), keys::skinSelected);
+    menu_.MenuSkinSelect.currentSkin = keys::readOr(engine::Engine::current().settings(), keys::skinSelected);
 }
 
 void MenuSkinSelect::update() {
-    const int chosen = shared::MenuSkinSelect.currentSkin;
+    const int chosen = menu_.MenuSkinSelect.currentSkin;
     if (chosen < 0 || chosen > 2) return;
     for (int i = 0; i < 3; ++i)
         if (auto* img = skinsButtons[static_cast<std::size_t>(i)]) img->setColor(i == chosen ? kChosen : kOther);
@@ -23,7 +23,7 @@ void MenuSkinSelect::SelectPumpkin() { select(1); }
 void MenuSkinSelect::SelectEnderman() { select(2); }
 
 void MenuSkinSelect::select(int skin) {
-    shared::MenuSkinSelect.currentSkin = skin;
+    menu_.MenuSkinSelect.currentSkin = skin;
     // Written now, saved with the store's next save (the options' Back, or leaving the app).
     engine::Engine::current().settings().setInt(keys::skinSelected.name, skin);
 }

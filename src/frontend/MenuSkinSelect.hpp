@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Image.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -10,6 +11,7 @@ namespace game {
 /// one is drawn translucent.
 class MenuSkinSelect : public engine::Behaviour {
 public:
+    explicit MenuSkinSelect(MenuState& menu) : menu_(menu) {}
     std::array<engine::Image*, 3> skinsButtons{};  // scene: default, pumpkin, wraith
 
     static constexpr engine::Color32 kChosen{255, 255, 255, 140};
@@ -24,6 +26,9 @@ public:
 
 private:
     void select(int skin);
+
+private:
+    MenuState& menu_;
 };
 
 }  // namespace game

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "localization/TextTable.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void GameLanguage::create() {
-    const int language = shared::LanguageManager.currentLanguage;
+    const int language = menu_.LanguageManager.currentLanguage;
     if (!loc::isLanguage(language)) return;  // the scene's own texts stay
     using enum loc::TextId;
     const std::pair<engine::Text*, loc::TextId> rows[] = {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Image.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 /// match's creation. Labels left null are skipped (a screen the map does not have).
 class GameLanguage : public engine::Behaviour {
 public:
+    explicit GameLanguage(const MenuState& menu) : menu_(menu) {}
     engine::Text* collectPagesHint = nullptr;      // scene
     engine::Text* allPagesNotice = nullptr;        // scene
     engine::Text* loadingLabel = nullptr;          // scene
@@ -20,6 +22,9 @@ public:
     engine::Text* reviveButton = nullptr;          // scene
 
     void create() override;
+
+private:
+    const MenuState& menu_;
 };
 
 }  // namespace game

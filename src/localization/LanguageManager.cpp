@@ -3,7 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -11,12 +11,12 @@ void LanguageManager::create() {
     auto& eng = engine::Engine::current();
     if (eng.settings().hasKey(keys::currentLanguage.name)) {
         // The texts follow in the first frame.
-        shared::LanguageManager.currentLanguage = eng.settings().getInt(keys::currentLanguage.name);
+        menu_.LanguageManager.currentLanguage = eng.settings().getInt(keys::currentLanguage.name);
         return;
     }
     // Not stored here: the options' Back stores it, so until then every start asks the device again.
-    shared::LanguageManager.mainLanguage = eng.platform().deviceLanguage();
-    switch (loc::languageOfDevice(shared::LanguageManager.mainLanguage)) {
+    menu_.LanguageManager.mainLanguage = eng.platform().deviceLanguage();
+    switch (loc::languageOfDevice(menu_.LanguageManager.mainLanguage)) {
         case loc::kPortuguese: SelectPortuguese(); break;
         case loc::kSpanish: SelectSpanish(); break;
         default: SelectEnglish(); break;
@@ -24,7 +24,7 @@ void LanguageManager::create() {
 }
 
 void LanguageManager::update() {
-    switch (shared::LanguageManager.currentLanguage) {
+    switch (menu_.LanguageManager.currentLanguage) {
         case loc::kEnglish: SelectEnglish(); break;
         case loc::kPortuguese: SelectPortuguese(); break;
         case loc::kSpanish: SelectSpanish(); break;
@@ -37,7 +37,7 @@ void LanguageManager::SelectPortuguese() { select(loc::kPortuguese); }
 void LanguageManager::SelectSpanish() { select(loc::kSpanish); }
 
 void LanguageManager::select(int language) {
-    shared::LanguageManager.currentLanguage = language;
+    menu_.LanguageManager.currentLanguage = language;
     const engine::Color32 white{255, 255, 255, 255};
     engine::Text* buttons[] = {englishLabel, portugueseLabel, spanishLabel};
     for (int i = 0; i < loc::kLanguageCount; ++i)
@@ -46,7 +46,7 @@ void LanguageManager::select(int language) {
         if (l.text) l.text->text = std::string(loc::text(l.id, language));
     if (!confirmTitle) return;
     const engine::Text* map = nullptr;
-    switch (shared::MapsMenu.mapNumber) {
+    switch (menu_.MapsMenu.mapNumber) {
         case 3: map = labelOf(loc::TextId::ForestMap); break;
         case 4: map = labelOf(loc::TextId::DesertMap); break;
         case 5: map = labelOf(loc::TextId::FarmingMap); break;

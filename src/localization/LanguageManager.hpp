@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Image.hpp"
 #include "localization/TextTable.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 /// text of the menu's panels in it, every frame, so a language button switches them all at once.
 class LanguageManager : public engine::Behaviour {
 public:
+    explicit LanguageManager(MenuState& menu) : menu_(menu) {}
     struct Label {
         loc::TextId id;
         engine::Text* text;
@@ -34,6 +36,9 @@ public:
 private:
     void select(int language);
     const engine::Text* labelOf(loc::TextId id) const;
+
+private:
+    MenuState& menu_;
 };
 
 }  // namespace game

@@ -2,13 +2,13 @@
 
 #include "engine/render/SpriteRenderer.hpp"
 #include "localization/TextTable.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void PagesTranslate::create() {
     const std::array<engine::BitmapPtr, kPages>* sprites = nullptr;
-    switch (shared::LanguageManager.currentLanguage) {
+    switch (menu_.LanguageManager.currentLanguage) {
         case loc::kEnglish: sprites = &ENGSprites; break;
         case loc::kPortuguese: sprites = &PTSprites; break;
         case loc::kSpanish: sprites = &ESSprites; break;

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Bitmap.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 /// creation (before any page can be taken). For an unknown language the pages keep their pictures.
 class PagesTranslate : public engine::Behaviour {
 public:
+    explicit PagesTranslate(const MenuState& menu) : menu_(menu) {}
     static constexpr int kPages = 6;
     std::array<engine::SceneObject*, kPages> pages{};    // scene: each with a sprite renderer
     std::array<engine::BitmapPtr, kPages> ENGSprites{};  // scene
@@ -18,6 +20,9 @@ public:
     std::array<engine::BitmapPtr, kPages> ESSprites{};   // scene
 
     void create() override;
+
+private:
+    const MenuState& menu_;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "ads/MonetizationManager.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void setAmbience(const std::vector<engine::AudioSource*>& sources, float volume)
 
 void Dead::create() {
     monetizationManager = findMonetizationManager();
-    auto& d = shared::Dead;
+    auto& d = match_.Dead;
     d.isDead = false;
     canRevive = true;
     d.vantorImageEnabled = false;
@@ -24,19 +24,19 @@ void Dead::create() {
 }
 
 void Dead::update() {
-    if (reviveMenu) reviveMenu->setActive(shared::Dead.reviveMenuEnabled);
-    if (vantorImage) vantorImage->setActive(shared::Dead.vantorImageEnabled);
-    if (shared::VantorAI.fear >= 1.0f && !shared::Dead.isDead) Death();
+    if (reviveMenu) reviveMenu->setActive(match_.Dead.reviveMenuEnabled);
+    if (vantorImage) vantorImage->setActive(match_.Dead.vantorImageEnabled);
+    if (match_.VantorAI.fear >= 1.0f && !match_.Dead.isDead) Death();
 }
 
 void Dead::Death() {
-    shared::Dead.isDead = true;
-    shared::Dead.vantorImageEnabled = true;
+    match_.Dead.isDead = true;
+    match_.Dead.vantorImageEnabled = true;
     for (std::size_t i = 0; i < 2 && i < menus.size(); ++i)
         if (menus[i]) menus[i]->setActive(false);
-    auto& m = shared::CharacterMovement;
+    auto& m = match_.CharacterMovement;
     m.canMove = false;
-    shared::VantorAI.fear = 1.0f;
+    match_.VantorAI.fear = 1.0f;
     if (m.isWalking) m.isWalking = false;
     if (m.isRunning) m.isRunning = false;
     startSequence(canRevive ? ShowReviveMenuTime() : DeathSceneTime());
@@ -45,15 +45,15 @@ void Dead::Death() {
 engine::Sequence Dead::ShowReviveMenuTime() {
     co_await engine::wait(reviveMenuDelay);
     if (monetizationManager) monetizationManager->ShowInterstitial();
-    shared::Dead.isDead = false;
+    match_.Dead.isDead = false;
     if (characterRaycastCollider) characterRaycastCollider->setActive(false);
-    shared::VantorAI.fear = 0.0f;
-    shared::Dead.vantorImageEnabled = false;
-    shared::Dead.reviveMenuEnabled = true;
+    match_.VantorAI.fear = 0.0f;
+    match_.Dead.vantorImageEnabled = false;
+    match_.Dead.reviveMenuEnabled = true;
     canRevive = false;
     // One more frame of the static effect following the emptied meter lets its noise and picture clear.
     co_await engine::wait(staticFreezeDelay);
-    shared::Dead.canStaticEffect = false;
+    match_.Dead.canStaticEffect = false;
     setAmbience(ambienceAudio, 0.0f);
 }
 

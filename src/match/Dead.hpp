@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
+#include "state/GameState.hpp"
 
 
 namespace game {
@@ -14,6 +15,7 @@ class MonetizationManager;
 /// the revive panel and the jumpscare picture onto their flags every frame.
 class Dead : public engine::Behaviour {
 public:
+    explicit Dead(MatchState& match) : match_(match) {}
     std::vector<engine::AudioSource*> ambienceAudio;        // scene: entries 0..2 silenced at the offer
     std::vector<engine::SceneObject*> menus;                // scene: entries 0 and 1 hidden at death
     engine::SceneObject* reviveMenu = nullptr;              // scene
@@ -39,6 +41,9 @@ public:
 private:
     engine::Sequence ShowReviveMenuTime();
     engine::Sequence DeathSceneTime();
+
+private:
+    MatchState& match_;
 };
 
 }  // namespace game

@@ -5,13 +5,13 @@
 #include "engine/core/Engine.hpp"
 #include "ads/MonetizationManager.hpp"
 #include "match/MatchTexts.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 namespace {
-void write(engine::Text* label, const MatchText& text) {
-    if (const auto* t = inLanguage(text, shared::LanguageManager.currentLanguage); t && label)
+void write(engine::Text* label, const MatchText& text, int language) {
+    if (const auto* t = inLanguage(text, language); t && label)
         label->text = std::string(*t);
 }
 }  // namespace
@@ -30,17 +30,17 @@ void EndMenu::ContinueButton() {
 engine::Sequence EndMenu::ContinueTime() {
     // The flag as the advertising manager last refreshed it, read once: the request just made does not
     // show in it yet.
-    if (shared::MonetizationManager.interstitialIsShowing) co_return;
+    if (ads_.MonetizationManager.interstitialIsShowing) co_return;
     co_await engine::wait(mainMenuDelay);
     auto load = engine::Engine::current().scenes().loadSceneAsync(mainMenuIndex);
     while (!load->isDone()) co_await engine::nextFrame();
 }
 
 void DeathMenu::writeTexts() {
-    write(titleText, matchText::deathTitle);
-    write(continueText, matchText::deathContinue);
+    write(titleText, matchText::deathTitle, menu_.LanguageManager.currentLanguage);
+    write(continueText, matchText::deathContinue, menu_.LanguageManager.currentLanguage);
 }
 
-void WinMenu::writeTexts() { write(titleText, matchText::winTitle); }
+void WinMenu::writeTexts() { write(titleText, matchText::winTitle, menu_.LanguageManager.currentLanguage); }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Image.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -10,6 +11,7 @@ class MonetizationManager;
 /// first asks for an interstitial and stays put while one is on screen.
 class EndMenu : public engine::Behaviour {
 public:
+    EndMenu(const MenuState& menu, const AdsState& ads) : menu_(menu), ads_(ads) {}
     engine::Text* titleText = nullptr;     // scene
     engine::Text* continueText = nullptr;  // scene
     /// Found at creation; kept alive for the whole run.
@@ -28,16 +30,26 @@ protected:
 
 private:
     engine::Sequence ContinueTime();
+
+protected:
+    const MenuState& menu_;
+    const AdsState& ads_;
 };
 
 /// The death screen, in the scene "Death".
 class DeathMenu : public EndMenu {
+public:
+    using EndMenu::EndMenu;
+
 protected:
     void writeTexts() override;
 };
 
 /// The win screen, in the win scene; its button keeps the scene's own text.
 class WinMenu : public EndMenu {
+public:
+    using EndMenu::EndMenu;
+
 protected:
     void writeTexts() override;
 };

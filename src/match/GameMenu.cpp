@@ -7,7 +7,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "ads/MonetizationManager.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace game {
@@ -20,15 +20,15 @@ std::int32_t wholePart(float v) { return static_cast<std::int32_t>(std::trunc(v)
 void GameMenu::create() {
     monetizationManager_ = findMonetizationManager();
     auto& store = engine::Engine::current().settings();
-    shared::GameMenu.isPaused = false;
+    match_.GameMenu.isPaused = false;
     if (pauseMenu) pauseMenu->setActive(false);
     if (store.hasKey(keys::sensitivity.name)) {
         if (sensitivitySlider) sensitivitySlider->setValue(static_cast<float>(store.getInt(keys::sensitivity.name)));
     } else if (sensitivitySlider) {
         sensitivitySlider->setValue(static_cast<float>(defaultSensitivity));
-        shared::GameMenu.sensitivityValue = wholePart(sensitivitySlider->value());
+        match_.GameMenu.sensitivityValue = wholePart(sensitivitySlider->value());
     } else {
-        shared::GameMenu.sensitivityValue = defaultSensitivity;
+        match_.GameMenu.sensitivityValue = defaultSensitivity;
     }
     // The draw distance never carries over: each match starts at the slider's own value.
     store.deleteKey(keys::drawDistance.name);
@@ -38,20 +38,20 @@ void GameMenu::update() {
     if (sensitivitySlider) {
         const std::int32_t v = wholePart(sensitivitySlider->value());
         if (sensitivityLabel) sensitivityLabel->text = std::to_string(v);
-        shared::GameMenu.sensitivityValue = v;
+        match_.GameMenu.sensitivityValue = v;
     }
     if (drawDistanceSlider) {
         const std::int32_t v = wholePart(drawDistanceSlider->value());
         if (drawDistanceLabel) drawDistanceLabel->text = std::to_string(v);
-        shared::GameMenu.drawDistanceValue = v;
+        match_.GameMenu.drawDistanceValue = v;
     }
     // No pausing while the monster has the player in its grip.
-    canPause_ = shared::VantorAI.fear < fearBlocksPause;
+    canPause_ = match_.VantorAI.fear < fearBlocksPause;
     if (pauseButton) pauseButton->setActive(canPause_);
 
     auto& input = engine::Engine::current().service<engine::Input>();
-    if (input.getButtonDown(vocab::kPauseButton) && canPause_ && shared::MainMenu.isUsingGamepad) {
-        if (shared::GameMenu.isPaused)
+    if (input.getButtonDown(vocab::kPauseButton) && canPause_ && menu_.MainMenu.isUsingGamepad) {
+        if (match_.GameMenu.isPaused)
             ContinueButton();
         else
             startSequence(PauseButtonTime());
@@ -59,7 +59,7 @@ void GameMenu::update() {
     // On a keyboard, Escape and P are the two buttons: pause where the pause button is shown, continue
     // where the continue button is.
     if (input.getKeyDown(engine::Key::Escape) || input.getKeyDown(engine::Key::P)) {
-        if (shared::GameMenu.isPaused)
+        if (match_.GameMenu.isPaused)
             ContinueButton();
         else if (canPause_)
             PauseButton();
@@ -67,28 +67,28 @@ void GameMenu::update() {
 }
 
 void GameMenu::onApplicationPause(bool paused) {
-    if (paused && !shared::GameMenu.isPaused) startSequence(PauseButtonTime());
+    if (paused && !match_.GameMenu.isPaused) startSequence(PauseButtonTime());
 }
 
 void GameMenu::PauseButton() { startSequence(PauseButtonTime()); }
 
 void GameMenu::ContinueButton() {
     startSequence(ContinueButtonTime());
-    engine::Engine::current().settings().setInt(keys::sensitivity.name, shared::GameMenu.sensitivityValue);
+    engine::Engine::current().settings().setInt(keys::sensitivity.name, match_.GameMenu.sensitivityValue);
 }
 
 void GameMenu::MainMenuButton() { startSequence(MainMenuTime()); }
 
 engine::Sequence GameMenu::PauseButtonTime() {
     co_await engine::wait(0.1);
-    shared::GameMenu.isPaused = true;
+    match_.GameMenu.isPaused = true;
     if (pauseMenu) pauseMenu->setActive(true);
     if (characterAnimator) characterAnimator->speed = 0.0f;
 }
 
 engine::Sequence GameMenu::ContinueButtonTime() {
     co_await engine::wait(0.1);
-    shared::GameMenu.isPaused = false;
+    match_.GameMenu.isPaused = false;
     if (pauseMenu) pauseMenu->setActive(false);
     if (characterAnimator) characterAnimator->speed = 1.0f;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -12,6 +13,7 @@ class MonetizationManager;
 /// and draw distance sliders published every frame, and the way back to the main menu.
 class GameMenu : public engine::Behaviour {
 public:
+    GameMenu(MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     engine::Slider* sensitivitySlider = nullptr;   // scene
     engine::Slider* drawDistanceSlider = nullptr;  // scene
     engine::Text* drawDistanceLabel = nullptr;     // scene
@@ -44,6 +46,10 @@ public:
 private:
     engine::Ref<MonetizationManager> monetizationManager_;
     bool canPause_ = false;
+
+private:
+    MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

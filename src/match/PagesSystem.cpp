@@ -7,13 +7,13 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "match/MatchTexts.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void PagesSystem::create() {
     if (finishPanel) finishPanel->setActive(false);
-    shared::PagesSystem.pagesCount = 0;
+    match_.PagesSystem.pagesCount = 0;
     isAimingPage_ = false;
     timeToWin = 0.0f;
     finished_ = false;
@@ -28,13 +28,13 @@ bool PagesSystem::aim(engine::RaycastHit& hit) const {
 }
 
 void PagesSystem::writeCounter() {
-    const auto* prefix = inLanguage(matchText::pagesPrefix, shared::LanguageManager.currentLanguage);
+    const auto* prefix = inLanguage(matchText::pagesPrefix, menu_.LanguageManager.currentLanguage);
     if (!prefix || !pagesCounter) return;
-    pagesCounter->text = std::string(*prefix) + std::to_string(shared::PagesSystem.pagesCount) + "/6";
+    pagesCounter->text = std::string(*prefix) + std::to_string(match_.PagesSystem.pagesCount) + "/6";
 }
 
 void PagesSystem::update() {
-    auto& pages = shared::PagesSystem.pagesCount;
+    auto& pages = match_.PagesSystem.pagesCount;
     auto& input = engine::Engine::current().service<engine::Input>();
     const float dt = engine::deltaTime();
 
@@ -42,8 +42,8 @@ void PagesSystem::update() {
     isAimingPage_ = aim(hit);
     if (pickupButton) pickupButton->setActive(isAimingPage_);
 
-    if (input.getButtonDown(2) && !shared::GameMenu.isPaused && isAimingPage_ &&
-        shared::MainMenu.isUsingGamepad)
+    if (input.getButtonDown(2) && !match_.GameMenu.isPaused && isAimingPage_ &&
+        menu_.MainMenu.isUsingGamepad)
         PickupPageButton();
 
     // Developer keys: they move the count only; the counter shows it as of the last pick-up.
@@ -58,7 +58,7 @@ void PagesSystem::update() {
 
     if (pages == pagesToWin) {
         if (allPagesNotice) allPagesNotice->setEnabled(true);
-        if (shared::CharacterMovement.isRunning) timeToWin += dt;
+        if (match_.CharacterMovement.isRunning) timeToWin += dt;
         if (timeToWin >= runningToWin && !finished_) {
             // Once per match: later frames past eight seconds must not start the win again.
             finished_ = true;
@@ -70,7 +70,7 @@ void PagesSystem::update() {
         }
     }
 
-    const bool effects = shared::Dead.canStaticEffect;
+    const bool effects = match_.Dead.canStaticEffect;
     if (boom01Audio && boom01Audio->volume() <= 1.0f && pages >= 1 && effects)
         boom01Audio->setVolume(boom01Audio->volume() + boomRise * dt);
     if (boom02Audio && pages >= 3 && boom02Audio->volume() <= 1.0f && effects) {
@@ -78,9 +78,9 @@ void PagesSystem::update() {
         if (boom01Audio) boom01Audio->setVolume(boom01Audio->volume() - boom01Fall * dt);
     }
 
-    if (pages >= 1) shared::VantorAI.canTeleport = true;
+    if (pages >= 1) match_.VantorAI.canTeleport = true;
 
-    const bool paused = shared::GameMenu.isPaused;
+    const bool paused = match_.GameMenu.isPaused;
     if (boom01Audio) boom01Audio->setEnabled(!paused);
     if (boom02Audio) boom02Audio->setEnabled(!paused);
 }
@@ -93,14 +93,14 @@ void PagesSystem::PickupPageButton() {
     // a second pick-up in the same frame cannot count it again.
     hit.object->setActive(false);
     hit.object->destroy();
-    ++shared::PagesSystem.pagesCount;
+    ++match_.PagesSystem.pagesCount;
     writeCounter();
 }
 
 void PagesSystem::FinishGame() {
     startSequence(YouWinTime());
-    shared::CharacterMovement.canMove = false;
-    shared::CharacterCamera.canMove = false;
+    match_.CharacterMovement.canMove = false;
+    match_.CharacterCamera.canMove = false;
 }
 
 engine::Sequence PagesSystem::YouWinTime() {

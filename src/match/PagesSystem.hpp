@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -15,6 +16,7 @@ namespace game {
 /// and once all six are held wins the match after eight seconds of running in all.
 class PagesSystem : public engine::Behaviour {
 public:
+    PagesSystem(MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     engine::Animator* finishPanelAnimator = nullptr;  // scene: its "Finish" starts the finish animation
     engine::AudioSource* boom01Audio = nullptr;       // scene
     engine::AudioSource* boom02Audio = nullptr;       // scene
@@ -55,6 +57,10 @@ private:
 
     bool isAimingPage_ = false;
     bool finished_ = false;
+
+private:
+    MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "ads/Offers.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -14,8 +14,8 @@ void ReviveMenu::create() {
     rewardedCompleted = false;
     monetizationManager = findMonetizationManager();
     engine::adService().addListener(*this);
-    engine::adService().initialize(shared::MonetizationManager.adsID, engine::isDebugBuild());
-    if (shared::CharacterMovement.isRunning) shared::CharacterMovement.isRunning = false;
+    engine::adService().initialize(ads_.MonetizationManager.adsID, engine::isDebugBuild());
+    if (match_.CharacterMovement.isRunning) match_.CharacterMovement.isRunning = false;
 }
 
 void ReviveMenu::update() {
@@ -27,7 +27,7 @@ void ReviveMenu::update() {
     if (rewardedCompleted) startSequence(CanStaticEffectTime());
     // Re-applied every frame of the grace, whatever another behaviour did in between.
     if (rewardedCompleted) {
-        auto& m = shared::CharacterMovement;
+        auto& m = match_.CharacterMovement;
         m.canMove = true;
         m.isRunning = false;
         m.isWalking = false;
@@ -47,14 +47,14 @@ void ReviveMenu::lateUpdate() {
 void ReviveMenu::ReviveButton() {
     // The offer name before the show: a network that finishes at once must already see whose
     // advertisement it was.
-    offers::ask(offers::kRevive);
+    offers::ask(ads_, offers::kRevive);
 }
 
 void ReviveMenu::MainMenuButton() { startSequence(MainMenuTime()); }
 
 void ReviveMenu::onAdFinished(std::string_view placementId, engine::ShowResult result) {
     // Whoever asked for it: a finished interstitial while the last offer was a revive counts.
-    if (offers::earns(offers::kRevive, placementId, result)) rewardedCompleted = true;
+    if (offers::earns(ads_, offers::kRevive, placementId, result)) rewardedCompleted = true;
 }
 
 void ReviveMenu::onAdError(std::string_view message) { engine::debugLog("ADS ERROR: " + std::string(message)); }
@@ -71,17 +71,17 @@ engine::Sequence ReviveMenu::CanStaticEffectTime() {
     rewardedCompleted = false;
     if (vantorRenderer) vantorRenderer->setEnabled(true);
     if (characterRaycastCollider) characterRaycastCollider->setActive(true);
-    shared::Dead.canStaticEffect = true;
+    match_.Dead.canStaticEffect = true;
     for (std::size_t i = 0; i < 3 && i < ambienceAudio.size(); ++i)
         if (ambienceAudio[i]) ambienceAudio[i]->setVolume(1.0f);
-    auto& m = shared::CharacterMovement;
+    auto& m = match_.CharacterMovement;
     m.isWalking = false;
     if (m.isRunning) m.isRunning = false;
 }
 
 engine::Sequence ReviveMenu::DisableReviveMenu() {
     co_await engine::wait(closeDelay);
-    shared::Dead.reviveMenuEnabled = false;
+    match_.Dead.reviveMenuEnabled = false;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -18,6 +19,7 @@ class MonetizationManager;
 /// when its scene is gone.
 class ReviveMenu : public engine::Behaviour, public engine::AdListener {
 public:
+    ReviveMenu(MatchState& match, AdsState& ads) : match_(match), ads_(ads) {}
     std::vector<engine::AudioSource*> ambienceAudio;          // scene: entries 0..2 back to 1 at the re-arm
     std::vector<engine::SceneObject*> menus;                  // scene: entries 0 and 1 shown at the revive
     engine::SceneObject* characterRaycastCollider = nullptr;  // scene
@@ -53,6 +55,10 @@ private:
     engine::Sequence MainMenuTime();
     engine::Sequence CanStaticEffectTime();
     engine::Sequence DisableReviveMenu();
+
+private:
+    MatchState& match_;
+    AdsState& ads_;
 };
 
 }  // namespace game

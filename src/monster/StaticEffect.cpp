@@ -3,12 +3,12 @@
 #include "engine/core/Animator.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void StaticEffect::update() {
-    const bool dead = shared::Dead.isDead;
+    const bool dead = match_.Dead.isDead;
     if (deadStaticImage) {
         engine::SceneObject& o = deadStaticImage->object();
         o.setActive(dead);
@@ -17,9 +17,9 @@ void StaticEffect::update() {
             if (auto* animator = o.getComponent<engine::Animator>()) animator->setBool("isDead", true);
     }
     // While effects are off, sounds and picture stay as they were when last updated.
-    if (!shared::Dead.canStaticEffect) return;
+    if (!match_.Dead.canStaticEffect) return;
 
-    const float fear = shared::VantorAI.fear;
+    const float fear = match_.VantorAI.fear;
     if (static01Audio) static01Audio->setVolume(fear);
     if (staticImage) staticImage->setAlpha(fear);
     if (static02Audio) {

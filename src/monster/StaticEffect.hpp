@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Image.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 /// loud, a second static that swells from 0.72 up, and the animated death static while dead.
 class StaticEffect : public engine::Behaviour {
 public:
+    explicit StaticEffect(const MatchState& match) : match_(match) {}
     engine::AudioSource* static01Audio = nullptr;  // scene
     engine::AudioSource* static02Audio = nullptr;  // scene
     engine::Image* staticImage = nullptr;          // scene
@@ -18,6 +20,9 @@ public:
     static constexpr float kSecondStaticFade = 0.6f;  ///< volume per second, up or down
 
     void update() override;
+
+private:
+    const MatchState& match_;
 };
 
 }  // namespace game

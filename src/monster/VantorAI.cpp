@@ -6,7 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -22,13 +22,13 @@ void turnTo(engine::Transform& t, engine::Quat q) {
 
 void VantorAI::create() {
     teleportCount = 0;
-    shared::VantorAI.fear = 0.0f;
+    match_.VantorAI.fear = 0.0f;
     minTeleportDistance = 18.0f;
     maxTeleportDistance = 28.0f;
     timeToTeleport = 8.0f;
     fearDistance = 21.0f;
-    shared::VantorAI.canTeleport = false;
-    const std::int32_t difficulty = shared::MainMenu.currentDifficulty;
+    match_.VantorAI.canTeleport = false;
+    const std::int32_t difficulty = menu_.MainMenu.currentDifficulty;
     if (difficulty >= 0 && difficulty < static_cast<std::int32_t>(kFearAmountByDifficulty.size()))
         fearAmount = kFearAmountByDifficulty[static_cast<std::size_t>(difficulty)];
 }
@@ -37,15 +37,15 @@ void VantorAI::update() {
     if (!character) return;
     vantorDistance = glm::distance(character->position(), transform().position());
 
-    if (shared::VantorAI.canTeleport && !shared::GameMenu.isPaused) {
+    if (match_.VantorAI.canTeleport && !match_.GameMenu.isPaused) {
         amountTime += engine::deltaTime();
         // A meter above the line or an open revive offer holds the teleport back; the timer keeps
         // counting, so it happens on the first frame that allows it.
-        if (amountTime > timeToTeleport && shared::VantorAI.fear <= kHeldBackAbove && !shared::Dead.reviveMenuEnabled)
+        if (amountTime > timeToTeleport && match_.VantorAI.fear <= kHeldBackAbove && !match_.Dead.reviveMenuEnabled)
             Teleport();
     }
 
-    const std::int32_t pages = shared::PagesSystem.pagesCount;
+    const std::int32_t pages = match_.PagesSystem.pagesCount;
     if (pages >= 1 && pages <= static_cast<std::int32_t>(kLadder.size())) {
         const Rung& r = kLadder[static_cast<std::size_t>(pages - 1)];
         minTeleportDistance = r.minTeleportDistance;
@@ -99,9 +99,9 @@ engine::Sequence VantorAI::JumpscareTime() {
 }
 
 void VantorAI::Fear() {
-    float& fear = shared::VantorAI.fear;
-    const bool active = shared::VantorAI.canTeleport && !shared::GameMenu.isPaused && shared::Dead.canStaticEffect;
-    const bool inRange = vantorDistance <= static_cast<float>(shared::GameMenu.drawDistanceValue);
+    float& fear = match_.VantorAI.fear;
+    const bool active = match_.VantorAI.canTeleport && !match_.GameMenu.isPaused && match_.Dead.canStaticEffect;
+    const bool inRange = vantorDistance <= static_cast<float>(match_.GameMenu.drawDistanceValue);
     if (vantorDistance < fearDistance && active && canFear && inRange)
         fear += fearAmount / std::max(vantorDistance, kMinFearDistance);
     // The sight term waits for the first teleport: before it the Vantor stands where the map put it.

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Drawable.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -15,6 +16,7 @@ namespace game {
 /// Dormant until VantorAI.canTeleport is set by the first page.
 class VantorAI : public engine::Behaviour {
 public:
+    VantorAI(MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     engine::Transform* character = nullptr;          // scene: the player's body
     engine::Transform* characterRayPoint = nullptr;  // scene: where on the player the ray is aimed
     float vantorDistance = 0.0f;
@@ -68,6 +70,10 @@ private:
     void CharacterLookAtVantor();
     engine::Sequence JumpscareTime();
     float draw();
+
+private:
+    MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

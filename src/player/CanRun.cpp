@@ -1,17 +1,17 @@
 #include "player/CanRun.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void CanRun::update() {
-    auto& canRun = shared::CanRun.canRun;
-    const bool running = shared::CharacterMovement.isRunning;
+    auto& canRun = match_.CanRun.canRun;
+    const bool running = match_.CharacterMovement.isRunning;
     const float dt = engine::deltaTime();
 
     if (runButton) runButton->object().setActive(canRun);
-    if (!canRun) shared::RunButton.isPressed = false;
+    if (!canRun) match_.RunButton.isPressed = false;
 
     if (runSlider) runSlider->setValue(runValue);
 
@@ -19,7 +19,7 @@ void CanRun::update() {
         // A run that goes on under the pause menu keeps draining.
         runValue -= drainPerSecond * dt;
         if (runSlider) runSlider->object().setActive(true);
-    } else if (runValue <= 1.0f && !shared::GameMenu.isPaused) {
+    } else if (runValue <= 1.0f && !match_.GameMenu.isPaused) {
         runValue += refillPerSecond * dt;
     }
 

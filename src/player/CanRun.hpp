@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 /// Once run down to 0, running is locked until the bar is back at 0.4.
 class CanRun : public engine::Behaviour {
 public:
+    explicit CanRun(MatchState& match) : match_(match) {}
     engine::Button* runButton = nullptr;  // scene
     engine::Slider* runSlider = nullptr;  // scene, range 0..1
     float runValue = 1.0f;                // scene: initial stamina
@@ -18,6 +20,9 @@ public:
     static constexpr float unlockAt = 0.4f;
 
     void update() override;
+
+private:
+    MatchState& match_;
 };
 
 }  // namespace game

@@ -4,13 +4,13 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace game {
 
 void CharacterCamera::create() {
-    shared::CharacterCamera.canMove = true;
+    match_.CharacterCamera.canMove = true;
     leftFingerId = -1;
     rightFingerId = -1;
     halfScreenWidth = static_cast<float>(engine::Engine::current().platform().screenWidth()) / splitDivisor;
@@ -21,12 +21,12 @@ void CharacterCamera::applyPitch() {
 }
 
 void CharacterCamera::lateUpdate() {
-    if (!shared::CharacterCamera.canMove || shared::GameMenu.isPaused) return;
+    if (!match_.CharacterCamera.canMove || match_.GameMenu.isPaused) return;
     auto& input = engine::Engine::current().service<engine::Input>();
-    const float sensitivity = static_cast<float>(shared::GameMenu.sensitivityValue);
+    const float sensitivity = static_cast<float>(match_.GameMenu.sensitivityValue);
     const float dt = engine::deltaTime();
 
-    if (shared::MainMenu.isUsingGamepad) {
+    if (menu_.MainMenu.isUsingGamepad) {
         rotationY = std::clamp(rotationY - dt * (input.getAxis(vocab::kLookYAxis) * sensitivity), -pitchLimit,
                                pitchLimit);
         applyPitch();
@@ -36,7 +36,7 @@ void CharacterCamera::lateUpdate() {
 
     touchScan(sensitivity);
     if (rightFingerId == -1) return;
-    const engine::Vec2 look = shared::CharacterCamera.lookInput;
+    const engine::Vec2 look = match_.CharacterCamera.lookInput;
     rotationY = std::clamp(rotationY - look.y, -pitchLimit, pitchLimit);
     applyPitch();
     transform().rotate({0, 1, 0}, look.x);
@@ -56,10 +56,10 @@ void CharacterCamera::touchScan(float sensitivity) {
                     rightFingerId = id;
                 break;
             case engine::TouchPhase::Moved:
-                if (id == rightFingerId) shared::CharacterCamera.lookInput = t.deltaPosition * sensitivity * dt;
+                if (id == rightFingerId) match_.CharacterCamera.lookInput = t.deltaPosition * sensitivity * dt;
                 break;
             case engine::TouchPhase::Stationary:
-                if (id == rightFingerId) shared::CharacterCamera.lookInput = {0, 0};
+                if (id == rightFingerId) match_.CharacterCamera.lookInput = {0, 0};
                 break;
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Canceled:

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Transform.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 /// screen or from the gamepad's right stick. Runs after every per-frame step.
 class CharacterCamera : public engine::Behaviour {
 public:
+    CharacterCamera(MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     engine::Transform* characterCamera = nullptr;  // scene: the camera, a child of the body
 
     float rotationY = 0;  // pitch in degrees, [-80, 80]; positive looks down
@@ -25,6 +27,10 @@ public:
 private:
     void touchScan(float sensitivity);
     void applyPitch();
+
+private:
+    MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace game {
@@ -20,8 +20,8 @@ constexpr const Surface* surfaceFor(int groundNumber) { return vocab::surfaceRow
 void CharacterMovement::create() {
     runButtonScale = Vec3(1, 1, 1);
     notRunButtonScale = Vec3(0.94f, 0.94f, 1);
-    shared::CharacterMovement.canMove = false;
-    shared::CharacterMovement.isRunning = false;
+    match_.CharacterMovement.canMove = false;
+    match_.CharacterMovement.isRunning = false;
 }
 
 void CharacterMovement::update() {
@@ -34,14 +34,14 @@ void CharacterMovement::update() {
 }
 
 bool CharacterMovement::wantsToRunByTouch() const {
-    return shared::CharacterMovement.canMove && shared::RunButton.isPressed && shared::CanRun.canRun;
+    return match_.CharacterMovement.canMove && match_.RunButton.isPressed && match_.CanRun.canRun;
 }
 
 void CharacterMovement::Walking() {
-    auto& m = shared::CharacterMovement;
-    if (!m.canMove || m.isRunning || touchRunsThisFrame_ || shared::GameMenu.isPaused) return;
+    auto& m = match_.CharacterMovement;
+    if (!m.canMove || m.isRunning || touchRunsThisFrame_ || match_.GameMenu.isPaused) return;
 
-    if (shared::MainMenu.isUsingGamepad) {
+    if (menu_.MainMenu.isUsingGamepad) {
         auto& input = engine::Engine::current().service<engine::Input>();
         moveX = input.getAxis(vocab::kMoveXAxis);
         moveZ = input.getAxis(vocab::kMoveYAxis);
@@ -72,11 +72,11 @@ void CharacterMovement::Walking() {
 }
 
 void CharacterMovement::Running() {
-    auto& m = shared::CharacterMovement;
+    auto& m = match_.CharacterMovement;
     auto& input = engine::Engine::current().service<engine::Input>();
     // The pad runs only while the stick is still, so it never walks and runs in one frame.
-    const bool padRun = input.getButton(vocab::kRunButton) && !m.isWalking && shared::CanRun.canRun && m.canMove &&
-                        shared::MainMenu.isUsingGamepad;
+    const bool padRun = input.getButton(vocab::kRunButton) && !m.isWalking && match_.CanRun.canRun && m.canMove &&
+                        menu_.MainMenu.isUsingGamepad;
     const float c = std::clamp(engine::deltaTime(), 0.0f, 1.0f);
 
     if (touchRunsThisFrame_ || padRun) {
@@ -89,7 +89,7 @@ void CharacterMovement::Running() {
         if (characterController) characterController->move(transform().forward() * runSpeed * engine::deltaTime());
         if (runButton) runButton->transform().setLocalScale(Vec3(0.94f + 0.06f * c, 0.94f + 0.06f * c, 0));
         if (audioSorurce) {
-            if (const Surface* s = surfaceFor(shared::GroundDetection.groundNumber)) audioSorurce->setPitch(s->runPitch);
+            if (const Surface* s = surfaceFor(match_.GroundDetection.groundNumber)) audioSorurce->setPitch(s->runPitch);
         }
     } else {
         m.isRunning = false;
@@ -120,7 +120,7 @@ const std::vector<engine::AudioClipPtr>* CharacterMovement::surfaceSounds(int gr
 }
 
 void CharacterMovement::FootstepsAudio() {
-    const int ground = shared::GroundDetection.groundNumber;
+    const int ground = match_.GroundDetection.groundNumber;
     const auto* clips = surfaceSounds(ground);
     const Surface* surface = surfaceFor(ground);
     if (!audioSorurce || !clips || !surface) return;

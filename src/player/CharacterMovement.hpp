@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Joystick.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ namespace game {
 /// body animator and plays footsteps chosen by the ground surface.
 class CharacterMovement : public engine::Behaviour {
 public:
+    CharacterMovement(MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     // Scene references and values.
     engine::AudioSource* audioSorurce = nullptr;  // the footstep source
     std::vector<engine::AudioClipPtr> dirtSounds;
@@ -58,6 +60,10 @@ private:
 
     std::mt19937 random_{0x5eed};
     bool touchRunsThisFrame_ = false;
+
+private:
+    MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

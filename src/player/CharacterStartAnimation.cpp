@@ -1,13 +1,13 @@
 #include "player/CharacterStartAnimation.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void CharacterStartAnimation::create() {
     if (startPanel) startPanel->setActive(true);
-    shared::CharacterCamera.canMove = false;
+    match_.CharacterCamera.canMove = false;
     for (auto* o : UI)
         if (o) o->setActive(false);
     startSequence(CanWalkTime());
@@ -18,13 +18,13 @@ engine::Sequence CharacterStartAnimation::CanWalkTime() {
     co_await engine::wait(standingTime);
     _canWalk = true;
     co_await engine::wait(walkTime);
-    shared::CharacterMovement.canMove = true;
-    shared::CharacterCamera.canMove = true;
+    match_.CharacterMovement.canMove = true;
+    match_.CharacterCamera.canMove = true;
     for (auto* o : UI)
         if (o) o->setActive(true);
     _canWalk = false;
-    shared::CharacterMovement.isRunning = false;
-    shared::CharacterMovement.isWalking = false;
+    match_.CharacterMovement.isRunning = false;
+    match_.CharacterMovement.isWalking = false;
     if (startPanel) startPanel->setActive(false);
 }
 
@@ -32,7 +32,7 @@ void CharacterStartAnimation::update() {
     if (!_canWalk) return;
     // The pause menu does not stop the walk-in.
     if (characterController) characterController->move(transform().forward() * walkSpeed * engine::deltaTime());
-    shared::CharacterMovement.isWalking = true;
+    match_.CharacterMovement.isWalking = true;
     if (characterAnimator) characterAnimator->setBool("isWalking", true);
 }
 

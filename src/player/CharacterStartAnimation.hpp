@@ -4,6 +4,7 @@
 #include "engine/core/Animator.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/physics/CharacterController.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 /// then movement, look and the controls are handed to the player.
 class CharacterStartAnimation : public engine::Behaviour {
 public:
+    explicit CharacterStartAnimation(MatchState& match) : match_(match) {}
     engine::CharacterController* characterController = nullptr;  // scene
     engine::Animator* characterAnimator = nullptr;                // scene
     std::vector<engine::SceneObject*> UI;                         // scene: controls hidden meanwhile
@@ -26,6 +28,9 @@ public:
     void update() override;
 
     engine::Sequence CanWalkTime();
+
+private:
+    MatchState& match_;
 };
 
 }  // namespace game

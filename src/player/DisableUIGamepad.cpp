@@ -1,11 +1,11 @@
 #include "player/DisableUIGamepad.hpp"
 
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void DisableUIGamepad::create() {
-    const bool touch = !shared::MainMenu.isUsingGamepad;
+    const bool touch = !menu_.MainMenu.isUsingGamepad;
     for (auto* widget : UI)
         if (widget) widget->setEnabled(touch);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace game {
@@ -11,7 +11,7 @@ void GroundDetection::update() {
     engine::RaycastHit hit;
     if (!engine::physics::raycast(transform().position(), -transform().up(), hit, probeLength)) return;
     // An untagged or unknown ground keeps the last surface.
-    if (auto surface = vocab::surfaceOfTag(hit.tag())) shared::GroundDetection.groundNumber = static_cast<int>(*surface);
+    if (auto surface = vocab::surfaceOfTag(hit.tag())) match_.GroundDetection.groundNumber = static_cast<int>(*surface);
 }
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "player/RunButton.hpp"
 
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
 void RunButton::OnPointerDown() {
-    if (!shared::CharacterMovement.isWalking) shared::RunButton.isPressed = true;
+    if (!match_.CharacterMovement.isWalking) match_.RunButton.isPressed = true;
 }
 
-void RunButton::OnPointerUp() { shared::RunButton.isPressed = false; }
+void RunButton::OnPointerUp() { match_.RunButton.isPressed = false; }
 
 }  // namespace game

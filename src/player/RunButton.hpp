@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -7,10 +8,14 @@ namespace game {
 /// deflected is ignored and not remembered.
 class RunButton : public engine::Behaviour {
 public:
+    explicit RunButton(MatchState& match) : match_(match) {}
     /// Bound to the button's pointer-down event.
     void OnPointerDown();
     /// Bound to the button's pointer-up event.
     void OnPointerUp();
+
+private:
+    MatchState& match_;
 };
 
 }  // namespace game

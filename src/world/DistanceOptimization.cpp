@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -57,8 +57,8 @@ void DistanceOptimization::onDetach() {
 
 std::size_t DistanceOptimization::liveCount() { return entries().size(); }
 
-void DistanceOptimization::cullAll() {
-    const float limit = limitFor(shared::GameMenu.drawDistanceValue);
+void DistanceOptimization::cullAll(std::int32_t drawDistance) {
+    const float limit = limitFor(drawDistance);
     const engine::Transform* lastCharacter = nullptr;
     engine::Vec3 from(0);
     for (Entry& e : entries()) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Component.hpp"
+#include "state/GameState.hpp"
 
 namespace engine {
 class Transform;
@@ -25,8 +26,8 @@ public:
 
     /// The draw limit for a draw distance: the integer sum, compared as a real number.
     static float limitFor(std::int32_t drawDistance) { return static_cast<float>(drawDistance + margin); }
-    /// Runs the test for every live culled object.
-    static void cullAll();
+    /// Runs the test for every live culled object at the pause menu's draw distance.
+    static void cullAll(std::int32_t drawDistance);
     /// Culled objects alive now.
     static std::size_t liveCount();
 
@@ -43,7 +44,11 @@ private:
 /// The per-frame step of every DistanceOptimization: one per scene that has any.
 class DistanceCulling : public engine::Behaviour {
 public:
-    void update() override { DistanceOptimization::cullAll(); }
+    explicit DistanceCulling(const MatchState& match) : match_(match) {}
+    void update() override { DistanceOptimization::cullAll(match_.GameMenu.drawDistanceValue); }
+
+private:
+    const MatchState& match_;
 };
 
 }  // namespace game

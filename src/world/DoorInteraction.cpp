@@ -7,7 +7,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "world/DoorState.hpp"
 
 namespace game {
@@ -35,8 +35,8 @@ void DoorInteraction::update() {
     isAimingDoor = aiming;
 
     const engine::Input& input = engine::Engine::current().service<engine::Input>();
-    if (input.getButtonDown(kPadUse) && !shared::GameMenu.isPaused && isAimingDoor &&
-        shared::MainMenu.isUsingGamepad)
+    if (input.getButtonDown(kPadUse) && !match_.GameMenu.isPaused && isAimingDoor &&
+        menu_.MainMenu.isUsingGamepad)
         OpenDoor();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 /// while one is within reach, toggles it on the button or gamepad button 2, then locks briefly.
 class DoorInteraction : public engine::Behaviour {
 public:
+    DoorInteraction(const MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     engine::SceneObject* openDoorButton = nullptr;  // scene
     std::vector<engine::AudioClipPtr> doorClips;    // scene: [0] closing, [1] opening
     engine::RectTransform* crosshair = nullptr;     // scene: its screen position is the aim point
@@ -27,6 +29,10 @@ public:
     void OpenDoor();
 
     engine::Sequence CanDoorInteractTime();
+
+private:
+    const MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

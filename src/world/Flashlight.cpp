@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -24,7 +24,7 @@ void Flashlight::create() {
     canReload = false;
     _battery = reloadValue;
     initialPosition = transform().localPosition();
-    const bool hard = shared::MainMenu.currentDifficulty > 1;
+    const bool hard = menu_.MainMenu.currentDifficulty > 1;
     batteries = hard ? hardSpares : unlimitedSpares;
     setShown(batteriesObjects, hard);
     setShown(batteryUI, hard);
@@ -32,7 +32,7 @@ void Flashlight::create() {
 
 void Flashlight::update() {
     const float dt = engine::deltaTime();
-    const bool paused = shared::GameMenu.isPaused;
+    const bool paused = match_.GameMenu.isPaused;
     if (_light) _light->intensity = _battery;
     if (batteriesValue) batteriesValue->text = std::to_string(batteries) + "/8";
 
@@ -48,7 +48,7 @@ void Flashlight::update() {
     }
 
     if (!paused) {
-        const engine::Vec2 look = shared::CharacterCamera.lookInput;
+        const engine::Vec2 look = match_.CharacterCamera.lookInput;
         const engine::Vec3 target(std::clamp(amount * look.x, -maxAmount, maxAmount),
                                   std::clamp(look.y * amount, -maxAmount, maxAmount), 0.0f);
         const float t = std::clamp(smoothAmount * dt, 0.0f, 1.0f);
@@ -59,7 +59,7 @@ void Flashlight::update() {
     isAimmingBat = aimRay(aimReach, hit) && batteries < pickupBelow;
     setShown(pickupBatteryButton, isAimmingBat);
 
-    if (shared::MainMenu.isUsingGamepad && !paused) {
+    if (menu_.MainMenu.isUsingGamepad && !paused) {
         const engine::Input& input = engine::Engine::current().service<engine::Input>();
         if (input.getButtonDown(kPadReload) && !isReloading && canReload) ReloadLight();
         if (input.getButtonDown(kPadUse) && isAimmingBat) PickupBattery();

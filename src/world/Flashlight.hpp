@@ -9,6 +9,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ namespace game {
 /// batteries, switched on and off, and sways a little with the look. Spare batteries lie on the map.
 class Flashlight : public engine::Behaviour {
 public:
+    Flashlight(const MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
     engine::RectTransform* crosshair = nullptr;          // scene: its screen position is the aim point
     engine::SceneObject* pickupBatteryButton = nullptr;  // scene
     engine::SceneObject* batteriesObjects = nullptr;     // scene: parent of every battery pickup
@@ -66,6 +68,10 @@ private:
     void show(std::size_t button, bool on);
     void playClip(std::size_t clip);
     bool aimRay(float reach, engine::RaycastHit& hit) const;
+
+private:
+    const MatchState& match_;
+    const MenuState& menu_;
 };
 
 }  // namespace game

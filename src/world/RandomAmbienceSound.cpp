@@ -1,7 +1,7 @@
 #include "world/RandomAmbienceSound.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "world/WorldRandom.hpp"
 
 namespace game {
@@ -9,7 +9,7 @@ namespace game {
 void RandomAmbienceSound::create() { timeToPlayAudio = world_random::range(shortestWait, longestWaitBelow); }
 
 void RandomAmbienceSound::update() {
-    if (shared::GameMenu.isPaused) return;
+    if (match_.GameMenu.isPaused) return;
     time += engine::deltaTime();
     letGoOfPlayed();
     if (!ahead_ && time >= static_cast<float>(timeToPlayAudio) - makeAhead) makeNext();

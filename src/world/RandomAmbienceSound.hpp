@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
+#include "state/GameState.hpp"
 
 namespace game {
 
@@ -18,6 +19,7 @@ namespace game {
 /// between), the right clip is made on the spot, a few milliseconds late on the processor but on time.
 class RandomAmbienceSound : public engine::Behaviour {
 public:
+    explicit RandomAmbienceSound(const MatchState& match) : match_(match) {}
     /// Makes one clip, the same samples every call. Called off the main thread: it must touch nothing shared.
     using ClipMaker = std::function<engine::AudioClipPtr()>;
 
@@ -48,6 +50,9 @@ private:
     engine::AudioClipPtr made_;                  ///< made ahead where there are no threads
     bool ahead_ = false;                         ///< a clip is being (or was) made for the next cue
     bool lastMadeAhead_ = false;
+
+private:
+    const MatchState& match_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The advertising manager: one for the whole run, the service started with the game's id, the
 // on-screen flag a frame behind the service, interstitials and the banner on request.
+#include "harness/GameStateAccess.hpp"
 #include "ads/DetectButtonIsClicked.hpp"
 #include "ads/UnlockRig.hpp"
 #include "content/Scenes.hpp"
@@ -19,10 +20,10 @@ int live(engine::Engine& eng) {
 
 TEST_F(UnlockTest, TheManagerStartsTheServiceWithTheGameIdInLiveMode) {
     EXPECT_TRUE(net().isInitialized());
-    EXPECT_EQ(net().gameId(), shared::MonetizationManager.adsID);
-    EXPECT_EQ(shared::MonetizationManager.adsID.size(), 7u);
+    EXPECT_EQ(net().gameId(), vtest::ads().MonetizationManager.adsID);
+    EXPECT_EQ(vtest::ads().MonetizationManager.adsID.size(), 7u);
     EXPECT_FALSE(net().testMode());
-    EXPECT_EQ(rig.desert->gameID, shared::MonetizationManager.adsID);
+    EXPECT_EQ(rig.desert->gameID, vtest::ads().MonetizationManager.adsID);
 }
 
 TEST_F(UnlockTest, OneManagerAndOneOfferHolderLiveHoweverOftenTheMenuIsBuilt) {
@@ -37,7 +38,7 @@ TEST_F(UnlockTest, OneManagerAndOneOfferHolderLiveHoweverOftenTheMenuIsBuilt) {
     EXPECT_EQ(game::findMonetizationManager(), first);
     EXPECT_EQ(&first->object().scene(), &h.engine.scenes().persistentScene());
     // A manager made directly beside the live one steps aside.
-    build1 = [](engine::Scene& s) { s.createObject("Extra").addComponent<game::MonetizationManager>(); };
+    build1 = [](engine::Scene& s) { s.createObject("Extra").addComponent<game::MonetizationManager>(vtest::ads()); };
     h.load(1);
     h.step();
     EXPECT_EQ(live<game::MonetizationManager>(h.engine), 1);
@@ -48,20 +49,20 @@ TEST_F(UnlockTest, TheOnScreenFlagFollowsTheServiceOneFrameBehind) {
     startReady();
     rig.manager->ShowInterstitial();
     EXPECT_TRUE(net().isShowing());
-    EXPECT_FALSE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
     h.step();
-    EXPECT_TRUE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
     net().finishShow();
-    EXPECT_TRUE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
     h.step();
-    EXPECT_FALSE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
 }
 
 TEST_F(UnlockTest, AnInterstitialAskedBeforeOneIsReadyIsNothingAndTheCallerGoesOn) {
     rig.manager->ShowInterstitial();
     h.step();
     EXPECT_FALSE(net().isShowing());
-    EXPECT_FALSE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
 }
 
 TEST_F(UnlockTest, TheBannerIsAskedForAtTheTopCentreUnderTheGameId) {

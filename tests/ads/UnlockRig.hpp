@@ -3,14 +3,11 @@
 // the four unlocks with their buttons and captions, in a scene of their own.
 #include "ads/AdFixture.hpp"
 #include "ads/MonetizationManager.hpp"
-#include "ads/UnlockDesert.hpp"
-#include "ads/UnlockEndermanSkin.hpp"
-#include "ads/UnlockFarming.hpp"
-#include "ads/UnlockPumpkinSkin.hpp"
+#include "ads/RewardedUnlock.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vtest {
 
@@ -27,27 +24,26 @@ struct UnlockRig {
     void build(engine::Scene& s) {
         manager = &content::makeAdvertising(s);
         auto& maps = s.createObject("Maps");
-        desert = &maps.addComponent<game::UnlockDesert>();
-        desert->desertADSButton = button(s, "Desert ADS");
-        desert->desertMapButton = button(s, "Desert Map");
-        farming = &maps.addComponent<game::UnlockFarming>();
-        farming->farmingADSButton = button(s, "Farming ADS");
-        farming->farmingMapButton = button(s, "Farming Map");
+        game::AdsState& state = game::currentState().ads;
+        desert = &maps.addComponent<game::UnlockDesert>(state);
+        desert->adsButton = button(s, "Desert ADS");
+        desert->guardedButton = button(s, "Desert Map");
+        farming = &maps.addComponent<game::UnlockFarming>(state);
+        farming->adsButton = button(s, "Farming ADS");
+        farming->guardedButton = button(s, "Farming Map");
         auto& store = s.createObject("Store");
-        pumpkin = &store.addComponent<game::UnlockPumpkinSkin>();
-        pumpkin->pumpkinText = &s.createObject("Pumpkin Text");
-        pumpkin->pumpkinButton = button(s, "Pumpkin");
+        pumpkin = &store.addComponent<game::UnlockPumpkinSkin>(state);
+        pumpkin->caption = &s.createObject("Pumpkin Text");
+        pumpkin->guardedButton = button(s, "Pumpkin");
         pumpkin->adsButton = button(s, "Pumpkin ADS");
-        enderman = &store.addComponent<game::UnlockEndermanSkin>();
-        enderman->endermanText = &s.createObject("Enderman Text");
-        enderman->endermanButton = button(s, "Enderman");
+        enderman = &store.addComponent<game::UnlockEndermanSkin>(state);
+        enderman->caption = &s.createObject("Enderman Text");
+        enderman->guardedButton = button(s, "Enderman");
         enderman->adsButton = button(s, "Enderman ADS");
         // Bound as the front end binds them.
-        for (auto [b, u] : {std::pair<engine::Button*, game::RewardedUnlock*>{desert->desertADSButton, desert},
-                            {farming->farmingADSButton, farming},
-                            {pumpkin->adsButton, pumpkin},
-                            {enderman->adsButton, enderman}})
-            b->onClick.push_back([u] { u->ADSButton(); });
+        for (game::RewardedUnlock* u : {static_cast<game::RewardedUnlock*>(desert), static_cast<game::RewardedUnlock*>(farming),
+                                        static_cast<game::RewardedUnlock*>(pumpkin), static_cast<game::RewardedUnlock*>(enderman)})
+            u->adsButton->onClick.push_back([u] { u->ADSButton(); });
     }
 };
 
@@ -55,7 +51,7 @@ struct UnlockRig {
 struct UnlockCase {
     const char* offer;
     const char* key;
-    std::int32_t* flag;
+    std::int32_t& (*flag)();
     std::function<game::RewardedUnlock*(UnlockRig&)> unlock;
     std::function<engine::Button*(UnlockRig&)> adsButton;
     std::function<engine::Button*(UnlockRig&)> guarded;
@@ -64,18 +60,18 @@ struct UnlockCase {
 
 inline std::vector<UnlockCase> unlockCases() {
     return {
-        {"desert", "desertUnlocked", &shared::UnlockDesert.desertButtonEnable, [](UnlockRig& r) { return r.desert; },
-         [](UnlockRig& r) { return r.desert->desertADSButton; }, [](UnlockRig& r) { return r.desert->desertMapButton; },
+        {"desert", "desertUnlocked", []() -> std::int32_t& { return vtest::ads().UnlockDesert.desertButtonEnable; }, [](UnlockRig& r) { return r.desert; },
+         [](UnlockRig& r) { return r.desert->adsButton; }, [](UnlockRig& r) { return r.desert->guardedButton; },
          [](UnlockRig&) { return nullptr; }},
-        {"farming", "farmingUnlocked", &shared::UnlockFarming.farmingButtonEnable,
-         [](UnlockRig& r) { return r.farming; }, [](UnlockRig& r) { return r.farming->farmingADSButton; },
-         [](UnlockRig& r) { return r.farming->farmingMapButton; }, [](UnlockRig&) { return nullptr; }},
-        {"pumpkin", "pumpkinSkin", &shared::UnlockPumpkinSkin.pumpkinSkinButtonEnable,
+        {"farming", "farmingUnlocked", []() -> std::int32_t& { return vtest::ads().UnlockFarming.farmingButtonEnable; },
+         [](UnlockRig& r) { return r.farming; }, [](UnlockRig& r) { return r.farming->adsButton; },
+         [](UnlockRig& r) { return r.farming->guardedButton; }, [](UnlockRig&) { return nullptr; }},
+        {"pumpkin", "pumpkinSkin", []() -> std::int32_t& { return vtest::ads().UnlockPumpkinSkin.pumpkinSkinButtonEnable; },
          [](UnlockRig& r) { return r.pumpkin; }, [](UnlockRig& r) { return r.pumpkin->adsButton; },
-         [](UnlockRig& r) { return r.pumpkin->pumpkinButton; }, [](UnlockRig& r) { return r.pumpkin->pumpkinText; }},
-        {"enderman", "endermanSkin", &shared::UnlockEndermanSkin.endermanSkinButtonEnable,
+         [](UnlockRig& r) { return r.pumpkin->guardedButton; }, [](UnlockRig& r) { return r.pumpkin->caption; }},
+        {"enderman", "endermanSkin", []() -> std::int32_t& { return vtest::ads().UnlockEndermanSkin.endermanSkinButtonEnable; },
          [](UnlockRig& r) { return r.enderman; }, [](UnlockRig& r) { return r.enderman->adsButton; },
-         [](UnlockRig& r) { return r.enderman->endermanButton; }, [](UnlockRig& r) { return r.enderman->endermanText; }},
+         [](UnlockRig& r) { return r.enderman->guardedButton; }, [](UnlockRig& r) { return r.enderman->caption; }},
     };
 }
 
@@ -90,7 +86,7 @@ protected:
     std::string granted() const {
         std::string out;
         for (auto& c : unlockCases())
-            if (*c.flag) out += std::string(out.empty() ? "" : " ") + c.offer;
+            if (c.flag()) out += std::string(out.empty() ? "" : " ") + c.offer;
         return out.empty() ? "none" : out;
     }
     /// Asks for `offer` the way its button does (the revive offer has no button here: it names itself
@@ -98,7 +94,7 @@ protected:
     void ask(const std::string& offer) {
         for (auto& c : unlockCases())
             if (offer == c.offer) return c.unlock(rig)->ADSButton();
-        shared::DetectButtonIsClicked.itemButtonName = offer;
+        vtest::ads().DetectButtonIsClicked.itemButtonName = offer;
         engine::adService().show("interstitial");
     }
     void end(engine::ShowResult r) {

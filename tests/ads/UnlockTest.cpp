@@ -32,7 +32,7 @@ TEST_P(RoutingTest, OnlyTheOfferAskedForGainsAndOnlyWhenWatchedToTheEnd) {
     ASSERT_TRUE(net().isShowing());
     end(r.result);
     EXPECT_EQ(granted(), r.granted);
-    EXPECT_EQ(shared::DetectButtonIsClicked.itemButtonName, r.offer);  // never cleared
+    EXPECT_EQ(vtest::ads().DetectButtonIsClicked.itemButtonName, r.offer);  // never cleared
     for (auto& c : vtest::unlockCases()) {
         bool won = std::string(r.granted) == c.offer;
         EXPECT_EQ(h.engine.settings().getInt(c.key), won ? 1 : 0) << c.key;
@@ -69,7 +69,7 @@ TEST_F(UnlockTest, AFinishedAdvertisementPaysNothingWithoutAnOfferOrUnderAnother
     rig.manager->ShowInterstitial();
     end(F);
     EXPECT_EQ(granted(), "none");
-    shared::DetectButtonIsClicked.itemButtonName = "desert";
+    vtest::ads().DetectButtonIsClicked.itemButtonName = "desert";
     net().setReady(true);
     net().show("rewardedVideo");
     ASSERT_TRUE(net().isShowing());
@@ -119,8 +119,8 @@ TEST_F(UnlockTest, StoredUnlocksAreReadAtCreationAndOnlyAOneCountsAsSet) {
     h.load(1);
     h.load(0);
     EXPECT_EQ(granted(), "desert pumpkin");
-    EXPECT_TRUE(rig.desert->desertMapButton->interactable());
-    EXPECT_FALSE(rig.farming->farmingMapButton->interactable());
+    EXPECT_TRUE(rig.desert->guardedButton->interactable());
+    EXPECT_FALSE(rig.farming->guardedButton->interactable());
 }
 
 TEST_F(UnlockTest, TheMapUnlocksLogTheServiceErrorsAndTheSkinsStayQuiet) {
@@ -148,7 +148,7 @@ TEST_F(UnlockTest, AnUnlockSurvivesTheAppBeingKilledRightAfterTheGrant) {
         net().finishShow();
         h.step();
         // Killed here: no destructor, no save on the way out.
-        _exit(shared::UnlockEndermanSkin.endermanSkinButtonEnable == 1 ? 0 : 3);
+        _exit(vtest::ads().UnlockEndermanSkin.endermanSkinButtonEnable == 1 ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -156,7 +156,7 @@ TEST_F(UnlockTest, AnUnlockSurvivesTheAppBeingKilledRightAfterTheGrant) {
     ASSERT_EQ(WEXITSTATUS(status), 0);
     engine::SettingsStore reopened(std::make_unique<engine::FileSettingsStorage>(h.dir.file("settings.txt")));
     EXPECT_EQ(reopened.getInt("endermanSkin"), 1);
-    EXPECT_EQ(shared::UnlockEndermanSkin.endermanSkinButtonEnable, 0);  // the grant happened in the child only
+    EXPECT_EQ(vtest::ads().UnlockEndermanSkin.endermanSkinButtonEnable, 0);  // the grant happened in the child only
 }
 
 TEST_F(UnlockTest, AGrantedUnlockIsNeverTakenBackBySkipsOrFailures) {

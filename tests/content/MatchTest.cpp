@@ -15,7 +15,7 @@
 #include "content/ui/UiKit.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "harness/GameHarness.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/WorldRandom.hpp"
 
 namespace {
@@ -171,7 +171,7 @@ TEST_P(KitButtons, EveryButtonIsThumbSizedAndInsideTheSafeArea) {
                              {1, 1, 1, 1});
     content::ui::toggle(scene, "Small Toggle", &canvas.object(), at({0.5f, 0.5f}, {0, 0}, {40, 40}), true);
     // After the walk-in the run button shows; the pause menu is opened over everything.
-    ASSERT_TRUE(h.stepUntil([] { return shared::CharacterMovement.canMove; }, 20.0));
+    ASSERT_TRUE(h.stepUntil([] { return vtest::match().CharacterMovement.canMove; }, 20.0));
     scene.find("Pause Menu")->setActive(true);
     h.step(2);
 

@@ -23,7 +23,7 @@
 #include "engine/physics/Physics.hpp"
 #include "harness/GameHarness.hpp"
 #include "player/CharacterCamera.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/DoorState.hpp"
 
 namespace {
@@ -283,7 +283,7 @@ TEST_P(OpenMap, EveryDoorHangsInAGapOfItsWall) {
 }
 
 TEST_P(OpenMap, EveryDoorOpensAndClosesFromTheCrosshairAndTheButton) {
-    ASSERT_TRUE(game.stepUntil([] { return shared::CharacterMovement.canMove; }, 20.0));  // the walk-in
+    ASSERT_TRUE(game.stepUntil([] { return vtest::match().CharacterMovement.canMove; }, 20.0));  // the walk-in
     engine::Scene& scene = game.engine.scenes().activeScene();
     engine::SceneObject* body = scene.find("Player");
     ASSERT_NE(body, nullptr);

@@ -5,7 +5,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "frontend/MenuFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace {
 
@@ -21,14 +21,14 @@ TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
     EXPECT_FALSE(h.systems.renderer.vSync());
     EXPECT_EQ(h.engine.targetFrameRate, 60);
     EXPECT_FALSE(m.gamepadToggle->isOn());
-    EXPECT_FALSE(shared::MainMenu.isUsingGamepad);
+    EXPECT_FALSE(vtest::menu().MainMenu.isUsingGamepad);
     EXPECT_EQ(m.musicSlider->value(), 4.0f);
     EXPECT_FLOAT_EQ(m.musicsSource->volume(), 0.4f);
     EXPECT_TRUE(m.musicsSource->isPlaying());
     EXPECT_EQ(m.musicVolumeLabel->text, "4");  // the slider's value, not the volume
     EXPECT_EQ(m.difficultySlider->value(), 1.0f);
-    EXPECT_EQ(shared::MainMenu.currentDifficulty, 1);
-    EXPECT_EQ(shared::MainMenu.currentGraphics, 0);
+    EXPECT_EQ(vtest::menu().MainMenu.currentDifficulty, 1);
+    EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 0);
     EXPECT_TRUE(shown("Main Panel"));
     for (const char* p : {"Options Panel", "Map Panel", "Store Panel", "Confirm Map", "Loading Panel", "Notice Panel"})
         EXPECT_FALSE(shown(p)) << p;
@@ -50,7 +50,7 @@ TEST_P(StoredFlags, OnlyAOneTurnsTheFrameLimitAndGamepadOn) {
     EXPECT_EQ(h.engine.targetFrameRate, GetParam().on ? 30 : 60);
     EXPECT_FALSE(h.systems.renderer.vSync());
     EXPECT_EQ(main().gamepadToggle->isOn(), GetParam().on);
-    EXPECT_EQ(shared::MainMenu.isUsingGamepad, GetParam().on);
+    EXPECT_EQ(vtest::menu().MainMenu.isUsingGamepad, GetParam().on);
 }
 INSTANTIATE_TEST_SUITE_P(Values, StoredFlags,
                          ::testing::Values(StoredFlag{1, true}, StoredFlag{0, false}, StoredFlag{2, false},
@@ -64,20 +64,20 @@ TEST_F(MenuTest, StoredOptionsComeBackAndTheGraphicsLevelWaitsForBack) {
     h.step();
     EXPECT_EQ(h.systems.renderer.qualityLevel(), 1);
     EXPECT_FLOAT_EQ(main().musicsSource->volume(), 0.7f);
-    EXPECT_EQ(shared::MainMenu.currentDifficulty, 2);
+    EXPECT_EQ(vtest::menu().MainMenu.currentDifficulty, 2);
     // The quality level is restored, but the published level stays 0 until Back.
-    EXPECT_EQ(shared::MainMenu.currentGraphics, 0);
+    EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 0);
     h.step(30);
-    EXPECT_EQ(shared::MainMenu.currentGraphics, 0);
+    EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 0);
     main().BackButton();
-    EXPECT_EQ(shared::MainMenu.currentGraphics, 1);
+    EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 1);
 }
 
 TEST_F(MenuTest, DifficultyFollowsItsSliderEveryFrameButIsStoredOnlyAtBack) {
     open();
     main().difficultySlider->setValue(0);
     h.step();
-    EXPECT_EQ(shared::MainMenu.currentDifficulty, 0);
+    EXPECT_EQ(vtest::menu().MainMenu.currentDifficulty, 0);
     EXPECT_EQ(store().getInt("difficulty"), 0);
     EXPECT_FALSE(store().hasKey("difficulty"));
     main().BackButton();
@@ -95,7 +95,7 @@ TEST_P(AntiAliasingAtBack, TakesEffectAtBackAndIsLostAtTheNextCreation) {
     open();
     main().aliasingSlider->setValue(GetParam().position);
     h.step();
-    EXPECT_EQ(shared::MainMenu.currentAliasing, GetParam().samples);
+    EXPECT_EQ(vtest::menu().MainMenu.currentAliasing, GetParam().samples);
     // Not before Back: the quality level's own anti-aliasing is still in force.
     EXPECT_EQ(h.systems.renderer.antiAliasing(), engine::Renderer::kQualityLevels[2].antiAliasing);
     main().graphicsSlider->setValue(1);
@@ -126,7 +126,7 @@ TEST_F(MenuTest, BackAppliesAndSavesEveryOptionAtThePress) {
     h.step();
     m.BackButton();
     EXPECT_EQ(h.engine.targetFrameRate, 30);
-    EXPECT_TRUE(shared::MainMenu.isUsingGamepad);
+    EXPECT_TRUE(vtest::menu().MainMenu.isUsingGamepad);
     EXPECT_FALSE(store().hasPendingChanges());
     store().reload();  // what lasting storage holds
     const std::pair<const char*, int> expected[] = {{"currentLanguage", 2}, {"graphics", 0}, {"aliasing", 2},

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "frontend/ForestMenu.hpp"
 #include "frontend/MenuFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(MapsTest, YesWithNoAdvertisementLoadsATenthOfASecondAfterTheNextFrame) {
     ads().setReady(false);
     ASSERT_TRUE(shown("Confirm Map"));
     maps().YesButton();
-    EXPECT_TRUE(shared::MapsMenu.startMap);
+    EXPECT_TRUE(vtest::menu().MapsMenu.startMap);
     h.step();  // the first run of the loading sequence: the loading panel replaces the map panel
     EXPECT_TRUE(shown("Loading Panel"));
     EXPECT_FALSE(shown("Map Panel"));
@@ -44,12 +44,12 @@ TEST_F(MapsTest, YesAsksForAnInterstitialAndItsShowingHoldsTheLoadingPanelUntilI
     maps().YesButton();
     EXPECT_TRUE(ads().isShowing());  // YES asked for it
     h.stepSeconds(3.0);
-    EXPECT_TRUE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
     EXPECT_EQ(sceneIndex(), content::kMainMenu);
     EXPECT_TRUE(shown("Loading Panel"));
     ads().finishShow();
     h.stepSeconds(0.05);
-    EXPECT_FALSE(shared::MonetizationManager.interstitialIsShowing);
+    EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
     EXPECT_EQ(sceneIndex(), content::kMainMenu);
     h.stepSeconds(0.12);
     EXPECT_EQ(sceneIndex(), content::kForest);
@@ -84,7 +84,7 @@ TEST_F(MapsTest, ASecondMapPressOnlyChangesTheTitleAndYesStartsTheLastOne) {
     EXPECT_EQ(language().confirmTitle->text, "START FOREST MAP");
     maps().DesertMapButton();
     h.step();
-    EXPECT_EQ(shared::MapsMenu.mapNumber, 4);
+    EXPECT_EQ(vtest::menu().MapsMenu.mapNumber, 4);
     EXPECT_TRUE(shown("Confirm Map"));
     EXPECT_EQ(language().confirmTitle->text, "START DESERT MAP");
     h.stepSeconds(0.2);
@@ -105,7 +105,7 @@ TEST_F(MapsTest, NoClosesTheCardAndBackReturnsWithoutSavingOrForgettingTheMap) {
     h.stepSeconds(0.11);
     EXPECT_TRUE(shown("Main Panel"));
     EXPECT_FALSE(shown("Map Panel"));
-    EXPECT_EQ(shared::MapsMenu.mapNumber, 3);
+    EXPECT_EQ(vtest::menu().MapsMenu.mapNumber, 3);
     EXPECT_FALSE(store().hasPendingChanges());
 }
 
@@ -115,9 +115,9 @@ TEST_F(MapsTest, ComingBackToTheMenuClearsTheConfirmedMap) {
     h.stepSeconds(0.2);
     ASSERT_EQ(sceneIndex(), content::kForest);
     open();
-    EXPECT_FALSE(shared::MapsMenu.startMap);
+    EXPECT_FALSE(vtest::menu().MapsMenu.startMap);
     EXPECT_FALSE(shown("Confirm Map"));
-    EXPECT_EQ(shared::MapsMenu.mapNumber, 3);
+    EXPECT_EQ(vtest::menu().MapsMenu.mapNumber, 3);
 }
 
 // ForestMenu on a small scene of its own: three tree groups and the grass.
@@ -132,12 +132,12 @@ TEST_P(SceneryDetail, ThinsTreesAndGrassByTheGraphicsLevel) {
     std::array<engine::SceneObject*, 4> parts{};
     engine::SceneTable table{{0, "Detail", [&parts](engine::Scene& s) {
                                   for (auto& p : parts) p = &s.createObject("Part");
-                                  auto& f = s.createObject("Detail").addComponent<game::ForestMenu>();
+                                  auto& f = s.createObject("Detail").addComponent<game::ForestMenu>(vtest::menu());
                                   f.trees = {parts[0], parts[1], parts[2]};
                                   f.grass = parts[3];
                               }}};
     vtest::GameHarness h(table);
-    shared::MainMenu.currentGraphics = GetParam().graphics;
+    vtest::menu().MainMenu.currentGraphics = GetParam().graphics;
     h.load(0);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(parts[i]->activeSelf(), GetParam().shown[i]) << "part " << i;
 }

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "frontend/SkinSelected.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ engine::Color32 colorOf(const engine::Image* img) { return img->color32(); }
 
 TEST_F(MenuTest, AnEmptyStoreChoosesTheDefaultSkinAndDrawsItsButtonTranslucent) {
     open();
-    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 0);
+    EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 0);
     EXPECT_EQ(colorOf(skins().skinsButtons[0]), game::MenuSkinSelect::kChosen);
     EXPECT_EQ(colorOf(skins().skinsButtons[1]), game::MenuSkinSelect::kOther);
     EXPECT_EQ(colorOf(skins().skinsButtons[2]), game::MenuSkinSelect::kOther);
@@ -27,7 +27,7 @@ TEST_F(MenuTest, AnEmptyStoreChoosesTheDefaultSkinAndDrawsItsButtonTranslucent) 
 TEST_F(MenuTest, ASkinPressIsWrittenAtOnceAndSavedWithTheNextSave) {
     open();
     skins().SelectPumpkin();
-    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 1);
+    EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 1);
     EXPECT_EQ(store().getInt("skinSelected"), 1);
     h.step();
     EXPECT_EQ(colorOf(skins().skinsButtons[1]), game::MenuSkinSelect::kChosen);
@@ -39,13 +39,13 @@ TEST_F(MenuTest, ASkinPressIsWrittenAtOnceAndSavedWithTheNextSave) {
     store().reload();
     EXPECT_EQ(store().getInt("skinSelected"), 2);
     open();
-    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 2);
+    EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 2);
 }
 
 TEST_F(MenuTest, AnUnknownChosenSkinChangesNoButtonColour) {
     open();
     for (auto* img : skins().skinsButtons) img->setColor(engine::Color32{10, 20, 30, 40});
-    shared::MenuSkinSelect.currentSkin = 5;
+    vtest::menu().MenuSkinSelect.currentSkin = 5;
     h.step();
     for (auto* img : skins().skinsButtons) EXPECT_EQ(colorOf(img), (engine::Color32{10, 20, 30, 40}));
 }
@@ -136,7 +136,7 @@ TEST_F(LockedItems, ALockedSkinCannotBePressedAndAnUnlockedOneCan) {
     h.stepSeconds(0.15);
     EXPECT_TRUE(shown("Pumpkin Unlock Button"));
     tap("Pumpkin Skin Button");
-    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 0);
+    EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 0);
     EXPECT_FALSE(store().hasKey("skinSelected"));
 
     store().setInt("pumpkinSkin", 1);  // as the watched advertisement leaves it
@@ -145,10 +145,10 @@ TEST_F(LockedItems, ALockedSkinCannotBePressedAndAnUnlockedOneCan) {
     h.stepSeconds(0.15);
     EXPECT_FALSE(shown("Pumpkin Unlock Button"));
     tap("Pumpkin Skin Button");
-    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 1);
+    EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 1);
     EXPECT_EQ(store().getInt("skinSelected"), 1);
     tap("Wraith Skin Button");  // still locked
-    EXPECT_EQ(shared::MenuSkinSelect.currentSkin, 1);
+    EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 1);
 }
 
 TEST_F(LockedItems, ALockedMapOpensNoConfirmCardAndTheForestAlwaysDoes) {
@@ -157,10 +157,10 @@ TEST_F(LockedItems, ALockedMapOpensNoConfirmCardAndTheForestAlwaysDoes) {
     h.stepSeconds(0.15);
     tap("Desert Map Button");
     EXPECT_FALSE(shown("Confirm Map"));
-    EXPECT_EQ(shared::MapsMenu.mapNumber, 0);
+    EXPECT_EQ(vtest::menu().MapsMenu.mapNumber, 0);
     tap("Forest Map Button");
     EXPECT_TRUE(shown("Confirm Map"));
-    EXPECT_EQ(shared::MapsMenu.mapNumber, 3);
+    EXPECT_EQ(vtest::menu().MapsMenu.mapNumber, 3);
 }
 
 }  // namespace

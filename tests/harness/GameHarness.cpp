@@ -3,7 +3,6 @@
 #include "content/Scenes.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "state/SharedState.hpp"
 #include "state/PadMap.hpp"
 
 namespace vtest {
@@ -22,13 +21,12 @@ GameHarness::GameHarness(engine::SceneTable table, int width, int height)
 
 GameHarness::GameHarness(engine::SceneTable table, int width, int height, const engine::SystemsOptions& options)
     : EngineHarness(std::move(table), width, height), systems(engine, options) {
-    shared::resetAll();
     systems.input.setPadMap(vocab::padMap());
 }
 
 GameHarness::GameHarness() : GameHarness(content::gameScenes()) {}
 
-GameHarness::~GameHarness() { shared::resetAll(); }
+GameHarness::~GameHarness() = default;
 
 bool GameHarness::tap(std::string_view name, long long finger) {
     engine::SceneObject* o = engine.scenes().activeScene().find(name);

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game on the headless backend: every subsystem (input, interface, physics, visibility,
-// simulated audio), the game's scene table, and shared state reset as if the application had just
-// started.
+// simulated audio) and the game's scene table. Its engine's game state starts at every field's start
+// value, as the application's does: a new harness is a new game.
 #include <functional>
 #include <string_view>
 

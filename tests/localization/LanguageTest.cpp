@@ -8,7 +8,7 @@
 #include "frontend/MenuFixture.hpp"
 #include "localization/GameLanguage.hpp"
 #include "localization/PagesTranslate.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace {
 
@@ -45,8 +45,8 @@ class DeviceLanguage : public Languages, public ::testing::WithParamInterface<De
 TEST_P(DeviceLanguage, AFirstStartFollowsTheDeviceAndStoresNothing) {
     h.platform.language = GetParam().tag;
     open();
-    EXPECT_EQ(shared::LanguageManager.currentLanguage, GetParam().language);
-    EXPECT_EQ(shared::LanguageManager.mainLanguage, GetParam().tag);
+    EXPECT_EQ(vtest::menu().LanguageManager.currentLanguage, GetParam().language);
+    EXPECT_EQ(vtest::menu().LanguageManager.mainLanguage, GetParam().tag);
     expectMenuIn(GetParam().language);
     EXPECT_FALSE(store().hasKey("currentLanguage"));
 }
@@ -58,8 +58,8 @@ TEST_F(Languages, AStoredChoiceBeatsTheDevice) {
     h.platform.language = "pt-BR";
     store().setInt("currentLanguage", 2);
     open();
-    EXPECT_EQ(shared::LanguageManager.currentLanguage, 2);
-    EXPECT_TRUE(shared::LanguageManager.mainLanguage.empty());  // the device was not asked
+    EXPECT_EQ(vtest::menu().LanguageManager.currentLanguage, 2);
+    EXPECT_TRUE(vtest::menu().LanguageManager.mainLanguage.empty());  // the device was not asked
     expectMenuIn(2);
 }
 
@@ -85,7 +85,7 @@ class ConfirmTitle : public Languages, public ::testing::WithParamInterface<Titl
 TEST_P(ConfirmTitle, NamesTheChosenMapOrKeepsItsSceneText) {
     store().setInt("currentLanguage", GetParam().language);
     open();
-    shared::MapsMenu.mapNumber = GetParam().map;
+    vtest::menu().MapsMenu.mapNumber = GetParam().map;
     h.step();
     EXPECT_EQ(language().confirmTitle->text, GetParam().text);
 }
@@ -122,17 +122,17 @@ TEST_P(MatchLanguage, TextsAndPagePicturesFollowTheMenuChoice) {
     engine::SceneTable table{{0, "Match", [&](engine::Scene& s) {
                                   m.hud = content::makeMatchHud(s);
                                   m.pause = content::makePauseMenu(s, nullptr);
-                                  auto& translate = s.createObject("Pages").addComponent<game::PagesTranslate>();
+                                  auto& translate = s.createObject("Pages").addComponent<game::PagesTranslate>(vtest::menu());
                                   for (std::size_t i = 0; i < 6; ++i) {
                                       m.pages[i] = &s.createObject("Page");
                                       m.pages[i]->addComponent<engine::SpriteRenderer>(blank, engine::Vec2(0.4f, 0.5f));
                                       translate.pages[i] = m.pages[i];
                                   }
-                                  content::givePagePictures(translate, shared::LanguageManager.currentLanguage);
+                                  content::givePagePictures(translate, vtest::menu().LanguageManager.currentLanguage);
                                   content::addMatchLanguage(s, m.hud, m.pause);
                               }}};
     vtest::GameHarness h(table);
-    shared::LanguageManager.currentLanguage = lang;
+    vtest::menu().LanguageManager.currentLanguage = lang;
     h.load(0);
     const int shownIn = loc::isLanguage(lang) ? lang : loc::kEnglish;  // the scene's texts are English
     using enum loc::TextId;

@@ -13,7 +13,7 @@
 #include "match/PagesSystem.hpp"
 #include "match/ReviveMenu.hpp"
 #include "player/CharacterMovement.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -29,10 +29,10 @@ struct DeathTest : vtest::MatchTest {
     game::Dead& dead() { return *world.death.dead; }
     /// Fills the meter and lets the offer open.
     void dieAndWaitForTheOffer() {
-        shared::VantorAI.fear = 1.0f;
+        vtest::match().VantorAI.fear = 1.0f;
         h.step();
         h.stepSeconds(game::Dead::reviveMenuDelay + 0.05);
-        ASSERT_TRUE(shared::Dead.reviveMenuEnabled);
+        ASSERT_TRUE(vtest::match().Dead.reviveMenuEnabled);
     }
     /// An advertisement loads, the player taps REVIVE and watches it to the end.
     void watchToTheEnd() {
@@ -47,24 +47,24 @@ struct DeathTest : vtest::MatchTest {
 };
 
 TEST_F(DeathTest, AFullMeterKillsOnceAndHidesTheInterface) {
-    shared::VantorAI.fear = 0.99f;
+    vtest::match().VantorAI.fear = 0.99f;
     h.step(10);
-    EXPECT_FALSE(shared::Dead.isDead);
-    shared::CharacterMovement.isWalking = true;
-    shared::VantorAI.fear = 1.0f;
+    EXPECT_FALSE(vtest::match().Dead.isDead);
+    vtest::match().CharacterMovement.isWalking = true;
+    vtest::match().VantorAI.fear = 1.0f;
     h.step();
-    EXPECT_TRUE(shared::Dead.isDead);
-    EXPECT_TRUE(shared::Dead.vantorImageEnabled);
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
-    EXPECT_FALSE(shared::CharacterMovement.isWalking);
+    EXPECT_TRUE(vtest::match().Dead.isDead);
+    EXPECT_TRUE(vtest::match().Dead.vantorImageEnabled);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isWalking);
     EXPECT_FALSE(world.player.hud.canvas->activeSelf());
     EXPECT_FALSE(world.pages.hud->activeSelf());
     h.step();
     EXPECT_TRUE(world.death.vantorImage->activeSelf());
     // The meter may fall and fill again while dying: no second death, still one sequence.
-    shared::VantorAI.fear = 0.5f;
+    vtest::match().VantorAI.fear = 0.5f;
     h.step(10);
-    shared::VantorAI.fear = 1.0f;
+    vtest::match().VantorAI.fear = 1.0f;
     h.step(10);
     EXPECT_EQ(dead().runningSequences(), 1u);
     EXPECT_TRUE(dead().canRevive);
@@ -72,24 +72,24 @@ TEST_F(DeathTest, AFullMeterKillsOnceAndHidesTheInterface) {
 
 TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeathAndAsksForAnInterstitial) {
     net().setReady(true);
-    shared::VantorAI.fear = 1.0f;
+    vtest::match().VantorAI.fear = 1.0f;
     h.step();
     h.stepSeconds(2.75);
-    EXPECT_TRUE(shared::Dead.isDead);
-    EXPECT_FALSE(shared::Dead.reviveMenuEnabled);
+    EXPECT_TRUE(vtest::match().Dead.isDead);
+    EXPECT_FALSE(vtest::match().Dead.reviveMenuEnabled);
     EXPECT_FALSE(net().isShowing());
     h.stepSeconds(0.06);
     EXPECT_TRUE(net().isShowing());  // asked for before the player has chosen anything
-    EXPECT_FALSE(shared::Dead.isDead);
+    EXPECT_FALSE(vtest::match().Dead.isDead);
     EXPECT_FALSE(dead().canRevive);
-    EXPECT_EQ(shared::VantorAI.fear, 0.0f);
-    EXPECT_FALSE(shared::Dead.vantorImageEnabled);
-    EXPECT_TRUE(shared::Dead.reviveMenuEnabled);
+    EXPECT_EQ(vtest::match().VantorAI.fear, 0.0f);
+    EXPECT_FALSE(vtest::match().Dead.vantorImageEnabled);
+    EXPECT_TRUE(vtest::match().Dead.reviveMenuEnabled);
     EXPECT_FALSE(world.player.rayTarget->activeSelf());
     EXPECT_TRUE(world.death.revivePanel->activeSelf());
     EXPECT_FALSE(world.death.vantorImage->activeSelf());
     h.stepSeconds(0.03);
-    EXPECT_FALSE(shared::Dead.canStaticEffect);
+    EXPECT_FALSE(vtest::match().Dead.canStaticEffect);
     for (auto* a : world.ambience) EXPECT_EQ(a->volume(), 0.0f);
     // That interstitial watched to the end is no revive: nobody asked for one.
     net().finishShow();
@@ -119,8 +119,8 @@ TEST_P(AdOutcomes, OnlyARevivesInterstitialWatchedToTheEndRevives) {
     h.step();
     tap(*world.death.reviveButton);
     ASSERT_TRUE(net().isShowing());
-    EXPECT_EQ(shared::DetectButtonIsClicked.itemButtonName, "revive");
-    shared::DetectButtonIsClicked.itemButtonName = GetParam().offer;
+    EXPECT_EQ(vtest::ads().DetectButtonIsClicked.itemButtonName, "revive");
+    vtest::ads().DetectButtonIsClicked.itemButtonName = GetParam().offer;
     switch (GetParam().ending) {
         case Ending::Finished: net().finishShow(); break;
         case Ending::Skipped: net().skipShow(); break;
@@ -132,14 +132,14 @@ TEST_P(AdOutcomes, OnlyARevivesInterstitialWatchedToTheEndRevives) {
     }
     h.step();
     EXPECT_EQ(revive().rewardedCompleted, GetParam().revives);
-    EXPECT_EQ(shared::CharacterMovement.canMove, GetParam().revives);
+    EXPECT_EQ(vtest::match().CharacterMovement.canMove, GetParam().revives);
     if (GetParam().revives) return;
     // Nothing changed: the offer stays open and the button works again.
     h.stepSeconds(1);
     EXPECT_TRUE(world.death.revivePanel->activeSelf());
     watchToTheEnd();
     h.step();
-    EXPECT_TRUE(shared::CharacterMovement.canMove);
+    EXPECT_TRUE(vtest::match().CharacterMovement.canMove);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, AdOutcomes,
@@ -158,21 +158,21 @@ TEST_F(DeathTest, TheGraceKeepsTheVantorUnseenForEightSecondsThenReArms) {
         // Whatever else hides the interface or stops the player, the grace puts it back each frame;
         // a timed sequence that shows the body (a re-teleport's) is undone before the frame is drawn.
         world.player.hud.canvas->setActive(false);
-        shared::CharacterMovement.canMove = false;
+        vtest::match().CharacterMovement.canMove = false;
         h.engine.sequences().start(nullptr, showNextFrame(world.vantorBody));
         h.step();
         SCOPED_TRACE(h.engine.time().time - revivedAt);
-        ASSERT_TRUE(shared::CharacterMovement.canMove);
+        ASSERT_TRUE(vtest::match().CharacterMovement.canMove);
         ASSERT_TRUE(world.player.hud.canvas->activeSelf());
         ASSERT_FALSE(world.vantorBody->enabled());
-        ASSERT_FALSE(shared::Dead.canStaticEffect);
+        ASSERT_FALSE(vtest::match().Dead.canStaticEffect);
         ASSERT_FALSE(world.player.rayTarget->activeSelf());
         // The offer closes half a second after the first frame of the grace.
         const double since = h.engine.time().time - revivedAt;
         if (since < game::ReviveMenu::closeDelay) {
-            ASSERT_TRUE(shared::Dead.reviveMenuEnabled);
+            ASSERT_TRUE(vtest::match().Dead.reviveMenuEnabled);
         } else if (since > game::ReviveMenu::closeDelay + 0.04) {
-            ASSERT_FALSE(shared::Dead.reviveMenuEnabled);
+            ASSERT_FALSE(vtest::match().Dead.reviveMenuEnabled);
         }
     }
     EXPECT_FALSE(world.death.revivePanel->activeSelf());
@@ -180,7 +180,7 @@ TEST_F(DeathTest, TheGraceKeepsTheVantorUnseenForEightSecondsThenReArms) {
     EXPECT_FALSE(revive().rewardedCompleted);
     EXPECT_TRUE(world.vantorBody->enabled());
     EXPECT_TRUE(world.player.rayTarget->activeSelf());
-    EXPECT_TRUE(shared::Dead.canStaticEffect);
+    EXPECT_TRUE(vtest::match().Dead.canStaticEffect);
     for (auto* a : world.ambience) EXPECT_EQ(a->volume(), 1.0f);
     // One re-arm and one closing sequence a frame for the whole grace, each run to its end.
     EXPECT_GT(revive().runningSequences(), 400u);
@@ -195,12 +195,12 @@ TEST_F(DeathTest, RunningWithTheStickHeldDuringTheGraceIsNoFasterThanARun) {
     // The stick pushed forward and the run button held, through the rest of the grace.
     PixelRect r = world.player.hud.joystick->screenRect();
     h.touchDown(3, r.x + r.width * 0.5f, r.y + r.height * 0.95f);
-    shared::RunButton.isPressed = true;
-    shared::CanRun.canRun = true;
+    vtest::match().RunButton.isPressed = true;
+    vtest::match().CanRun.canRun = true;
     Vec3 last = world.player.body->transform().position();
     float fastest = 0;
     for (int i = 0; i < 240; ++i) {
-        shared::CanRun.canRun = true;  // a full stamina bar, so the run never stops on its own
+        vtest::match().CanRun.canRun = true;  // a full stamina bar, so the run never stops on its own
         h.step();
         Vec3 now = world.player.body->transform().position();
         fastest = std::max(fastest, glm::length(Vec2(now.x - last.x, now.z - last.z)) / vtest::EngineHarness::kFrame);
@@ -214,24 +214,24 @@ TEST_F(DeathTest, ADeathAfterARevivesGoesToTheDeathSceneAfterTwoAndAHalfSeconds)
     dieAndWaitForTheOffer();
     watchToTheEnd();
     h.stepSeconds(8.2);
-    shared::VantorAI.fear = 1.0f;
+    vtest::match().VantorAI.fear = 1.0f;
     h.step();
-    EXPECT_TRUE(shared::Dead.isDead);
+    EXPECT_TRUE(vtest::match().Dead.isDead);
     h.stepSeconds(2.45);
     EXPECT_EQ(activeIndex(), content::kForest);
-    EXPECT_FALSE(shared::Dead.reviveMenuEnabled);  // never a second offer
+    EXPECT_FALSE(vtest::match().Dead.reviveMenuEnabled);  // never a second offer
     h.stepSeconds(0.1);
     EXPECT_EQ(activeScene(), "Death");
 }
 
 TEST_F(DeathTest, AFinishedInterstitialRevivesByItselfWhileTheLastOfferWasARevive) {
-    shared::DetectButtonIsClicked.itemButtonName = "revive";  // left from an earlier match, never cleared
+    vtest::ads().DetectButtonIsClicked.itemButtonName = "revive";  // left from an earlier match, never cleared
     net().setReady(true);
     dieAndWaitForTheOffer();
     ASSERT_TRUE(net().isShowing());  // the interstitial the offer asks for as it opens
     net().finishShow();
     h.step();
-    EXPECT_TRUE(shared::CharacterMovement.canMove);
+    EXPECT_TRUE(vtest::match().CharacterMovement.canMove);
 }
 
 TEST_F(DeathTest, TheMainMenuButtonLeavesAfterATenthOfASecond) {
@@ -248,8 +248,8 @@ TEST_F(DeathTest, AnAdvertisingErrorIsLoggedAndChangesNothing) {
     net().raiseError("no fill");
     h.step();
     EXPECT_NE(std::find(log.begin(), log.end(), "ADS ERROR: no fill"), log.end());
-    EXPECT_TRUE(shared::Dead.reviveMenuEnabled);
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_TRUE(vtest::match().Dead.reviveMenuEnabled);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
 }
 
 TEST_F(DeathTest, TheOfferStopsListeningWhenItsSceneIsGone) {
@@ -258,7 +258,7 @@ TEST_F(DeathTest, TheOfferStopsListeningWhenItsSceneIsGone) {
     h.load(content::kWinScreen);  // a scene with no listener of its own
     EXPECT_EQ(net().listenerCount(), inMatch - 1);
     // A callback after the match is gone reaches nothing of it.
-    shared::DetectButtonIsClicked.itemButtonName = "revive";
+    vtest::ads().DetectButtonIsClicked.itemButtonName = "revive";
     net().raiseError("late");
     net().setReady(true);
     net().show("interstitial");

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
 #include "match/EndMenu.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_P(EndScreenTexts, TitlesFollowTheLanguageAndTheWinButtonKeepsItsOwnText) {
-    shared::LanguageManager.currentLanguage = GetParam().language;
+    vtest::menu().LanguageManager.currentLanguage = GetParam().language;
     h.load(content::kDeathName);
     EXPECT_EQ(text("Title"), GetParam().deathTitle);
     EXPECT_EQ(text("Continue Button", "Caption"), GetParam().deathButton);
@@ -80,7 +80,7 @@ TEST_P(EndScreenExit, APressDuringAnAdvertisementStaysAndTheNextOneLeavesAfterAS
     net().setReady(true);
     net().show("interstitial");
     h.step();  // the manager's once-a-frame look at the service
-    ASSERT_TRUE(shared::MonetizationManager.interstitialIsShowing);
+    ASSERT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
     // The card takes every finger: a press can only come from the button's own binding here.
     menu().ContinueButton();
     EXPECT_EQ(menu().runningSequences(), 0u);

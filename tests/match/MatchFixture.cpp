@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Widget.hpp"
 #include "player/CharacterCamera.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vtest {
 
@@ -78,10 +78,10 @@ MatchTest::~MatchTest() { engine::setLogSink(nullptr, nullptr); }
 void MatchTest::sink(std::string_view line, void* user) { static_cast<MatchTest*>(user)->log.emplace_back(line); }
 
 void MatchTest::SetUp() {
-    shared::GameMenu.sensitivityValue = 12;
+    vtest::match().GameMenu.sensitivityValue = 12;
     h.load(content::kForest);
-    shared::CharacterMovement.canMove = true;
-    shared::CharacterCamera.canMove = true;
+    vtest::match().CharacterMovement.canMove = true;
+    vtest::match().CharacterCamera.canMove = true;
 }
 
 void MatchTest::faceFirstSpot(int n) {

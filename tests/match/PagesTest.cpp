@@ -8,7 +8,7 @@
 #include "match/MatchFixture.hpp"
 #include "match/PagesSystem.hpp"
 #include "player/CharacterMovement.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -24,14 +24,14 @@ struct CounterCase {
 class FreshCounter : public MatchTest, public ::testing::WithParamInterface<CounterCase> {
 protected:
     void SetUp() override {
-        shared::LanguageManager.currentLanguage = GetParam().language;
+        vtest::menu().LanguageManager.currentLanguage = GetParam().language;
         MatchTest::SetUp();
     }
 };
 
 TEST_P(FreshCounter, AFreshMatchCountsNoPagesInThePlayersLanguage) {
     EXPECT_EQ(world.pages.counter->text, GetParam().text);
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 0);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 0);
     EXPECT_FALSE(world.pages.finish.panel->activeSelf());
 }
 
@@ -54,7 +54,7 @@ TEST_F(MatchTest, AimingShowsThePickupButtonAndTappingItTakesThePage) {
         ASSERT_TRUE(world.pages.system->isAimingPage()) << "page " << n;
         EXPECT_TRUE(world.pages.pickupButton->activeSelf());
         tap(*world.pages.pickupButton->getComponent<Button>());
-        EXPECT_EQ(shared::PagesSystem.pagesCount, n);
+        EXPECT_EQ(vtest::match().PagesSystem.pagesCount, n);
         EXPECT_EQ(h.engine.scenes().activeScene().find("Page 0" + std::to_string(n)), nullptr);
         EXPECT_FALSE(world.pages.pickupButton->activeSelf());
     }
@@ -67,7 +67,7 @@ TEST_F(MatchTest, APageCountsOnceEvenWhenTakenTwiceInOneFrame) {
     ASSERT_TRUE(world.pages.system->isAimingPage());
     world.pages.system->PickupPageButton();
     world.pages.system->PickupPageButton();
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 1);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 1);
     EXPECT_EQ(world.pages.counter->text, "PAGES: 1/6");
 }
 
@@ -75,19 +75,19 @@ TEST_F(MatchTest, AMissedPickupChangesNothing) {
     world.player.body->transform().setRotation(engine::angleAxis(90, {0, 1, 0}));
     h.step();
     world.pages.system->PickupPageButton();
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 0);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 0);
     EXPECT_FALSE(world.pages.system->pageAudio->isPlaying());
 }
 
 TEST_F(MatchTest, TheFirstPageWakesTheVantorForGood) {
     h.step(3);
-    EXPECT_FALSE(shared::VantorAI.canTeleport);
+    EXPECT_FALSE(vtest::match().VantorAI.canTeleport);
     faceFirstSpot(2);
     world.pages.system->PickupPageButton();
     for (int i = 0; i < 5; ++i) {
-        shared::VantorAI.canTeleport = false;  // whatever else clears it, the next frame sets it again
+        vtest::match().VantorAI.canTeleport = false;  // whatever else clears it, the next frame sets it again
         h.step();
-        EXPECT_TRUE(shared::VantorAI.canTeleport);
+        EXPECT_TRUE(vtest::match().VantorAI.canTeleport);
     }
 }
 
@@ -96,15 +96,15 @@ TEST_F(MatchTest, TheBackgroundSoundsRiseWithThePagesAndHoldWhileEffectsAreOff) 
     auto* boom2 = world.pages.boom02;
     h.stepSeconds(1);
     EXPECT_EQ(boom1->volume(), 0.0f);
-    shared::PagesSystem.pagesCount = 1;
+    vtest::match().PagesSystem.pagesCount = 1;
     h.step(60);
     EXPECT_NEAR(boom1->volume(), 0.04f, 0.002f);
     EXPECT_EQ(boom2->volume(), 0.0f);
-    shared::Dead.canStaticEffect = false;
+    vtest::match().Dead.canStaticEffect = false;
     h.step(60);
     EXPECT_NEAR(boom1->volume(), 0.04f, 0.002f);
-    shared::Dead.canStaticEffect = true;
-    shared::PagesSystem.pagesCount = 3;
+    vtest::match().Dead.canStaticEffect = true;
+    vtest::match().PagesSystem.pagesCount = 3;
     h.step(30);
     // From the third page the first sound falls by a net 0.56 a second while the second rises.
     EXPECT_NEAR(boom1->volume(), 0.0f, 1e-6f);
@@ -112,10 +112,10 @@ TEST_F(MatchTest, TheBackgroundSoundsRiseWithThePagesAndHoldWhileEffectsAreOff) 
 }
 
 TEST_F(MatchTest, WhilePausedThePadCannotPickUpTheButtonFollowsTheAimAndTheSoundsAreOff) {
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     world.player.pause.menu->PauseButton();
     h.stepSeconds(0.2);
-    ASSERT_TRUE(shared::GameMenu.isPaused);
+    ASSERT_TRUE(vtest::match().GameMenu.isPaused);
     EXPECT_FALSE(world.pages.boom01->enabled());
     EXPECT_FALSE(world.pages.boom02->enabled());
     faceFirstSpot(2);
@@ -124,7 +124,7 @@ TEST_F(MatchTest, WhilePausedThePadCannotPickUpTheButtonFollowsTheAimAndTheSound
     h.step();
     h.padButton(static_cast<int>(PadButton::South), false);
     h.step();
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 0);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 0);
 
     world.player.pause.menu->ContinueButton();
     h.stepSeconds(0.2);
@@ -132,7 +132,7 @@ TEST_F(MatchTest, WhilePausedThePadCannotPickUpTheButtonFollowsTheAimAndTheSound
     EXPECT_TRUE(world.pages.boom01->isPlaying());
     h.padButton(static_cast<int>(PadButton::South), true);
     h.step();
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 1);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 1);
 }
 
 TEST_F(MatchTest, DeveloperKeysMoveTheCountButNotTheText) {
@@ -146,19 +146,19 @@ TEST_F(MatchTest, DeveloperKeysMoveTheCountButNotTheText) {
         }
     };
     press(Key::F1, 7);
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 7);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 7);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "7");
     // Past six the win never comes, however long the run.
     world.player.movement->setEnabled(false);
     for (int i = 0; i < 600; ++i) {
-        shared::CharacterMovement.isRunning = true;
+        vtest::match().CharacterMovement.isRunning = true;
         h.step();
     }
     EXPECT_FALSE(world.pages.system->hasFinished());
     EXPECT_EQ(world.pages.system->timeToWin, 0.0f);
     press(Key::F2, 9);
-    EXPECT_EQ(shared::PagesSystem.pagesCount, -2);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, -2);
     EXPECT_EQ(log.back(), "-2");
     EXPECT_EQ(world.pages.counter->text, "PAGES: 0/6");
 }
@@ -177,19 +177,19 @@ TEST_P(WinByRunning, EightSecondsOfRunningInAllWinInTheFrameTheyAreReached) {
     constexpr float dt = 1.0f / 64.0f;
     // The test plays the movement's part: it alone writes the running flag here.
     world.player.movement->setEnabled(false);
-    shared::PagesSystem.pagesCount = 6;
+    vtest::match().PagesSystem.pagesCount = 6;
     h.step(1, dt);
     EXPECT_TRUE(world.pages.notice->enabled());
     int runFrames = 0;
     for (auto [run, stand] : GetParam().pattern) {
         for (int i = 0; i < run; ++i) {
             EXPECT_FALSE(world.pages.system->hasFinished()) << "after " << runFrames << " frames of running";
-            shared::CharacterMovement.isRunning = true;
+            vtest::match().CharacterMovement.isRunning = true;
             h.step(1, dt);
             ++runFrames;
         }
         for (int i = 0; i < stand; ++i) {
-            shared::CharacterMovement.isRunning = false;
+            vtest::match().CharacterMovement.isRunning = false;
             h.step(1, dt);
         }
     }
@@ -200,8 +200,8 @@ TEST_P(WinByRunning, EightSecondsOfRunningInAllWinInTheFrameTheyAreReached) {
     EXPECT_TRUE(world.pages.finish.animator->getBool("Finish"));
     EXPECT_FALSE(world.player.hud.canvas->activeSelf());
     EXPECT_FALSE(world.pages.hud->activeSelf());
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
-    EXPECT_FALSE(shared::CharacterCamera.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterCamera.canMove);
     EXPECT_EQ(world.pages.system->runningSequences(), 1u);  // one win, however many frames follow
     h.stepSeconds(1.9, dt);
     EXPECT_EQ(activeIndex(), content::kForest);

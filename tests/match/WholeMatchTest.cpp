@@ -14,7 +14,7 @@
 #include "harness/GameHarness.hpp"
 #include "engine/ads/BuiltInAdNetwork.hpp"
 #include "player/CharacterCamera.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -62,10 +62,10 @@ struct WholeMatch : ::testing::Test {
         Vec2 c = centreOf("Run Button");
         bool held = false;
         for (int frame = 0; frame < 3600 && !done(); ++frame) {
-            if (held && !shared::RunButton.isPressed) {
+            if (held && !vtest::match().RunButton.isPressed) {
                 h.touchUp(6, c.x, c.y);
                 held = false;
-            } else if (!held && shared::CanRun.canRun) {
+            } else if (!held && vtest::match().CanRun.canRun) {
                 h.touchDown(6, c.x, c.y);
                 held = true;
             }
@@ -77,16 +77,16 @@ struct WholeMatch : ::testing::Test {
 
 TEST_F(WholeMatch, FiveKeysOnePageByHandThenRunToTheWinAndBackToTheMenu) {
     h.stepSeconds(8.6);  // the walk-in
-    ASSERT_TRUE(shared::CharacterMovement.canMove);
+    ASSERT_TRUE(vtest::match().CharacterMovement.canMove);
     for (int i = 0; i < 5; ++i) pressKey(Key::F1);
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 5);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 5);
 
     // Page 02 never moves: it hangs inside the cabin.
     const auto pages = content::makeForestPages(content::makeForestLayout());
     standAndAim(pages.spots[1].front());
     ASSERT_TRUE(scene().find("Pickup Button")->activeSelf());
     tap("Pickup Button");
-    EXPECT_EQ(shared::PagesSystem.pagesCount, 6);
+    EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 6);
     EXPECT_EQ(scene().find("Page 02"), nullptr);
     EXPECT_EQ(scene().find("Pages Counter")->getComponent<Text>()->text, "PAGES: 6/6");
     EXPECT_TRUE(scene().find("All Pages Notice")->getComponent<Text>()->enabled());
@@ -107,31 +107,31 @@ TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
         auto* vantor = scene().find("Vantor")->getComponent<game::VantorAI>();
         const float recover = vantor->recoverFear;
         vantor->recoverFear = 0.0f;
-        shared::VantorAI.fear = 1.0f;
+        vtest::match().VantorAI.fear = 1.0f;
         h.step();
         vantor->recoverFear = recover;
     };
     h.stepSeconds(8.6);
     stare();
-    ASSERT_TRUE(shared::Dead.isDead);
+    ASSERT_TRUE(vtest::match().Dead.isDead);
     h.stepSeconds(2.9);
     ASSERT_TRUE(scene().find("Revive Menu")->activeSelf());
     // The offer opened with an interstitial, which the player sits through: no revive from it.
     ASSERT_TRUE(net.isShowing());
     h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
     ASSERT_FALSE(net.isShowing());
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
     // The next advertisement loads; REVIVE, and that one watched to the end.
     h.stepSeconds(engine::BuiltInAdNetwork::kReloadSeconds + 0.1);
     ASSERT_TRUE(scene().find("Revive Button")->getComponent<Button>()->interactable());
     tap("Revive Button");
     ASSERT_TRUE(net.isShowing());
     h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
-    EXPECT_TRUE(shared::CharacterMovement.canMove);
+    EXPECT_TRUE(vtest::match().CharacterMovement.canMove);
     h.stepSeconds(1.0);
     EXPECT_FALSE(scene().find("Revive Menu")->activeSelf());
     h.stepSeconds(7.5);
-    EXPECT_TRUE(shared::Dead.canStaticEffect);
+    EXPECT_TRUE(vtest::match().Dead.canStaticEffect);
 
     stare();
     h.stepSeconds(2.6);

@@ -6,7 +6,7 @@
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorFixture.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 using vtest::VantorTest;
@@ -23,7 +23,7 @@ protected:
     AudioSource& noise() { return *effect().static01Audio; }
     AudioSource& second() { return *effect().static02Audio; }
     // The meter as the effect reads it this frame (the Vantor's recovery runs first).
-    void holdMeter(float fear) { shared::VantorAI.fear = fear + ai().recoverFear; }
+    void holdMeter(float fear) { vtest::match().VantorAI.fear = fear + ai().recoverFear; }
 };
 
 TEST_F(StaticTest, PictureAndNoiseFollowTheMeter) {
@@ -60,7 +60,7 @@ TEST_F(StaticTest, FrozenWhileEffectsAreOff) {
     holdMeter(0.4f);
     second().setVolume(0.3f);
     h.step();
-    shared::Dead.canStaticEffect = false;
+    vtest::match().Dead.canStaticEffect = false;
     for (float fear : {0.8f, 1.0f, 0.0f}) {
         holdMeter(fear);
         h.step();
@@ -75,7 +75,7 @@ TEST_F(StaticTest, DeathStaticShowsWhileDeadAndItsAnimationKeepsTheFlag) {
     auto* animator = dead.getComponent<Animator>();
     ASSERT_NE(animator, nullptr);
     EXPECT_FALSE(dead.activeSelf());
-    shared::Dead.isDead = true;
+    vtest::match().Dead.isDead = true;
     h.step();
     EXPECT_TRUE(dead.activeSelf());
     EXPECT_TRUE(animator->getBool("isDead"));
@@ -83,7 +83,7 @@ TEST_F(StaticTest, DeathStaticShowsWhileDeadAndItsAnimationKeepsTheFlag) {
     const Vec4 before = vantor.deadStaticImage->uv;
     h.step();
     EXPECT_NE(vantor.deadStaticImage->uv, before);
-    shared::Dead.isDead = false;
+    vtest::match().Dead.isDead = false;
     h.step();
     EXPECT_FALSE(dead.activeSelf());
     EXPECT_TRUE(animator->getBool("isDead"));  // never set back, only hidden

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.hpp"
 #include "harness/GameHarness.hpp"
 #include "monster/VantorAI.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -33,12 +33,12 @@ struct ForestVantor : ::testing::Test {
         ASSERT_NE(vantor, nullptr);
         ai = vantor->getComponent<game::VantorAI>();
         ASSERT_NE(ai, nullptr);
-        shared::Dead.canStaticEffect = true;  // what the death sequence's creation sets
+        vtest::match().Dead.canStaticEffect = true;  // what the death sequence's creation sets
     }
     // The frame of a match with one page held, as the pages keep the Vantor awake.
     void stepWithPage(float dt = vtest::EngineHarness::kFrame) {
-        shared::PagesSystem.pagesCount = std::max(shared::PagesSystem.pagesCount, 1);
-        shared::VantorAI.canTeleport = true;
+        vtest::match().PagesSystem.pagesCount = std::max(vtest::match().PagesSystem.pagesCount, 1);
+        vtest::match().VantorAI.canTeleport = true;
         h.step(1, dt);
     }
 };
@@ -46,8 +46,8 @@ struct ForestVantor : ::testing::Test {
 TEST_F(ForestVantor, AfterOnePageItTeleportsAndASteadyLookFillsTheMeter) {
     EXPECT_EQ(vantor->tag(), "Vantor");
     h.stepSeconds(9.0, 1.0f / 20.0f);  // the walk-in, in long frames: nothing here counts frames
-    EXPECT_EQ(shared::VantorAI.fear, 0.0f);
-    EXPECT_FALSE(shared::VantorAI.canTeleport);
+    EXPECT_EQ(vtest::match().VantorAI.fear, 0.0f);
+    EXPECT_FALSE(vtest::match().VantorAI.canTeleport);
 
     for (int i = 0; i < 20 * 25 && ai->teleportCount == 0; ++i) stepWithPage(1.0f / 20.0f);
     ASSERT_GE(ai->teleportCount, 1);
@@ -58,13 +58,13 @@ TEST_F(ForestVantor, AfterOnePageItTeleportsAndASteadyLookFillsTheMeter) {
     Vec3 ahead = body.position() + body.forward() * 9.0f;
     vantor->transform().setPosition({ahead.x, 0, ahead.z});
     float peak = 0;
-    for (int i = 0; i < 60 * 10 && shared::VantorAI.fear < 1.0f; ++i) {
+    for (int i = 0; i < 60 * 10 && vtest::match().VantorAI.fear < 1.0f; ++i) {
         ai->amountTime = 0;  // no teleport away while we look
         stepWithPage();
-        peak = std::max(peak, shared::VantorAI.fear);
+        peak = std::max(peak, vtest::match().VantorAI.fear);
     }
     EXPECT_TRUE(ai->canFear);
-    EXPECT_EQ(shared::VantorAI.fear, 1.0f);
+    EXPECT_EQ(vtest::match().VantorAI.fear, 1.0f);
 }
 
 TEST_F(ForestVantor, WhereverItComesToStandTheGroundIsNearZeroAndNothingSolidIsInIt) {
@@ -76,7 +76,7 @@ TEST_F(ForestVantor, WhereverItComesToStandTheGroundIsNearZeroAndNothingSolidIsI
     for (const Vec3& spot : spots) {
         player->transform().setPosition(spot + Vec3(0, layout.groundHeight(spot.x, spot.z) + 0.05f, 0));
         for (int pages = 1; pages <= 5; ++pages) {
-            shared::PagesSystem.pagesCount = pages;
+            vtest::match().PagesSystem.pagesCount = pages;
             for (int n = 0; n < 8; ++n) {
                 ai->Teleport();
                 // Settled: no teleport for four frames (re-teleports are checked every other frame).

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.hpp"
 #include "monster/ReteleportVolumes.hpp"
 #include "monster/VantorFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 using game::VantorAI;
@@ -18,9 +18,9 @@ float yawOf(Vec3 f) { return std::atan2(f.x, f.z) * kRadToDeg; }
 TEST_F(VantorTest, DormantBeforeTheFirstPageGainsNothingAndStaysPut) {
     ai().teleportCount = 1;  // even after a teleport, the sight term needs the Vantor awake
     placeVantor(0, 4);
-    shared::VantorAI.fear = 0.0f;
+    vtest::match().VantorAI.fear = 0.0f;
     h.stepSeconds(30);
-    EXPECT_EQ(shared::VantorAI.fear, 0.0f);
+    EXPECT_EQ(vtest::match().VantorAI.fear, 0.0f);
     EXPECT_TRUE(ai().canFear);  // the ray still runs and sees the player
     EXPECT_EQ(ai().teleportCount, 1);
     EXPECT_EQ(vantorPosition(), Vec3(0, 0, 4));
@@ -39,11 +39,11 @@ class TeleportTimer : public VantorTest, public ::testing::WithParamInterface<Ti
 
 TEST_P(TeleportTimer, FiresOnlyPastTheTimeWithTheMeterLowAndNoOfferOpen) {
     const TimerCase& c = GetParam();
-    shared::VantorAI.canTeleport = true;  // no page: the creation values hold, 8 s between teleports
-    shared::Dead.reviveMenuEnabled = c.reviveOpen;
-    shared::GameMenu.isPaused = c.paused;
+    vtest::match().VantorAI.canTeleport = true;  // no page: the creation values hold, 8 s between teleports
+    vtest::match().Dead.reviveMenuEnabled = c.reviveOpen;
+    vtest::match().GameMenu.isPaused = c.paused;
     ai().amountTime = c.amountTime;
-    shared::VantorAI.fear = c.fear;
+    vtest::match().VantorAI.fear = c.fear;
     int firstFrame = 0;
     for (int frame = 1; frame <= 4 && firstFrame == 0; ++frame) {
         h.step(1, 0.25f);
@@ -79,7 +79,7 @@ TEST_F(VantorTest, LadderFollowsThePagesAndTheSixthKeepsTheFifthRow) {
         {4, {8, 16, 16, 15}},  {5, {6, 12, 20, 12}},  {6, {6, 12, 20, 12}},  {7, {6, 12, 20, 12}},
     };
     for (const Row& r : rows) {
-        shared::PagesSystem.pagesCount = r.pages;
+        vtest::match().PagesSystem.pagesCount = r.pages;
         h.step();
         EXPECT_EQ(ai().minTeleportDistance, r.expected.minTeleportDistance) << r.pages << " pages";
         EXPECT_EQ(ai().maxTeleportDistance, r.expected.maxTeleportDistance) << r.pages << " pages";
@@ -91,9 +91,9 @@ TEST_F(VantorTest, LadderFollowsThePagesAndTheSixthKeepsTheFifthRow) {
 TEST_F(VantorTest, FirstTeleportComesAboutTwentyTwoSecondsAfterTheFirstPage) {
     h.stepSeconds(5);  // time before the page does not count
     const double pageAt = h.engine.time().time;
-    shared::PagesSystem.pagesCount = 1;
+    vtest::match().PagesSystem.pagesCount = 1;
     while (ai().teleportCount == 0 && h.engine.time().time - pageAt < 40) {
-        shared::VantorAI.canTeleport = true;  // as the pages do each frame while one is held
+        vtest::match().VantorAI.canTeleport = true;  // as the pages do each frame while one is held
         h.step();
     }
     ASSERT_EQ(ai().teleportCount, 1);
@@ -117,15 +117,15 @@ class FearMeter : public VantorTest, public ::testing::WithParamInterface<FearCa
 
 TEST_P(FearMeter, OneFrameAddsTheDistanceAndSightTerms) {
     const FearCase& c = GetParam();
-    shared::VantorAI.canTeleport = true;
-    shared::GameMenu.drawDistanceValue = c.drawDistance;
+    vtest::match().VantorAI.canTeleport = true;
+    vtest::match().GameMenu.drawDistanceValue = c.drawDistance;
     ai().teleportCount = c.teleports;
     vantor.root->getComponent<CapsuleCollider>()->setEnabled(c.solid);
     if (c.trunkBetween) post(0, c.vantorAt.z * 0.5f);
     placeVantor(c.vantorAt.x, c.vantorAt.z);
     if (c.fearDistanceHere) ai().fearDistance = ai().vantorDistance;
-    shared::GameMenu.isPaused = c.paused;
-    shared::Dead.canStaticEffect = c.effects;
+    vtest::match().GameMenu.isPaused = c.paused;
+    vtest::match().Dead.canStaticEffect = c.effects;
     const float added = fearStep(0.3f) + ai().recoverFear;
     EXPECT_NEAR(added, c.expected, 1e-6f);
 }
@@ -161,23 +161,23 @@ TEST_F(VantorTest, RecoveryRunsPausedAndDormantAndStopsAtZero) {
     };
     placeVantor(0, -60);
     for (const Step& s : steps) {
-        shared::VantorAI.canTeleport = s.awake;
-        shared::GameMenu.isPaused = s.paused;
-        shared::VantorAI.fear = s.from;
+        vtest::match().VantorAI.canTeleport = s.awake;
+        vtest::match().GameMenu.isPaused = s.paused;
+        vtest::match().VantorAI.fear = s.from;
         ai().amountTime = 0;
         h.step();
-        EXPECT_FLOAT_EQ(shared::VantorAI.fear, s.to) << "from " << s.from;
+        EXPECT_FLOAT_EQ(vtest::match().VantorAI.fear, s.to) << "from " << s.from;
     }
 }
 
 TEST_F(VantorTest, AFullMeterIsHeldAtOne) {
-    shared::VantorAI.canTeleport = true;
+    vtest::match().VantorAI.canTeleport = true;
     ai().teleportCount = 1;
     placeVantor(0, 3);
-    for (int i = 0; i < 600 && shared::VantorAI.fear < 1.0f; ++i) fearStep(shared::VantorAI.fear);
-    EXPECT_EQ(shared::VantorAI.fear, 1.0f);
+    for (int i = 0; i < 600 && vtest::match().VantorAI.fear < 1.0f; ++i) fearStep(vtest::match().VantorAI.fear);
+    EXPECT_EQ(vtest::match().VantorAI.fear, 1.0f);
     fearStep(1.0f);
-    EXPECT_EQ(shared::VantorAI.fear, 1.0f);
+    EXPECT_EQ(vtest::match().VantorAI.fear, 1.0f);
 }
 
 struct JumpscareCase {
@@ -252,7 +252,7 @@ TEST_F(VantorTest, TeleportsLandWithinTheirDistanceAtHeightZeroOverManyDraws) {
     ai().random = nullptr;  // the game's own draws
     player.body->transform().setPosition({5, 0.8f, -3});
     for (int pages = 0; pages <= 5; ++pages) {
-        shared::PagesSystem.pagesCount = pages;
+        vtest::match().PagesSystem.pagesCount = pages;
         h.step();
         float nearest = 1e9f, farthest = 0;
         for (int i = 0; i < 2000; ++i) {

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vtest {
 
@@ -45,11 +45,11 @@ VantorTest::VantorTest()
                            {3, "", [this](engine::Scene& s) { buildGround(s, volumes, player, vantor); }}}) {}
 
 void VantorTest::SetUp() {
-    shared::MainMenu.currentDifficulty = 1;
-    shared::GameMenu.drawDistanceValue = 100;
+    vtest::menu().MainMenu.currentDifficulty = 1;
+    vtest::match().GameMenu.drawDistanceValue = 100;
     h.load(3);
     // What the death sequence's creation sets in a match.
-    shared::Dead.canStaticEffect = true;
+    vtest::match().Dead.canStaticEffect = true;
     ai().random = [this] {
         if (draws.empty()) return 0.37f;
         float d = draws.front();
@@ -77,9 +77,9 @@ engine::SceneObject& VantorTest::post(float x, float z) {
 
 float VantorTest::fearStep(float start) {
     ai().amountTime = 0;
-    shared::VantorAI.fear = start;
+    vtest::match().VantorAI.fear = start;
     h.step();
-    return shared::VantorAI.fear - start;
+    return vtest::match().VantorAI.fear - start;
 }
 
 }  // namespace vtest

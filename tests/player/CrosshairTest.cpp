@@ -1,7 +1,7 @@
 #include "player/Crosshair.hpp"
 #include "player/DisableUIGamepad.hpp"
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -30,7 +30,7 @@ TEST_F(CrosshairTint, RedWithinReachGreyBeyondIt) {
 }
 
 TEST_F(CrosshairTint, ItTintsWhilePausedToo) {
-    shared::GameMenu.isPaused = true;
+    vtest::match().GameMenu.isPaused = true;
     placeUsable(2.0f);
     EXPECT_EQ(tint(), (Color32{255, 95, 95, 255}));
 }
@@ -41,7 +41,7 @@ struct GamepadMode : vtest::PlayerTest {
 
 TEST_F(GamepadMode, TouchControlsAreOffInGamepadModeAndOnOtherwise) {
     for (bool gamepad : {true, false}) {
-        shared::MainMenu.isUsingGamepad = gamepad;
+        vtest::menu().MainMenu.isUsingGamepad = gamepad;
         h.load(3);
         for (auto* w : world.rig.hud.touchControls) EXPECT_EQ(w->enabled(), !gamepad);
     }

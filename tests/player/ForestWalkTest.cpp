@@ -12,7 +12,7 @@
 #include "harness/GameHarness.hpp"
 #include "player/CanRun.hpp"
 #include "player/CharacterMovement.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -53,13 +53,13 @@ TEST_F(ForestWalk, WalkInThenStickThenTurnThenRunToTheLock) {
 
     // The walk-in: 10.5 units north along the path, then control.
     h.stepSeconds(8.6);
-    ASSERT_TRUE(shared::CharacterMovement.canMove);
+    ASSERT_TRUE(vtest::match().CharacterMovement.canMove);
     EXPECT_NEAR(position().z - start.z, 10.5f, 0.15f);
     EXPECT_NEAR(position().y, layout.groundHeight(position().x, position().z), 0.15f);
-    EXPECT_EQ(shared::GroundDetection.groundNumber, 1);  // the dirt path
+    EXPECT_EQ(vtest::match().GroundDetection.groundNumber, 1);  // the dirt path
 
     // Ten seconds with the stick held forward: 18 units more, still facing north.
-    shared::GameMenu.sensitivityValue = 12;  // the pause menu's default
+    vtest::match().GameMenu.sensitivityValue = 12;  // the pause menu's default
     Vec2 c = joystickCenter();
     h.touchDown(1, c.x, c.y + joystickRadius());
     Vec3 before = position();
@@ -88,16 +88,16 @@ TEST_F(ForestWalk, WalkInThenStickThenTurnThenRunToTheLock) {
     // Run east until out of breath: about 13.3 s at 5.5 units a second unless a tree stops us.
     auto* stamina = h.engine.scenes().findObjectOfType<game::CanRun>();
     ASSERT_NE(stamina, nullptr);
-    shared::RunButton.isPressed = true;
+    vtest::match().RunButton.isPressed = true;
     h.step();
-    ASSERT_TRUE(shared::CharacterMovement.isRunning);
+    ASSERT_TRUE(vtest::match().CharacterMovement.isRunning);
     double runStart = h.engine.time().time;
-    while (shared::CanRun.canRun && h.engine.time().time - runStart < 20) h.step();
+    while (vtest::match().CanRun.canRun && h.engine.time().time - runStart < 20) h.step();
     EXPECT_NEAR(h.engine.time().time - runStart, 13.33, 0.2);
     EXPECT_LE(stamina->runValue, 0.0f);
     h.step();
-    EXPECT_FALSE(shared::RunButton.isPressed);
-    EXPECT_FALSE(shared::CharacterMovement.isRunning);
+    EXPECT_FALSE(vtest::match().RunButton.isPressed);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isRunning);
     // The player stayed in the map, on the ground, and moved east.
     Vec3 end = position();
     EXPECT_GT(end.x, before.x + 1.0f);
@@ -123,8 +123,8 @@ TEST_F(ForestWalk, TheMapEdgeHoldsThePlayerIn) {
     // Teleport to just inside the south-west corner and run south-west.
     player->transform().setPosition({-layout.halfSize + 2.5f, layout.groundHeight(-77.5f, -77.5f) + 0.1f, -layout.halfSize + 2.5f});
     player->transform().setRotation(angleAxis(225, {0, 1, 0}));
-    shared::CanRun.canRun = true;
-    shared::RunButton.isPressed = true;
+    vtest::match().CanRun.canRun = true;
+    vtest::match().RunButton.isPressed = true;
     h.stepSeconds(3.0);
     EXPECT_GT(position().x, -layout.halfSize);
     EXPECT_GT(position().z, -layout.halfSize);
@@ -150,7 +150,7 @@ TEST_P(GamepadModeAtStart, FromTheStoreOrAConnectedPad) {
     if (c.stored >= 0) h.engine.settings().setInt("usingGamepad", c.stored);
     if (c.padConnected) h.event({PlatformEvent::Type::GamepadAdded, 7});
     h.load(content::kForest);
-    EXPECT_EQ(shared::MainMenu.isUsingGamepad, c.expectGamepad);
+    EXPECT_EQ(vtest::menu().MainMenu.isUsingGamepad, c.expectGamepad);
     auto* joystick = h.engine.scenes().activeScene().find("Joystick")->getComponent<Joystick>();
     EXPECT_EQ(joystick->enabled(), !c.expectGamepad);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vtest {
 namespace {
@@ -12,7 +12,7 @@ class HarnessActions : public PlayerTest {};
 
 TEST_F(HarnessActions, TapsPressWidgetsByNameAndMissNothingElse) {
     giveControl();
-    auto paused = [] { return shared::GameMenu.isPaused; };
+    auto paused = [] { return vtest::match().GameMenu.isPaused; };
     ASSERT_TRUE(h.tap("Pause Button"));
     ASSERT_TRUE(h.stepUntil(paused, 1.0));
     EXPECT_TRUE(world.rig.pause.panel->activeSelf());
@@ -22,7 +22,7 @@ TEST_F(HarnessActions, TapsPressWidgetsByNameAndMissNothingElse) {
     // Hidden now, and unknown: no touch at all.
     EXPECT_FALSE(h.tap("Continue Button"));
     EXPECT_FALSE(h.tap("No Such Widget"));
-    EXPECT_FALSE(shared::GameMenu.isPaused);
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused);
 }
 
 TEST_F(HarnessActions, StepUntilStopsWhenTheConditionHoldsOrTheGameTimeLimitPasses) {
@@ -53,7 +53,7 @@ TEST_F(HarnessActions, AReplayedWalkEndsWhereTheRecordedOneDid) {
     // A fresh match of the same ground, the same walk played back.
     PlayerWorld again;
     GameHarness other(engine::SceneTable{{3, "", [&](engine::Scene& s) { buildPlayerWorld(s, again, options); }}});
-    shared::GameMenu.sensitivityValue = 12;
+    vtest::match().GameMenu.sensitivityValue = 12;
     other.load(3);
     giveControl();
     other.replay(walk);

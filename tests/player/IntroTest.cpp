@@ -1,6 +1,6 @@
 #include "player/CharacterStartAnimation.hpp"
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -19,7 +19,7 @@ TEST_F(Intro, StandThenWalkTenAndAHalfUnitsThenHandOverAt85) {
     Vec3 start = position();
     EXPECT_TRUE(world.rig.hud.startPanel->activeSelf());
     for (auto* o : world.rig.hud.introHidden) EXPECT_FALSE(o->activeSelf());
-    EXPECT_FALSE(shared::CharacterCamera.canMove);
+    EXPECT_FALSE(vtest::match().CharacterCamera.canMove);
     h.stepSeconds(0.95);
     EXPECT_LT(travelled(start), 0.01f);
     EXPECT_FALSE(world.rig.animator->getBool("isWalking"));
@@ -27,14 +27,14 @@ TEST_F(Intro, StandThenWalkTenAndAHalfUnitsThenHandOverAt85) {
     h.stepSeconds(4.0);
     EXPECT_TRUE(world.rig.intro->_canWalk);
     EXPECT_TRUE(world.rig.animator->getBool("isWalking"));
-    EXPECT_FALSE(shared::CharacterCamera.canMove);
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterCamera.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
 
     h.stepSeconds(8.5 - 4.95 - h.kFrame);
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
     h.step();
-    EXPECT_TRUE(shared::CharacterMovement.canMove);
-    EXPECT_TRUE(shared::CharacterCamera.canMove);
+    EXPECT_TRUE(vtest::match().CharacterMovement.canMove);
+    EXPECT_TRUE(vtest::match().CharacterCamera.canMove);
     EXPECT_FALSE(world.rig.hud.startPanel->activeSelf());
     for (auto* o : world.rig.hud.introHidden) EXPECT_TRUE(o->activeSelf());
     EXPECT_NEAR(travelled(start), 10.5f, 0.05f);
@@ -42,7 +42,7 @@ TEST_F(Intro, StandThenWalkTenAndAHalfUnitsThenHandOverAt85) {
 
     // The next frame reads the stick, at rest: the walk ends there.
     h.step();
-    EXPECT_FALSE(shared::CharacterMovement.isWalking);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isWalking);
     EXPECT_FALSE(world.rig.animator->getBool("isWalking"));
     Vec3 stop = position();
     h.step(30);
@@ -52,7 +52,7 @@ TEST_F(Intro, StandThenWalkTenAndAHalfUnitsThenHandOverAt85) {
 TEST_F(Intro, NeitherTheStickNorTheLookSideChangeTheWalkIn) {
     Vec3 start = position();
     float yaw0 = yawDegrees();
-    shared::GameMenu.isPaused = true;  // pausing does not stop it either
+    vtest::match().GameMenu.isPaused = true;  // pausing does not stop it either
     holdJoystick({1, 0}, 1);
     h.touchDown(2, 1000, 300);
     h.step();
@@ -69,9 +69,9 @@ TEST_F(Intro, NeitherTheStickNorTheLookSideChangeTheWalkIn) {
 TEST_F(Intro, LookStaysOffDuringTheIntroThoughItsOwnCreationTurnsItOn) {
     // The look's creation sets look on; the intro, created after it, turns it off again.
     h.step();
-    EXPECT_FALSE(shared::CharacterCamera.canMove);
+    EXPECT_FALSE(vtest::match().CharacterCamera.canMove);
     h.stepSeconds(4.0);
-    EXPECT_FALSE(shared::CharacterCamera.canMove);
+    EXPECT_FALSE(vtest::match().CharacterCamera.canMove);
 }
 
 }  // namespace

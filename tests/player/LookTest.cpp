@@ -1,7 +1,7 @@
 #include "engine/platform/Keys.hpp"
 #include "player/CharacterCamera.hpp"
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -35,7 +35,7 @@ TEST_F(Look, TenPixelsAtSensitivity12TurnTwoDegrees) {
     h.touchMove(3, 1010, 400);
     h.step();
     EXPECT_NEAR(yawDegrees() - yaw0, 2.0f, 0.01f);
-    EXPECT_NEAR(shared::CharacterCamera.lookInput.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(vtest::match().CharacterCamera.lookInput.x, 2.0f, 1e-4f);
     // Ten pixels up tilt the view two degrees up.
     h.touchMove(3, 1010, 410);
     h.step();
@@ -43,7 +43,7 @@ TEST_F(Look, TenPixelsAtSensitivity12TurnTwoDegrees) {
     EXPECT_GT(world.rig.cameraTransform->forward().y, 0.0f);
     // A finger held still gives no turn.
     h.step();
-    EXPECT_EQ(shared::CharacterCamera.lookInput, Vec2(0, 0));
+    EXPECT_EQ(vtest::match().CharacterCamera.lookInput, Vec2(0, 0));
     float yaw1 = yawDegrees();
     h.step(5);
     EXPECT_NEAR(yawDegrees(), yaw1, 1e-3f);
@@ -97,8 +97,8 @@ TEST_F(Look, OnlyOneLookFingerIsFollowed) {
 
 TEST_F(Look, PausedOrLockedTheViewDoesNotTurn) {
     for (int which = 0; which < 2; ++which) {
-        if (which == 0) shared::GameMenu.isPaused = true;
-        else shared::CharacterCamera.canMove = false;
+        if (which == 0) vtest::match().GameMenu.isPaused = true;
+        else vtest::match().CharacterCamera.canMove = false;
         float yaw0 = yawDegrees();
         h.touchDown(4, 1000, 300);
         h.step();
@@ -107,13 +107,13 @@ TEST_F(Look, PausedOrLockedTheViewDoesNotTurn) {
         EXPECT_NEAR(yawDegrees(), yaw0, 1e-3f) << which;
         h.touchUp(4, 1100, 300);
         h.step();
-        shared::GameMenu.isPaused = false;
-        shared::CharacterCamera.canMove = true;
+        vtest::match().GameMenu.isPaused = false;
+        vtest::match().CharacterCamera.canMove = true;
     }
 }
 
 TEST_F(Look, AFullRightStickTurnsTwelveDegreesASecondAtSensitivity12) {
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     float yaw0 = yawDegrees();
     h.padAxis(static_cast<int>(PadAxis::RightX), 1.0f);
     h.step(60);

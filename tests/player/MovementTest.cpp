@@ -5,7 +5,7 @@
 #include "engine/platform/Keys.hpp"
 #include "player/CharacterMovement.hpp"
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -41,13 +41,13 @@ TEST_P(WalkingByJoystick, SpeedAndAnimatorSpeedFollowTheDeflection) {
     holdJoystick(c.stick);
     EXPECT_NEAR(measureSpeed(), c.speed, 0.03f);
     EXPECT_NEAR(world.rig.animator->speed, c.animatorSpeed, 1e-3f);
-    EXPECT_TRUE(shared::CharacterMovement.isWalking);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isWalking);
     EXPECT_TRUE(world.rig.animator->getBool("isWalking"));
     EXPECT_FALSE(world.rig.hud.runButton->interactable());
     // With the stick back at rest the animation speed is exactly 1 again and the run button usable.
     releaseJoystick();
     h.step();
-    EXPECT_FALSE(shared::CharacterMovement.isWalking);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isWalking);
     EXPECT_EQ(world.rig.animator->speed, 1.0f);
     EXPECT_TRUE(world.rig.hud.runButton->interactable());
 }
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Deflections, WalkingByJoystick,
                                            StickCase{{0.6f, 0.8f}, 1.8f, 1.0f}));
 
 TEST_F(Movement, AFullGamepadDiagonalIsClampedToWalkingSpeed) {
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     h.padAxis(static_cast<int>(PadAxis::LeftX), 1.0f);
     h.padAxis(static_cast<int>(PadAxis::LeftY), 1.0f);
     EXPECT_NEAR(measureSpeed(), 1.8f, 0.03f);
@@ -69,16 +69,16 @@ TEST_F(Movement, AFullGamepadDiagonalIsClampedToWalkingSpeed) {
 }
 
 TEST_F(Movement, RunningGoesStraightAheadWhateverTheStick) {
-    shared::CanRun.canRun = true;
+    vtest::match().CanRun.canRun = true;
     Vec3 start = position();
-    shared::RunButton.isPressed = true;
+    vtest::match().RunButton.isPressed = true;
     // The stick is held hard right, but the run button wins and the character goes forward (+z).
     holdJoystick({1, 0});
     h.step(60);
     Vec3 d = position() - start;
     EXPECT_NEAR(d.z, 5.5f, 0.2f);
     EXPECT_NEAR(d.x, 0.0f, 0.2f);  // only the frame before running began went sideways
-    EXPECT_TRUE(shared::CharacterMovement.isRunning);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isRunning);
     EXPECT_NEAR(world.rig.animator->speed, 1.18f, 1e-4f);
     EXPECT_NEAR(world.rig.hud.runButton->transform().localScale().x, 0.94f + 0.06f / 60.0f, 1e-4f);
 }
@@ -86,14 +86,14 @@ TEST_F(Movement, RunningGoesStraightAheadWhateverTheStick) {
 TEST_F(Movement, PausedTheCharacterNeitherWalksNorTurnsButARunGoesOn) {
     holdJoystick({0, 1});
     h.step(5);
-    shared::GameMenu.isPaused = true;
+    vtest::match().GameMenu.isPaused = true;
     Vec3 a = position();
     h.step(30);
     EXPECT_NEAR(glm::length(position() - a), 0.0f, 0.01f);
-    shared::CanRun.canRun = true;
+    vtest::match().CanRun.canRun = true;
     releaseJoystick();
-    shared::CharacterMovement.isWalking = false;
-    shared::RunButton.isPressed = true;
+    vtest::match().CharacterMovement.isWalking = false;
+    vtest::match().RunButton.isPressed = true;
     h.step(30);
     EXPECT_GT(glm::length(position() - a), 2.0f);
     EXPECT_NEAR(world.rig.animator->speed, 1.18f, 1e-4f);
@@ -136,17 +136,17 @@ TEST_P(Surfaces, ProbeAndFootstepsFollowTheGround) {
     auto c = GetParam();
     world.rig.body->transform().setPosition({c.x, c.y, 0});
     h.step(10);
-    EXPECT_EQ(shared::GroundDetection.groundNumber, c.groundNumber);
+    EXPECT_EQ(vtest::match().GroundDetection.groundNumber, c.groundNumber);
     movement().FootstepsAudio();
     auto* source = movement().audioSorurce;
     EXPECT_NEAR(source->volume(), c.volume, 1e-4f);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NE(source->clip, nullptr);
-    shared::CanRun.canRun = true;
-    shared::RunButton.isPressed = true;
+    vtest::match().CanRun.canRun = true;
+    vtest::match().RunButton.isPressed = true;
     h.step();
     EXPECT_NEAR(source->pitch(), c.runPitch, 1e-4f);
-    shared::RunButton.isPressed = false;
+    vtest::match().RunButton.isPressed = false;
     h.step();
     EXPECT_NEAR(source->pitch(), 1.0f, 1e-4f);
 }
@@ -158,17 +158,17 @@ INSTANTIATE_TEST_SUITE_P(Ground, Surfaces,
 TEST_F(Movement, UntaggedGroundAndLongDropsKeepTheLastSurface) {
     world.rig.body->transform().setPosition({15, 0.1f, 0});
     h.step(5);
-    ASSERT_EQ(shared::GroundDetection.groundNumber, 2);
+    ASSERT_EQ(vtest::match().GroundDetection.groundNumber, 2);
     world.rig.body->transform().setPosition({25, 0.1f, 0});  // plain slab: no tag
     h.step(5);
-    EXPECT_EQ(shared::GroundDetection.groundNumber, 2);
+    EXPECT_EQ(vtest::match().GroundDetection.groundNumber, 2);
     world.rig.body->transform().setPosition({0, 8, 0});  // grass far below the probe
     h.step(2);
-    EXPECT_EQ(shared::GroundDetection.groundNumber, 2);
+    EXPECT_EQ(vtest::match().GroundDetection.groundNumber, 2);
 }
 
 TEST_F(Movement, WalkingPlaysFootstepsAtEachFootfall) {
-    shared::GroundDetection.groundNumber = 0;
+    vtest::match().GroundDetection.groundNumber = 0;
     holdJoystick({0, 1});
     int starts = 0;
     float lastTime = 1e9f;
@@ -184,7 +184,7 @@ TEST_F(Movement, WalkingPlaysFootstepsAtEachFootfall) {
 }
 
 TEST_F(Movement, WithoutControlTheStickDoesNothing) {
-    shared::CharacterMovement.canMove = false;
+    vtest::match().CharacterMovement.canMove = false;
     holdJoystick({0, 1});
     Vec3 a = position();
     h.step(60);

@@ -4,7 +4,7 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "match/GameMenu.hpp"
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -18,23 +18,23 @@ struct PauseMenuTest : vtest::PlayerTest {
 
 TEST_F(PauseMenuTest, FirstMatchOnADeviceStartsAt12AndDropsTheDrawDistanceKey) {
     h.engine.settings().setInt("drawDistance", 40);
-    shared::GameMenu.sensitivityValue = 0;
+    vtest::match().GameMenu.sensitivityValue = 0;
     start();
-    EXPECT_EQ(shared::GameMenu.sensitivityValue, 12);
+    EXPECT_EQ(vtest::match().GameMenu.sensitivityValue, 12);
     EXPECT_FLOAT_EQ(menu().sensitivitySlider->value(), 12.0f);
     EXPECT_EQ(menu().sensitivityLabel->text, "12");
     EXPECT_FALSE(h.engine.settings().hasKey("drawDistance"));
-    EXPECT_EQ(shared::GameMenu.drawDistanceValue, static_cast<int>(menu().drawDistanceSlider->value()));
+    EXPECT_EQ(vtest::match().GameMenu.drawDistanceValue, static_cast<int>(menu().drawDistanceSlider->value()));
 }
 
 TEST_F(PauseMenuTest, AStoredSensitivityWinsAndOnlyContinueStoresIt) {
     h.engine.settings().setInt("sensitivity", 20);
     start();
     h.step();
-    EXPECT_EQ(shared::GameMenu.sensitivityValue, 20);
+    EXPECT_EQ(vtest::match().GameMenu.sensitivityValue, 20);
     menu().sensitivitySlider->setValue(7);
     h.step();
-    EXPECT_EQ(shared::GameMenu.sensitivityValue, 7);
+    EXPECT_EQ(vtest::match().GameMenu.sensitivityValue, 7);
     EXPECT_EQ(menu().sensitivityLabel->text, "7");
     EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 20);  // not yet: only continue stores it
     menu().ContinueButton();
@@ -45,61 +45,61 @@ TEST_F(PauseMenuTest, PauseAndContinueTakeATenthOfASecondAndFreezeTheBody) {
     start();
     menu().PauseButton();
     h.step(5);
-    EXPECT_FALSE(shared::GameMenu.isPaused);
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused);
     h.stepSeconds(0.1);
-    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);
     EXPECT_TRUE(world.rig.pause.panel->activeSelf());
     EXPECT_EQ(world.rig.animator->speed, 0.0f);
     menu().ContinueButton();
     h.stepSeconds(0.12);
-    EXPECT_FALSE(shared::GameMenu.isPaused);
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused);
     EXPECT_FALSE(world.rig.pause.panel->activeSelf());
     EXPECT_EQ(world.rig.animator->speed, 1.0f);
 }
 
 TEST_F(PauseMenuTest, FearHidesThePauseButtonAndBlocksTheGamepadPause) {
     start();
-    shared::MainMenu.isUsingGamepad = true;
-    shared::VantorAI.fear = 0.2f;
+    vtest::menu().MainMenu.isUsingGamepad = true;
+    vtest::match().VantorAI.fear = 0.2f;
     h.step();
     EXPECT_FALSE(world.rig.pause.pauseButton->activeSelf());
     h.padButton(static_cast<int>(PadButton::Start), true);
     h.step();
     h.padButton(static_cast<int>(PadButton::Start), false);
     h.stepSeconds(0.3);
-    EXPECT_FALSE(shared::GameMenu.isPaused);
-    shared::VantorAI.fear = 0.19f;
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused);
+    vtest::match().VantorAI.fear = 0.19f;
     h.step();
     EXPECT_TRUE(world.rig.pause.pauseButton->activeSelf());
     h.padButton(static_cast<int>(PadButton::Start), true);
     h.step();
     h.stepSeconds(0.2);
-    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);
 }
 
 TEST_F(PauseMenuTest, GoingToTheBackgroundPausesTheMatchEvenInAScare) {
     start();
-    shared::VantorAI.fear = 0.5f;
+    vtest::match().VantorAI.fear = 0.5f;
     h.event({PlatformEvent::Type::Background});
     h.stepSeconds(0.2);
-    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);
     h.event({PlatformEvent::Type::Foreground});
     h.stepSeconds(0.2);
-    EXPECT_TRUE(shared::GameMenu.isPaused);  // the player continues when ready
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);  // the player continues when ready
 }
 
 TEST_F(PauseMenuTest, TheGamepadPauseNeedsGamepadMode) {
     start();
-    shared::MainMenu.isUsingGamepad = false;
+    vtest::menu().MainMenu.isUsingGamepad = false;
     h.padButton(static_cast<int>(PadButton::Start), true);
     h.step();
     h.stepSeconds(0.3);
-    EXPECT_FALSE(shared::GameMenu.isPaused);
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused);
 }
 
 TEST_F(PauseMenuTest, EscapeAndPPauseAndContinueLikeTheButtonsButNotInAScare) {
     start();
-    shared::MainMenu.isUsingGamepad = false;  // a keyboard needs no gamepad mode
+    vtest::menu().MainMenu.isUsingGamepad = false;  // a keyboard needs no gamepad mode
     auto press = [&](Key k) {
         h.key(static_cast<int>(k), true);
         h.step();
@@ -111,11 +111,11 @@ TEST_F(PauseMenuTest, EscapeAndPPauseAndContinueLikeTheButtonsButNotInAScare) {
                                          std::pair{Key::Escape, Key::P}}) {
         SCOPED_TRACE(static_cast<int>(pauseKey));
         press(pauseKey);
-        EXPECT_TRUE(shared::GameMenu.isPaused);
+        EXPECT_TRUE(vtest::match().GameMenu.isPaused);
         EXPECT_TRUE(world.rig.pause.panel->activeSelf());
         EXPECT_EQ(world.rig.animator->speed, 0.0f);
         press(continueKey);
-        EXPECT_FALSE(shared::GameMenu.isPaused);
+        EXPECT_FALSE(vtest::match().GameMenu.isPaused);
         EXPECT_FALSE(world.rig.pause.panel->activeSelf());
         EXPECT_EQ(world.rig.animator->speed, 1.0f);
     }
@@ -124,12 +124,12 @@ TEST_F(PauseMenuTest, EscapeAndPPauseAndContinueLikeTheButtonsButNotInAScare) {
     h.stepSeconds(0.5);
     h.key(static_cast<int>(Key::Escape), false);
     h.stepSeconds(0.15);
-    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);
     press(Key::Escape);
-    shared::VantorAI.fear = 0.2f;
+    vtest::match().VantorAI.fear = 0.2f;
     h.step();
     press(Key::P);
-    EXPECT_FALSE(shared::GameMenu.isPaused) << "no pause while the pause button is hidden";
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused) << "no pause while the pause button is hidden";
 }
 
 TEST_F(PauseMenuTest, MainMenuLeavesAfterASecondWithThePauseFlagLeftAsItWas) {
@@ -143,7 +143,7 @@ TEST_F(PauseMenuTest, MainMenuLeavesAfterASecondWithThePauseFlagLeftAsItWas) {
     EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 3);
     h.stepSeconds(0.1);
     EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 0);
-    EXPECT_TRUE(shared::GameMenu.isPaused);
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);
     EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 15);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.hpp"
 #include "monster/VantorAI.hpp"
 #include "player/CharacterMovement.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vtest {
 
@@ -57,13 +57,13 @@ PlayerTest::PlayerTest(bool intro, Vec3 start)
 }
 
 void PlayerTest::SetUp() {
-    shared::GameMenu.sensitivityValue = 12;
+    vtest::match().GameMenu.sensitivityValue = 12;
     h.load(3);
 }
 
 void PlayerTest::giveControl() {
-    shared::CharacterMovement.canMove = true;
-    shared::CharacterCamera.canMove = true;
+    vtest::match().CharacterMovement.canMove = true;
+    vtest::match().CharacterCamera.canMove = true;
 }
 
 void PlayerTest::holdJoystick(engine::Vec2 value, long long finger) {

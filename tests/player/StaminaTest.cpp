@@ -1,6 +1,6 @@
 #include "player/CanRun.hpp"
 #include "player/PlayerFixture.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -28,53 +28,53 @@ struct Stamina : vtest::PlayerTest {
 
 TEST_F(Stamina, AFullBarRunsAbout13SecondsThenLocksUntil04) {
     pressRun();
-    ASSERT_TRUE(shared::RunButton.isPressed);
-    ASSERT_TRUE(shared::CharacterMovement.isRunning);
+    ASSERT_TRUE(vtest::match().RunButton.isPressed);
+    ASSERT_TRUE(vtest::match().CharacterMovement.isRunning);
     double start = h.engine.time().time;
-    while (shared::CanRun.canRun && h.engine.time().time - start < 20) h.step();
+    while (vtest::match().CanRun.canRun && h.engine.time().time - start < 20) h.step();
     EXPECT_NEAR(h.engine.time().time - start, 1.0 / 0.075, 0.1);
     // At 0 the run stops and the press is released, though the finger is still down.
     h.step();
-    EXPECT_FALSE(shared::RunButton.isPressed);
-    EXPECT_FALSE(shared::CharacterMovement.isRunning);
+    EXPECT_FALSE(vtest::match().RunButton.isPressed);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isRunning);
     double locked = h.engine.time().time;
-    while (!shared::CanRun.canRun && h.engine.time().time - locked < 10) h.step();
+    while (!vtest::match().CanRun.canRun && h.engine.time().time - locked < 10) h.step();
     EXPECT_NEAR(h.engine.time().time - locked, 0.4 / 0.12, 0.1);
     // A new press is needed: the old finger does not run again.
     h.step(10);
-    EXPECT_FALSE(shared::CharacterMovement.isRunning);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isRunning);
     releaseRun();
     pressRun(10);
-    EXPECT_TRUE(shared::CharacterMovement.isRunning);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isRunning);
 }
 
 TEST_F(Stamina, ReleasingAtLowStaminaAndPressingAgainRunsAgain) {
     stamina().runValue = 0.2f;
-    shared::CanRun.canRun = true;
+    vtest::match().CanRun.canRun = true;
     pressRun();
-    EXPECT_TRUE(shared::CharacterMovement.isRunning);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isRunning);
     releaseRun();
     pressRun(11);
-    EXPECT_TRUE(shared::CharacterMovement.isRunning);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isRunning);
 }
 
 TEST_F(Stamina, APressWhileWalkingIsIgnoredAndNotRemembered) {
     holdJoystick({0, 1}, 1);
     h.step();
     pressRun(2);
-    EXPECT_FALSE(shared::RunButton.isPressed);
+    EXPECT_FALSE(vtest::match().RunButton.isPressed);
     releaseJoystick(1);
     h.step(5);
-    EXPECT_FALSE(shared::CharacterMovement.isRunning);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isRunning);
 }
 
 TEST_F(Stamina, PausedItDoesNotRefillButAContinuingRunDrains) {
     stamina().runValue = 0.5f;
-    shared::CanRun.canRun = true;
-    shared::GameMenu.isPaused = true;
+    vtest::match().CanRun.canRun = true;
+    vtest::match().GameMenu.isPaused = true;
     h.step(60);
     EXPECT_NEAR(stamina().runValue, 0.5f, 1e-5f);
-    shared::RunButton.isPressed = true;
+    vtest::match().RunButton.isPressed = true;
     h.step(60);
     EXPECT_NEAR(stamina().runValue, 0.5f - 0.075f, 0.005f);
 }
@@ -89,16 +89,16 @@ TEST_F(Stamina, RefillStopsJustPastFullAndTheBarHides) {
 }
 
 TEST_F(Stamina, TheGamepadRunResumesByItselfAfterALock) {
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     stamina().runValue = 0.05f;
-    shared::CanRun.canRun = true;
+    vtest::match().CanRun.canRun = true;
     h.padButton(static_cast<int>(PadButton::RightShoulder), true);
     h.step();
-    EXPECT_TRUE(shared::CharacterMovement.isRunning);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isRunning);
     h.stepSeconds(1.0);
-    EXPECT_FALSE(shared::CharacterMovement.isRunning);
+    EXPECT_FALSE(vtest::match().CharacterMovement.isRunning);
     h.stepSeconds(3.5);
-    EXPECT_TRUE(shared::CharacterMovement.isRunning);
+    EXPECT_TRUE(vtest::match().CharacterMovement.isRunning);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "content/Scenes.hpp"
 #include "playthrough/ScriptedPlayer.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 #ifndef VANTOR_PLAYTHROUGH_SEEDS
 #define VANTOR_PLAYTHROUGH_SEEDS 4
@@ -52,7 +52,7 @@ TEST_P(Playthrough, WinsAtLeastHalfOfItsSeededGamesAndComesBackToTheMenu) {
         vtest::ScriptedPlayer player(h);
         std::string why;
         ASSERT_TRUE(player.unlockMaps(why)) << why;
-        if (g.difficulty != shared::MainMenu.currentDifficulty) {
+        if (g.difficulty != vtest::menu().MainMenu.currentDifficulty) {
             ASSERT_TRUE(player.chooseDifficulty(g.difficulty, why)) << why;
         }
         ASSERT_TRUE(player.startMap(g.map, why)) << why;

@@ -22,7 +22,7 @@
 #include "engine/ui/Slider.hpp"
 #include "match/StartPagePosition.hpp"
 #include "monster/VantorAI.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/DoorState.hpp"
 #include "world/Flashlight.hpp"
 #include "world/WorldRandom.hpp"
@@ -194,8 +194,8 @@ bool ScriptedPlayer::chooseDifficulty(int difficulty, std::string& why) {
     h_.tap("Options Back Button");
     h_.stepUntil([&] { return shownObject(h_, "Start Game Button") != nullptr; }, 2.0);
     h_.stepSeconds(0.2);
-    if (shared::MainMenu.currentDifficulty != difficulty) {
-        why = "the difficulty slider reads " + std::to_string(shared::MainMenu.currentDifficulty);
+    if (vtest::menu().MainMenu.currentDifficulty != difficulty) {
+        why = "the difficulty slider reads " + std::to_string(vtest::menu().MainMenu.currentDifficulty);
         return false;
     }
     return true;
@@ -243,7 +243,7 @@ bool ScriptedPlayer::startMap(int buildIndex, std::string& why) {
     lookHeld_ = stickHeld_ = runHeld_ = false;
     h_.stepSeconds(3.0);
     moment(Moment::Intro);
-    if (!h_.stepUntil([] { return shared::CharacterMovement.canMove && shared::CharacterCamera.canMove; }, 12.0)) {
+    if (!h_.stepUntil([] { return vtest::match().CharacterMovement.canMove && vtest::match().CharacterCamera.canMove; }, 12.0)) {
         why = "the walk-in never handed over control";
         return false;
     }
@@ -287,7 +287,7 @@ void ScriptedPlayer::look(float yawDegrees, float pitchDegrees) {
         return;
     }
     // Degrees per pixel of drag this frame, as the look reads it.
-    const float perPixel = static_cast<float>(shared::GameMenu.sensitivityValue) * GameHarness::kFrame;
+    const float perPixel = static_cast<float>(vtest::match().GameMenu.sensitivityValue) * GameHarness::kFrame;
     if (perPixel <= 0) return;
     const float dx = std::clamp(yawDegrees, -9.0f, 9.0f) / perPixel;
     const float dy = -std::clamp(pitchDegrees, -4.0f, 4.0f) / perPixel;
@@ -332,10 +332,10 @@ void ScriptedPlayer::run(bool on) {
     }
     const engine::Vec2 c = o->getComponent<engine::RectTransform>()->screenCenter();
     // The press is taken only with the stick at rest: a frame without the stick first.
-    if (on && !runHeld_ && !stickHeld_ && !shared::CharacterMovement.isWalking && shared::CanRun.canRun) {
+    if (on && !runHeld_ && !stickHeld_ && !vtest::match().CharacterMovement.isWalking && vtest::match().CanRun.canRun) {
         h_.touchDown(kRunFinger, c.x, c.y);
         runHeld_ = true;
-    } else if (runHeld_ && (!on || !shared::RunButton.isPressed)) {
+    } else if (runHeld_ && (!on || !vtest::match().RunButton.isPressed)) {
         h_.touchUp(kRunFinger, c.x, c.y);
         runHeld_ = false;
     }
@@ -391,11 +391,11 @@ float ScriptedPlayer::yawErrorTo(Vec3 point) const {
     return signedYaw(s.player->transform().forward(), point - s.player->transform().position());
 }
 
-bool ScriptedPlayer::staring() const { return !keepsAway && shared::PagesSystem.pagesCount >= staresAfterPages; }
+bool ScriptedPlayer::staring() const { return !keepsAway && vtest::match().PagesSystem.pagesCount >= staresAfterPages; }
 
 bool ScriptedPlayer::dangerous() const {
     Seen s = see();
-    if (!s.ai || !shared::VantorAI.canTeleport || s.ai->teleportCount == 0) return false;
+    if (!s.ai || !vtest::match().VantorAI.canTeleport || s.ai->teleportCount == 0) return false;
     const Vec3 me = s.player->transform().position(), it = s.vantor->transform().position();
     const float d = glm::distance(me, it);
     if (d > s.ai->fearDistance + 4.0f) return false;
@@ -470,7 +470,7 @@ void ScriptedPlayer::chooseTarget() {
         }
         return stands;
     };
-    if (shared::PagesSystem.pagesCount >= 6) {
+    if (vtest::match().PagesSystem.pagesCount >= 6) {
         // Run to finish: any long way will do; away from the Vantor if it can be.
         Target t;
         t.kind = 3;
@@ -557,7 +557,7 @@ void ScriptedPlayer::steer(Vec3 goal, bool mayRun) {
     bool running = mayRun;
     if (!staring() && s.vantor && dangerous()) {
         const Vec3 toIt = flat(s.vantor->transform().position() - me);
-        if (shared::VantorAI.fear > 0.3f || now < fleeUntil_) {
+        if (vtest::match().VantorAI.fear > 0.3f || now < fleeUntil_) {
             // Too much: turn the back on it and run.
             if (now >= fleeUntil_) fleeUntil_ = now + 2.5;
             move = face = fleeHeading();
@@ -575,13 +575,13 @@ void ScriptedPlayer::steer(Vec3 goal, bool mayRun) {
     const Vec3 f = s.camera->transform().forward();
     const float pitchNow = -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * engine::kRadToDeg;
     look(yawErr * 0.6f, (2.0f - pitchNow) * 0.3f);
-    running = running && shared::CanRun.canRun && std::abs(yawErr) < 15.0f;
+    running = running && vtest::match().CanRun.canRun && std::abs(yawErr) < 15.0f;
     if (running) {
         stick({0, 0});
         run(true);
     } else {
         run(false);
-        if (runHeld_ || shared::CharacterMovement.isRunning) {
+        if (runHeld_ || vtest::match().CharacterMovement.isRunning) {
             stick({0, 0});
         } else {
             const engine::Transform& body = s.player->transform();
@@ -661,7 +661,7 @@ MatchOutcome ScriptedPlayer::playMatch(double limitSeconds) {
         frame(out);
         if (!out.note.empty() && out.note.rfind("stuck", 0) == 0) break;
     }
-    out.pages = shared::PagesSystem.pagesCount;
+    out.pages = vtest::match().PagesSystem.pagesCount;
     out.seconds = h_.engine.time().time - matchStart_;
     if (out.note.empty()) out.note = "out of time with " + std::to_string(out.pages) + " pages at " + target_.name;
     releaseAll();
@@ -672,8 +672,8 @@ MatchOutcome ScriptedPlayer::playMatch(double limitSeconds) {
 void ScriptedPlayer::frame(MatchOutcome& out) {
     Seen s = see();
     const double now = h_.engine.time().time;
-    out.pages = shared::PagesSystem.pagesCount;
-    if (shared::Dead.isDead) {
+    out.pages = vtest::match().PagesSystem.pagesCount;
+    if (vtest::match().Dead.isDead) {
         if (!sawDeath_) {
             releaseAll();
             h_.stepSeconds(0.5);
@@ -686,11 +686,11 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
         h_.step();
         return;
     }
-    if (trace_ && now - lastTrace_ >= 1.0 && (shared::Dead.isDead || shown("Revive Menu") || !shared::CharacterMovement.canMove)) {
+    if (trace_ && now - lastTrace_ >= 1.0 && (vtest::match().Dead.isDead || shown("Revive Menu") || !vtest::match().CharacterMovement.canMove)) {
         lastTrace_ = now;
         std::fprintf(stderr, "t=%.0f dead %d offer %d canMove %d ad %d interstitial %d revive button %d\n", now - matchStart_,
-                     shared::Dead.isDead, shown("Revive Menu") != nullptr, shared::CharacterMovement.canMove,
-                     h_.systems.adNetwork.isShowing(), shared::MonetizationManager.interstitialIsShowing,
+                     vtest::match().Dead.isDead, shown("Revive Menu") != nullptr, vtest::match().CharacterMovement.canMove,
+                     h_.systems.adNetwork.isShowing(), vtest::ads().MonetizationManager.interstitialIsShowing,
                      usable("Revive Button"));
     }
     if (shown("Revive Menu")) {
@@ -698,8 +698,8 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
         return;
     }
     revivePressed_ = false;
-    if (sawDeath_ && !shared::Dead.isDead) sawDeath_ = false;  // revived: a second death is a new moment
-    if (!shared::CharacterMovement.canMove) {
+    if (sawDeath_ && !vtest::match().Dead.isDead) sawDeath_ = false;  // revived: a second death is a new moment
+    if (!vtest::match().CharacterMovement.canMove) {
         // The finish, or the grace after a revive hands control back.
         releaseAll();
         h_.step();
@@ -709,20 +709,20 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
     if (trace_ && now - lastTrace_ >= (std::getenv("VANTOR_PLAYTHROUGH_TRACE")[0] == '2' ? 0.2 : 1.0)) {
         lastTrace_ = now;
         auto* cc = s.player->getComponent<engine::CharacterController>();
-        std::fprintf(stderr, "  paused %d teleported %d flags %d fwd (%.2f %.2f)\n", shared::GameMenu.isPaused, s.ai && s.ai->teleported, cc ? static_cast<int>(cc->collisionFlags()) : -1,
+        std::fprintf(stderr, "  paused %d teleported %d flags %d fwd (%.2f %.2f)\n", vtest::match().GameMenu.isPaused, s.ai && s.ai->teleported, cc ? static_cast<int>(cc->collisionFlags()) : -1,
                      s.player->transform().forward().x, s.player->transform().forward().z);
         std::fprintf(stderr, "  run held %d pressed %d running %d stick %d walking %d look %d flee %.1f backoff %.1f\n", runHeld_,
-                     shared::RunButton.isPressed, shared::CharacterMovement.isRunning, stickHeld_, shared::CharacterMovement.isWalking,
+                     vtest::match().RunButton.isPressed, vtest::match().CharacterMovement.isRunning, stickHeld_, vtest::match().CharacterMovement.isWalking,
                      lookHeld_, fleeUntil_ - now, backOffUntil_ - now);
         std::fprintf(stderr, "t=%.0f at (%.1f, %.1f, %.1f) %s path %zu/%zu pages %d fear %.2f vantor %.1f%s stamina %d\n",
                      now - matchStart_, me.x, me.y, me.z, target_.name.c_str(), pathAt_, path_.size(),
-                     shared::PagesSystem.pagesCount, shared::VantorAI.fear, s.ai ? s.ai->vantorDistance : -1.0f,
-                     dangerous() ? " DANGER" : "", shared::CanRun.canRun ? 1 : 0);
+                     vtest::match().PagesSystem.pagesCount, vtest::match().VantorAI.fear, s.ai ? s.ai->vantorDistance : -1.0f,
+                     dangerous() ? " DANGER" : "", vtest::match().CanRun.canRun ? 1 : 0);
     }
-    if (s.ai && !sawVantor_ && shared::VantorAI.canTeleport && s.ai->vantorRenderer &&
+    if (s.ai && !sawVantor_ && vtest::match().VantorAI.canTeleport && s.ai->vantorRenderer &&
         s.ai->vantorRenderer->isVisible() && s.ai->canFear &&
         // Staring, it is taken before the meter is full at whatever distance the Vantor stands.
-        (s.ai->vantorDistance < 14.0f || (staring() && shared::VantorAI.fear > 0.6f)) &&
+        (s.ai->vantorDistance < 14.0f || (staring() && vtest::match().VantorAI.fear > 0.6f)) &&
         (!staring() || std::abs(yawErrorTo(s.vantor->transform().position())) < 4.0f)) {
         sawVantor_ = true;
         moment(Moment::VantorClose);
@@ -776,8 +776,8 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
         return;
     }
     if (target_.kind == 0 || (target_.kind == 1 && !active(h_).find(target_.name)) ||
-        (target_.kind == 2 && !active(h_).find(target_.name)) || (target_.kind == 3 && shared::PagesSystem.pagesCount < 6) ||
-        (target_.kind != 3 && shared::PagesSystem.pagesCount >= 6)) {
+        (target_.kind == 2 && !active(h_).find(target_.name)) || (target_.kind == 3 && vtest::match().PagesSystem.pagesCount < 6) ||
+        (target_.kind != 3 && vtest::match().PagesSystem.pagesCount >= 6)) {
         chooseTarget();
         if (target_.kind == 0) {
             out.note = "stuck: no page reachable from (" + std::to_string(me.x) + ", " + std::to_string(me.z) + ")";
@@ -787,7 +787,7 @@ void ScriptedPlayer::frame(MatchOutcome& out) {
     // At the stand: stop and aim, then take it.
     const bool atEnd = !path_.empty() && pathAt_ + 1 >= path_.size() &&
                        std::hypot(path_.back().x - me.x, path_.back().z - me.z) < 0.35f;
-    const bool calm = !dangerous() || shared::VantorAI.fear < 0.25f;
+    const bool calm = !dangerous() || vtest::match().VantorAI.fear < 0.25f;
     if (atEnd && target_.kind != 3 && calm) {
         stick({0, 0});
         run(false);

@@ -9,7 +9,7 @@
 #include "engine/ui/Widget.hpp"
 #include "harness/GameHarness.hpp"
 #include "player/CharacterCamera.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vsoak {
 
@@ -71,7 +71,7 @@ public:
         const engine::Vec3 d = target - eye;
         const float pitch = std::atan2(-d.y, std::hypot(d.x, d.z)) * engine::kRadToDeg;
         // Degrees per pixel for the frame to come, as the look side reads a drag.
-        const float perPixel = std::max(1.0f, static_cast<float>(shared::GameMenu.sensitivityValue)) * dt;
+        const float perPixel = std::max(1.0f, static_cast<float>(vtest::match().GameMenu.sensitivityValue)) * dt;
         const float dx = std::clamp(0.5f * turn / perPixel, -120.0f, 120.0f);
         const float dy = std::clamp(-0.5f * (pitch - look->rotationY) / perPixel, -120.0f, 120.0f);
         const float nx = lookX_ + dx, ny = lookY_ + dy;

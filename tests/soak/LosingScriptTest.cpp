@@ -16,7 +16,7 @@
 #include "playthrough/ScriptedPlayer.hpp"
 #include "monster/VantorAI.hpp"
 #include "soak/Hands.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using namespace engine;
 
@@ -98,7 +98,7 @@ struct LosingPlayer : ::testing::Test {
         // YES may bring an interstitial first; the forest loads once it is gone.
         if (net.isShowing()) watchToTheEnd();
         ASSERT_TRUE(h.stepUntil([&] { return scene().buildIndex() == content::kForest; }, 5));
-        ASSERT_TRUE(h.stepUntil([&] { return shared::CharacterMovement.canMove; }, 15)) << "the walk-in never ended";
+        ASSERT_TRUE(h.stepUntil([&] { return vtest::match().CharacterMovement.canMove; }, 15)) << "the walk-in never ended";
     }
 
     /// Walks through the waypoints by the joystick, steering with the look side; sidesteps whatever
@@ -126,14 +126,14 @@ struct LosingPlayer : ::testing::Test {
 
     /// Turns to the page and taps the pick-up button as soon as it shows.
     bool pickUp(SceneObject* page) {
-        const int before = shared::PagesSystem.pagesCount;
+        const int before = vtest::match().PagesSystem.pagesCount;
         for (int frame = 0; frame < 600; ++frame) {
             hands.lookAt(page->transform().position());
             h.step();
             if (shown("Pickup Button")) {
                 hands.releaseLook();
                 h.step();
-                if (h.tap("Pickup Button")) return shared::PagesSystem.pagesCount == before + 1;
+                if (h.tap("Pickup Button")) return vtest::match().PagesSystem.pagesCount == before + 1;
             }
         }
         return false;
@@ -158,9 +158,9 @@ struct LosingPlayer : ::testing::Test {
         ASSERT_TRUE(walk(toPage, 0.5f)) << "stuck on the way to the page at " << hands.body()->transform().position().x
                                         << ", " << hands.body()->transform().position().z;
         ASSERT_TRUE(pickUp(page)) << "the page would not come";
-        EXPECT_EQ(shared::PagesSystem.pagesCount, 1);
+        EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 1);
         h.step();
-        EXPECT_TRUE(shared::VantorAI.canTeleport);
+        EXPECT_TRUE(vtest::match().VantorAI.canTeleport);
     }
 
     game::VantorAI& vantor() { return *scene().find("Vantor")->getComponent<game::VantorAI>(); }
@@ -171,8 +171,8 @@ struct LosingPlayer : ::testing::Test {
     void stareUntilDead(double limit) {
         const double until = now() + limit;
         Onward onward{hands.body()->transform().position(), now()};
-        while (!shared::Dead.isDead) {
-            ASSERT_LT(now(), until) << "still alive, fear " << shared::VantorAI.fear;
+        while (!vtest::match().Dead.isDead) {
+            ASSERT_LT(now(), until) << "still alive, fear " << vtest::match().VantorAI.fear;
             const float turn = hands.lookAt(vantorHead());
             const bool blocked = !vantor().canFear && vantor().teleportCount > 0;
             const Vec3 p = hands.body()->transform().position();
@@ -190,11 +190,11 @@ struct LosingPlayer : ::testing::Test {
         ASSERT_TRUE(h.stepUntil([&] { return scene().name() == content::kMainMenuName; }, 5));
         h.stepSeconds(0.5);
         EXPECT_TRUE(shown("Start Game Button"));
-        EXPECT_FALSE(shared::MapsMenu.startMap);
-        EXPECT_FALSE(shared::GameMenu.isPaused);
+        EXPECT_FALSE(vtest::menu().MapsMenu.startMap);
+        EXPECT_FALSE(vtest::match().GameMenu.isPaused);
         EXPECT_FALSE(net.isShowing());
-        EXPECT_FALSE(shared::MonetizationManager.interstitialIsShowing);
-        EXPECT_TRUE(std::isfinite(shared::VantorAI.fear));
+        EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
+        EXPECT_TRUE(std::isfinite(vtest::match().VantorAI.fear));
         EXPECT_EQ(h.engine.sequences().waitingCount() > 100, false) << h.engine.sequences().waitingCount();
         // The menu answers: a new match can be started.
         press("Start Game Button");
@@ -207,15 +207,15 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     takeAPage();
     // The first teleport comes some twenty seconds after the page; then it is in sight.
     stareUntilDead(150);
-    EXPECT_TRUE(shown("Vantor Image") || shared::Dead.vantorImageEnabled);
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_TRUE(shown("Vantor Image") || vtest::match().Dead.vantorImageEnabled);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
 
     // The offer opens with an interstitial; sat through, it revives nobody.
-    ASSERT_TRUE(h.stepUntil([&] { return shared::Dead.reviveMenuEnabled; }, 3.5));
+    ASSERT_TRUE(h.stepUntil([&] { return vtest::match().Dead.reviveMenuEnabled; }, 3.5));
     h.step();
     ASSERT_TRUE(shown("Revive Menu"));
     if (net.isShowing()) watchToTheEnd();
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
     ASSERT_TRUE(h.stepUntil([&] { return scene().find("Revive Button")->getComponent<Button>()->interactable(); },
                             BuiltInAdNetwork::kReloadSeconds + 1));
     press("Revive Button");
@@ -225,7 +225,7 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     // Eight seconds of grace: free to walk where it died, the Vantor unseen, and the meter empty though
     // the player walks at it staring.
     h.step();
-    EXPECT_TRUE(shared::CharacterMovement.canMove);
+    EXPECT_TRUE(vtest::match().CharacterMovement.canMove);
     float most = 0, walked = 0;
     Vec3 was = hands.body()->transform().position();
     while (now() - revived < 7.8) {
@@ -241,16 +241,16 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
         h.step();
         walked += glm::length(hands.body()->transform().position() - was);
         was = hands.body()->transform().position();
-        most = std::max(most, shared::VantorAI.fear);
-        ASSERT_FALSE(shared::Dead.canStaticEffect) << "the grace ended after " << now() - revived << " s";
+        most = std::max(most, vtest::match().VantorAI.fear);
+        ASSERT_FALSE(vtest::match().Dead.canStaticEffect) << "the grace ended after " << now() - revived << " s";
         ASSERT_FALSE(vantor().vantorRenderer->enabled()) << "the Vantor showed " << now() - revived << " s into the grace";
-        ASSERT_FALSE(shared::Dead.isDead);
+        ASSERT_FALSE(vtest::match().Dead.isDead);
     }
     hands.stick(0, 0);
     EXPECT_EQ(most, 0.0f);
     EXPECT_GT(walked, 0.5f) << "the revived player could not walk";
     EXPECT_FALSE(shown("Revive Menu"));
-    ASSERT_TRUE(h.stepUntil([&] { return shared::Dead.canStaticEffect; }, 0.5)) << "the grace never ended";
+    ASSERT_TRUE(h.stepUntil([&] { return vtest::match().Dead.canStaticEffect; }, 0.5)) << "the grace never ended";
     EXPECT_NEAR(now() - revived, 8.0, 0.1);
     h.step();
     EXPECT_TRUE(vantor().vantorRenderer->enabled());
@@ -258,7 +258,7 @@ TEST_F(LosingPlayer, StaresItDownWatchesTheReviveGetsTheGraceDiesAgainAndLeavesF
     // Then the stare works again, and this time it is the end.
     stareUntilDead(150);
     ASSERT_TRUE(h.stepUntil([&] { return scene().name() == content::kDeathName; }, 3.5));
-    EXPECT_FALSE(shared::Dead.reviveMenuEnabled);
+    EXPECT_FALSE(vtest::match().Dead.reviveMenuEnabled);
     h.step();
     press("Continue Button");
     // The interstitial the button asked for covers the way back; the menu loads beneath it.
@@ -270,7 +270,7 @@ TEST_F(LosingPlayer, SkipsTheAdvertisementAndLeavesByTheMainMenuButton) {
     startTheForest();
     takeAPage();
     stareUntilDead(150);
-    ASSERT_TRUE(h.stepUntil([&] { return shared::Dead.reviveMenuEnabled; }, 3.5));
+    ASSERT_TRUE(h.stepUntil([&] { return vtest::match().Dead.reviveMenuEnabled; }, 3.5));
     h.step();
     if (net.isShowing()) skip();
     ASSERT_TRUE(h.stepUntil([&] { return scene().find("Revive Button")->getComponent<Button>()->interactable(); },
@@ -279,7 +279,7 @@ TEST_F(LosingPlayer, SkipsTheAdvertisementAndLeavesByTheMainMenuButton) {
     skip();
     // Skipped: no revive, and the offer stays.
     h.stepSeconds(1.0);
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
+    EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
     EXPECT_TRUE(shown("Revive Menu"));
     press("Revive Main Menu Button");
     if (net.isShowing()) skip();

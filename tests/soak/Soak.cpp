@@ -25,7 +25,7 @@
 #include "monster/VantorAI.hpp"
 #include "engine/render/Drawable.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTOR_SOAK_ASAN 1
@@ -132,12 +132,12 @@ float Soak::normalDt() {
 void Soak::frame(float dt) {
     h_.step(1, dt);
     ++f_.frames;
-    if (shared::Dead.isDead && !wasDead_) ++f_.deaths;
-    if (shared::Dead.reviveMenuEnabled && !wasOffered_) ++f_.reviveOffers;
-    wasDead_ = shared::Dead.isDead;
+    if (vtest::match().Dead.isDead && !wasDead_) ++f_.deaths;
+    if (vtest::match().Dead.reviveMenuEnabled && !wasOffered_) ++f_.reviveOffers;
+    wasDead_ = vtest::match().Dead.isDead;
     if (inputAction_ || padLean_[0] || padLean_[1]) heldThisSecond_ = true;
 
-    wasOffered_ = shared::Dead.reviveMenuEnabled;
+    wasOffered_ = vtest::match().Dead.reviveMenuEnabled;
     engine::Scene& active = h_.engine.scenes().activeScene();
     const auto& objs = active.objects();
     // A new scene has no marker yet: count the load and mark it.
@@ -150,7 +150,7 @@ void Soak::frame(float dt) {
         lastScene_ = &active;
     }
     // The grace after a revive: alive, the offer closed, fear effects off. Not a frame shows the Vantor.
-    const auto& d = shared::Dead;
+    const auto& d = vtest::match().Dead;
     if (groundOf(active.buildIndex()) && !d.isDead && !d.reviveMenuEnabled && !d.canStaticEffect) {
         engine::SceneObject* vantor = active.find("Vantor");
         const auto* ai = vantor ? vantor->getComponent<game::VantorAI>() : nullptr;
@@ -409,7 +409,7 @@ void Soak::march() {
     for (int k = 0; k < n && h_.engine.time().time < o_.gameSeconds; ++k) {
         if (&h_.engine.scenes().activeScene() != &active || !hands.body()) return;
         if (k % 400 == 399) heading = hands.body()->transform().position() + engine::Vec3(u(rng_) - 0.5f, 0, u(rng_) - 0.5f) * 400.0f;
-        if (shared::MainMenu.isUsingGamepad) {
+        if (vtest::menu().MainMenu.isUsingGamepad) {
             // In pad mode the sticks walk and look.
             h_.padAxis(static_cast<int>(engine::PadAxis::LeftY), 1.0f, 0);
             h_.padAxis(static_cast<int>(engine::PadAxis::RightX), std::clamp(hands.yawTo(heading) / 45.0f, -1.0f, 1.0f), 0);
@@ -521,10 +521,10 @@ void Soak::checkSettings(const std::map<std::string, std::int32_t, std::less<>>&
 void Soak::checkFreshScene(engine::Scene& scene) {
     // A match starts clean whatever the last one left: not paused, alive, no page, an empty meter.
     if (!groundOf(scene.buildIndex())) return;
-    if (shared::GameMenu.isPaused) fail("a new match starts paused");
-    if (shared::Dead.isDead || shared::Dead.reviveMenuEnabled) fail("a new match starts dead or on the revive offer");
-    if (shared::PagesSystem.pagesCount != 0) fail("a new match starts with " + std::to_string(shared::PagesSystem.pagesCount) + " pages");
-    if (shared::VantorAI.fear != 0.0f || shared::VantorAI.canTeleport) fail("a new match starts with the Vantor awake");
+    if (vtest::match().GameMenu.isPaused) fail("a new match starts paused");
+    if (vtest::match().Dead.isDead || vtest::match().Dead.reviveMenuEnabled) fail("a new match starts dead or on the revive offer");
+    if (vtest::match().PagesSystem.pagesCount != 0) fail("a new match starts with " + std::to_string(vtest::match().PagesSystem.pagesCount) + " pages");
+    if (vtest::match().VantorAI.fear != 0.0f || vtest::match().VantorAI.canTeleport) fail("a new match starts with the Vantor awake");
 }
 
 bool Soak::reviving(engine::Scene& scene) const {
@@ -559,7 +559,7 @@ void Soak::check() {
             }
         }
     }
-    const float fear = shared::VantorAI.fear;
+    const float fear = vtest::match().VantorAI.fear;
     if (!std::isfinite(fear) || fear < 0.0f || fear > 1.0f) fail("the fear meter reads " + std::to_string(fear));
 
     // The player on its map.
@@ -582,7 +582,7 @@ void Soak::check() {
     // Nothing held for two whole seconds: the player stands where it stood.
     {
         engine::SceneObject* player = groundOf(active.buildIndex()) ? active.find("Player") : nullptr;
-        const bool free = shared::CharacterMovement.canMove && !shared::GameMenu.isPaused;
+        const bool free = vtest::match().CharacterMovement.canMove && !vtest::match().GameMenu.isPaused;
         if (player && free && &active == stillScene_ && !heldThisSecond_ && !heldLastSecond_) {
             const engine::Vec3 p = player->transform().position();
             const float moved = std::hypot(p.x - stillAt_.x, p.z - stillAt_.z);
@@ -591,8 +591,8 @@ void Soak::check() {
             if (moved > 0.5f && !reviving(active))
                 fail("the player walked " + std::to_string(moved) + " m with nothing held in " + label + ", " +
                      std::to_string(h_.engine.time().time - sceneSince_) + " s after it opened" +
-                     (shared::Dead.canStaticEffect ? "" : ", fear effects off") +
-                     (shared::MainMenu.isUsingGamepad ? ", in pad mode" : ""));
+                     (vtest::match().Dead.canStaticEffect ? "" : ", fear effects off") +
+                     (vtest::menu().MainMenu.isUsingGamepad ? ", in pad mode" : ""));
         }
         stillScene_ = player && free ? &active : nullptr;
         if (player) stillAt_ = player->transform().position();
@@ -602,10 +602,10 @@ void Soak::check() {
 
     // Held still for no reason: not in the walk-in, not dead, no offer, no advertisement, no win on its way.
     if (groundOf(active.buildIndex()) && active.find("Player")) {
-        const auto& d = shared::Dead;
+        const auto& d = vtest::match().Dead;
         const bool reason = d.isDead || d.reviveMenuEnabled || h_.systems.adNetwork.isShowing() ||
-                            shared::PagesSystem.pagesCount >= 6 || h_.engine.time().time - sceneSince_ < 12.0;
-        if (shared::CharacterMovement.canMove || reason) {
+                            vtest::match().PagesSystem.pagesCount >= 6 || h_.engine.time().time - sceneSince_ < 12.0;
+        if (vtest::match().CharacterMovement.canMove || reason) {
             stuckSince_ = -1;
         } else if (stuckSince_ < 0) {
             stuckSince_ = h_.engine.time().time;
@@ -639,7 +639,7 @@ void Soak::check() {
     if (h_.systems.input.touchCount() > 12) fail(std::to_string(h_.systems.input.touchCount()) + " touches still tracked");
 
     // A confirmed map is reached: the loading panel is not a place to live.
-    if (active.name() == content::kMainMenuName && shared::MapsMenu.startMap) {
+    if (active.name() == content::kMainMenuName && vtest::menu().MapsMenu.startMap) {
         if (menuStartSince_ < 0) menuStartSince_ = h_.engine.time().time;
         if (h_.engine.time().time - menuStartSince_ > 45.0) {
             fail("the map was confirmed " + std::to_string(h_.engine.time().time - menuStartSince_) +

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "harness/GameHarness.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/DistanceOptimization.hpp"
 
 using namespace engine;
@@ -24,7 +24,7 @@ struct CullingTest : ::testing::Test {
                                 box.addComponent<BoxCollider>();
                                 box.addComponent<game::DistanceOptimization>().character = character;
                             }
-                            s.createObject("Culling").addComponent<game::DistanceCulling>();
+                            s.createObject("Culling").addComponent<game::DistanceCulling>(vtest::match());
                         }}}) {}
     void SetUp() override { h.load(3); }
 
@@ -48,8 +48,8 @@ TEST_F(CullingTest, DrawnStrictlyNearerThanTheDrawDistancePlusTwelve) {
         {-12, false, {false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
-        shared::GameMenu.drawDistanceValue = c.drawDistance;
-        shared::GameMenu.isPaused = c.paused;
+        vtest::match().GameMenu.drawDistanceValue = c.drawDistance;
+        vtest::match().GameMenu.isPaused = c.paused;
         h.step();
         for (std::size_t i = 0; i < distances.size(); ++i)
             EXPECT_EQ(renderers[i]->enabled(), c.drawn[i]) << c.drawDistance << " at " << distances[i];
@@ -57,7 +57,7 @@ TEST_F(CullingTest, DrawnStrictlyNearerThanTheDrawDistancePlusTwelve) {
 }
 
 TEST_F(CullingTest, OnlyTheMeshIsSwitchedAndItFollowsThePlayer) {
-    shared::GameMenu.drawDistanceValue = 20;
+    vtest::match().GameMenu.drawDistanceValue = 20;
     h.step();
     ASSERT_FALSE(renderers.back()->enabled());
     EXPECT_TRUE(renderers.back()->object().activeSelf());

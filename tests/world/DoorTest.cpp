@@ -1,7 +1,7 @@
 #include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Animator.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/DoorInteraction.hpp"
 #include "world/DoorState.hpp"
 #include "world/WorldFixture.hpp"
@@ -79,9 +79,9 @@ TEST_F(DoorTest, PadButtonTwoTogglesOnlyInGamepadModeAndUnpaused) {
         bool gamepad, paused, toggles;
     };
     for (Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
-        shared::MainMenu.isUsingGamepad = c.gamepad;
+        vtest::menu().MainMenu.isUsingGamepad = c.gamepad;
         h.load(3);
-        shared::GameMenu.isPaused = c.paused;
+        vtest::match().GameMenu.isPaused = c.paused;
         placeDoor(1.5f);
         tapPad(PadButton::South);
         EXPECT_EQ(state().doorIsOpen, c.toggles) << c.gamepad << c.paused;

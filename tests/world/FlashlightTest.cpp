@@ -1,5 +1,5 @@
 #include "engine/input/Input.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/Flashlight.hpp"
 #include "world/WorldFixture.hpp"
 
@@ -25,7 +25,7 @@ TEST_F(FlashlightTest, HardDifficultyCountsTwoSparesAndShowsThePickupsOthersAreU
         bool shown;
     };
     for (Case c : {Case{2, "2/8", true}, Case{1, "99999/8", false}, Case{0, "99999/8", false}}) {
-        shared::MainMenu.currentDifficulty = c.difficulty;
+        vtest::menu().MainMenu.currentDifficulty = c.difficulty;
         h.load(3);
         h.step();
         EXPECT_EQ(counter(), c.counter) << c.difficulty;
@@ -58,7 +58,7 @@ TEST_F(FlashlightTest, TheLevelDrainsToThreeWhileOnAndHoldsWhileOff) {
 }
 
 TEST_F(FlashlightTest, ThePickupIsOfferedBelowNineSparesAndTheCounterCanReadNineOfEight) {
-    shared::MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.currentDifficulty = 2;
     h.load(3);
     struct Case {
         int spares;
@@ -80,7 +80,7 @@ TEST_F(FlashlightTest, ThePickupIsOfferedBelowNineSparesAndTheCounterCanReadNine
 }
 
 TEST_F(FlashlightTest, TheAimReachesTwoAndAHalfUnitsAndThePickupTwoPointEight) {
-    shared::MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.currentDifficulty = 2;
     struct Case {
         float distance;
         bool offered, taken;
@@ -96,7 +96,7 @@ TEST_F(FlashlightTest, TheAimReachesTwoAndAHalfUnitsAndThePickupTwoPointEight) {
 }
 
 TEST_F(FlashlightTest, TwoPickupsInOneFrameCountOneBattery) {
-    shared::MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.currentDifficulty = 2;
     h.load(3);
     placeBattery(1.0f);
     f().PickupBattery();
@@ -107,8 +107,8 @@ TEST_F(FlashlightTest, TwoPickupsInOneFrameCountOneBattery) {
 }
 
 TEST_F(FlashlightTest, NoSpareNoReload) {
-    shared::MainMenu.currentDifficulty = 2;
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     h.load(3);
     f().batteries = 0;
     levelAt(4.0f);
@@ -123,7 +123,7 @@ TEST_F(FlashlightTest, NoSpareNoReload) {
 }
 
 TEST_F(FlashlightTest, AReloadIsDarkForOnePointEightSecondsThenShowsBothSwitches) {
-    shared::MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.currentDifficulty = 2;
     h.load(3);
     levelAt(6.0f);
     EXPECT_FALSE(shown(flashlight.reload));  // above 5: not offered yet
@@ -164,8 +164,8 @@ TEST_F(FlashlightTest, UnlimitedSparesOfferAReloadEveryTimeTheLevelReachesFive) 
 }
 
 TEST_F(FlashlightTest, GamepadButtonsReloadTakeAndSwitch) {
-    shared::MainMenu.currentDifficulty = 2;
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     h.load(3);
     tapPad(PadButton::North);
     EXPECT_FALSE(rig.flashlight->enabled());
@@ -183,11 +183,11 @@ TEST_F(FlashlightTest, GamepadButtonsReloadTakeAndSwitch) {
 }
 
 TEST_F(FlashlightTest, PausedNothingDrainsOrSwaysAndThePadIsIgnoredButTheAimRuns) {
-    shared::MainMenu.currentDifficulty = 2;
-    shared::MainMenu.isUsingGamepad = true;
+    vtest::menu().MainMenu.currentDifficulty = 2;
+    vtest::menu().MainMenu.isUsingGamepad = true;
     h.load(3);
-    shared::GameMenu.isPaused = true;
-    shared::CharacterCamera.lookInput = {4, 4};
+    vtest::match().GameMenu.isPaused = true;
+    vtest::match().CharacterCamera.lookInput = {4, 4};
     const float level = f()._battery;
     const Vec3 rest = f().transform().localPosition();
     h.stepSeconds(2);
@@ -205,7 +205,7 @@ TEST_F(FlashlightTest, PausedNothingDrainsOrSwaysAndThePadIsIgnoredButTheAimRuns
     h.step();
     EXPECT_EQ(f().batteries, 3);
 
-    shared::GameMenu.isPaused = false;
+    vtest::match().GameMenu.isPaused = false;
     h.step(3);
     EXPECT_NE(f().transform().localPosition(), rest);
 }
@@ -213,7 +213,7 @@ TEST_F(FlashlightTest, PausedNothingDrainsOrSwaysAndThePadIsIgnoredButTheAimRuns
 TEST_F(FlashlightTest, TheSwayFollowsTheLookWithinItsLimit) {
     f().amount = 0.5f;
     f().maxAmount = 0.5f;
-    shared::CharacterCamera.lookInput = {10, -0.4f};
+    vtest::match().CharacterCamera.lookInput = {10, -0.4f};
     h.stepSeconds(3);
     const Vec3 p = f().transform().localPosition() - f().initialPosition;
     EXPECT_NEAR(p.x, 0.5f, 1e-3f);

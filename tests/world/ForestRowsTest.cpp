@@ -6,7 +6,7 @@
 #include "content/forest/ForestMap.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace {
@@ -40,7 +40,7 @@ TEST(ForestRows, TheWorldButtonsHideInGamepadModeAndShowOtherwise) {
     for (bool gamepad : {true, false}) {
         SCOPED_TRACE(gamepad ? "gamepad" : "touch");
         vtest::GameHarness h;
-        shared::MainMenu.isUsingGamepad = gamepad;
+        vtest::menu().MainMenu.isUsingGamepad = gamepad;
         h.load(content::kForest);
         for (const char* name : buttons) {
             SCOPED_TRACE(name);

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/settings/SettingsStore.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 #include "world/FrameRate.hpp"
 #include "world/Mill01Vent.hpp"
 #include "world/RainManager.hpp"
@@ -69,7 +69,7 @@ TEST_F(WeatherTest, ARainyMatchFadesTheRainInOverTheNightAndFlashesOnceAtFortyTw
     EXPECT_TRUE(rainSound().isPlaying());
 
     // Pausing holds the ambience countdown but not the thunder.
-    shared::GameMenu.isPaused = true;
+    vtest::match().GameMenu.isPaused = true;
     int flashes = 0;
     double firstOn = -1, firstOff = -1;
     bool was = false;
@@ -184,11 +184,11 @@ TEST_F(WeatherTest, PausingHoldsTheAmbienceCountdownWhereItStands) {
     ambience.timeToPlayAudio = 20;
     h.stepSeconds(10);
     const float counted = ambience.time;
-    shared::GameMenu.isPaused = true;
+    vtest::match().GameMenu.isPaused = true;
     h.stepSeconds(30);
     EXPECT_EQ(ambience.time, counted);
     EXPECT_FALSE(ambience.randomAmbienceSource->isPlaying());
-    shared::GameMenu.isPaused = false;
+    vtest::match().GameMenu.isPaused = false;
     h.stepSeconds(10.1);
     EXPECT_TRUE(ambience.randomAmbienceSource->isPlaying());
 }
@@ -226,7 +226,7 @@ TEST(Mill01Vent, TheVaneTurnsAboutItsOwnZAxisPausedOrNot) {
                                                  vent->speedRot = 45;
                                              }}});
     h.load(3);
-    shared::GameMenu.isPaused = true;
+    vtest::match().GameMenu.isPaused = true;
     h.step(119);  // two seconds in all
     const Quat expect = angleAxis(90.0f, {0, 0, 1});
     const Quat got = vent->transform().localRotation();

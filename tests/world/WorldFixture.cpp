@@ -1,7 +1,7 @@
 #include "world/WorldFixture.hpp"
 
 #include "engine/physics/Collider.hpp"
-#include "state/SharedState.hpp"
+#include "harness/GameStateAccess.hpp"
 
 namespace vtest {
 
@@ -40,7 +40,7 @@ WorldTest::WorldTest()
                             }}}) {}
 
 void WorldTest::SetUp() {
-    shared::GameMenu.sensitivityValue = 12;
+    vtest::match().GameMenu.sensitivityValue = 12;
     h.load(3);
 }
 

@@ -46,13 +46,13 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "state/PadMap.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/NoticePanel.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 #include "world/DoorInteraction.hpp"
 #include "world/DoorState.hpp"
 #include "world/Flashlight.hpp"
@@ -208,10 +208,10 @@ void stage(engine::Engine& eng, const Args& a) {
     }
     if (a.face)
         if (engine::SceneObject* face = scene.find("Vantor Jumpscare")) face->setActive(true);
-    if (a.dead) shared::Dead.isDead = true;
+    if (a.dead) game::currentState().match.Dead.isDead = true;
     if (a.fear >= 0) {
-        shared::Dead.canStaticEffect = true;
-        shared::VantorAI.fear = a.fear;
+        game::currentState().match.Dead.canStaticEffect = true;
+        game::currentState().match.VantorAI.fear = a.fear;
     }
 }
 
@@ -368,7 +368,7 @@ int main(int argc, char** argv) {
         const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
         const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
         if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
-        if (args.difficulty >= 0) shared::MainMenu.currentDifficulty = args.difficulty;
+        if (args.difficulty >= 0) game::currentState().menu.MainMenu.currentDifficulty = args.difficulty;
         float dt = 1.0f / static_cast<float>(args.fps);
         if (args.viaMenu > 0) {
             // What a match holds after the menu: the menu's scene, music and pictures made, then let go.

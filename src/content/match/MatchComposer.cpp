@@ -12,12 +12,13 @@
 #include "content/prefabs/ReviveMenu.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
 #include "monster/VantorSkin.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
 namespace {
 
-void addStartOptions(engine::Scene& s, MatchRig&) { s.createObject("Start Options").addComponent<game::GamepadModeAtStart>(); }
+void addStartOptions(engine::Scene& s, MatchRig&) { s.createObject("Start Options").addComponent<game::GamepadModeAtStart>(game::currentState().menu); }
 
 void addAdvertising(engine::Scene& s, MatchRig&) { makeAdvertising(s); }
 

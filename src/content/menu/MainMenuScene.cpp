@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/UnlockDesert.hpp"
-#include "ads/UnlockEndermanSkin.hpp"
-#include "ads/UnlockFarming.hpp"
-#include "ads/UnlockPumpkinSkin.hpp"
+#include "ads/RewardedUnlock.hpp"
 #include "content/Scenes.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
@@ -30,6 +27,7 @@
 #include "frontend/MenuSkinSelect.hpp"
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
+#include "state/GameState.hpp"
 
 
 #ifndef VANTOR_URL_RATE_GAME
@@ -290,7 +288,7 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
                           [b = m.maps, press] { (b->*press)(); });
         b.image->color = maps[i].tint;
         if (i == 0) continue;  // the forest is always open
-        auto unlock = m.button(i == 1 ? "Desert Unlock Button" : "Farming Unlock Button", &p, kCentre,
+        auto unlock = m.button(std::string(game::unlockRows()[static_cast<std::size_t>(i - 1)].button).c_str(), &p, kCentre,
                                {x, y - cardH * 0.5f - 90}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
         unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
         m.guarded[static_cast<std::size_t>(i - 1)] = b.button;
@@ -368,7 +366,7 @@ engine::SceneObject& storePanel(Menu& m) {
         cap.color = Vec4(0.08f, 0.07f, 0.08f, 1);
         if (i == 0) continue;  // the default skin is always there
         // A locked skin shows its unlock button under its card, and its caption once unlocked.
-        auto unlock = m.button(i == 1 ? "Pumpkin Unlock Button" : "Wraith Unlock Button", &p, kCentre,
+        auto unlock = m.button(std::string(game::unlockRows()[static_cast<std::size_t>(i + 1)].button).c_str(), &p, kCentre,
                                {x, cardY - cardH * 0.5f - 76}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
         unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 1);
         m.guarded[static_cast<std::size_t>(i + 1)] = &button;
@@ -395,22 +393,15 @@ engine::SceneObject& noticePanel(Menu& m) {
 // The locked maps and skins, each unlocked for good by one advertisement watched to the end.
 void addUnlocks(engine::Scene& scene, Menu& m) {
     auto& holder = scene.createObject("Unlocks");
-    auto& desert = holder.addComponent<game::UnlockDesert>();
-    desert.desertMapButton = m.guarded[0];
-    desert.desertADSButton = m.unlockButtons[0];
-    auto& farming = holder.addComponent<game::UnlockFarming>();
-    farming.farmingMapButton = m.guarded[1];
-    farming.farmingADSButton = m.unlockButtons[1];
-    auto& pumpkin = holder.addComponent<game::UnlockPumpkinSkin>();
-    pumpkin.pumpkinButton = m.guarded[2];
-    pumpkin.adsButton = m.unlockButtons[2];
-    pumpkin.pumpkinText = m.skinCaptions[0];
-    auto& wraith = holder.addComponent<game::UnlockEndermanSkin>();
-    wraith.endermanButton = m.guarded[3];
-    wraith.adsButton = m.unlockButtons[3];
-    wraith.endermanText = m.skinCaptions[1];
-    game::RewardedUnlock* unlocks[] = {&desert, &farming, &pumpkin, &wraith};
-    for (std::size_t i = 0; i < 4; ++i) m.unlockButtons[i]->onClick.push_back([u = unlocks[i]] { u->ADSButton(); });
+    game::AdsState& ads = game::currentState().ads;
+    const auto rows = game::unlockRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto& unlock = holder.addComponent<game::RewardedUnlock>(ads, rows[i]);
+        unlock.guardedButton = m.guarded[i];
+        unlock.adsButton = m.unlockButtons[i];
+        if (i >= 2) unlock.caption = m.skinCaptions[i - 2];
+        m.unlockButtons[i]->onClick.push_back([u = &unlock] { u->ADSButton(); });
+    }
 }
 
 }  // namespace
@@ -435,12 +426,12 @@ void buildMainMenu(engine::Scene& scene) {
     // The advertising manager first: the map panel looks it up at its creation.
     content::makeAdvertising(scene);
     auto& logic = scene.createObject("Menu Logic");
-    m.main = &logic.addComponent<game::MainMenu>();
-    m.language = &logic.addComponent<game::LanguageManager>();
-    m.skins = &logic.addComponent<game::MenuSkinSelect>();
+    m.main = &logic.addComponent<game::MainMenu>(game::currentState().menu);
+    m.language = &logic.addComponent<game::LanguageManager>(game::currentState().menu);
+    m.skins = &logic.addComponent<game::MenuSkinSelect>(game::currentState().menu);
     m.notice = &logic.addComponent<game::NoticePanel>();
-    m.maps = &logic.addComponent<game::MapsMenu>();
-    auto& forest = logic.addComponent<game::ForestMenu>();
+    m.maps = &logic.addComponent<game::MapsMenu>(game::currentState().menu, game::currentState().ads);
+    auto& forest = logic.addComponent<game::ForestMenu>(game::currentState().menu);
     forest.trees = backdrop.treeGroups;
     forest.grass = backdrop.grass;
 

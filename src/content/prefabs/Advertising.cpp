@@ -4,6 +4,7 @@
 #include "ads/MonetizationManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -11,7 +12,7 @@ game::MonetizationManager& makeAdvertising(engine::Scene& scene) {
     if (!scene.manager().findObjectOfType<game::DetectButtonIsClicked>(true))
         scene.createObject("DetectButtonIsClicked").addComponent<game::DetectButtonIsClicked>();
     if (game::MonetizationManager* live = game::findMonetizationManager()) return *live;
-    return scene.createObject("MonetizationManager").addComponent<game::MonetizationManager>();
+    return scene.createObject("MonetizationManager").addComponent<game::MonetizationManager>(game::currentState().ads);
 }
 
 }  // namespace content

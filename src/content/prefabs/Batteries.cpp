@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "world/Flashlight.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -99,7 +100,7 @@ FlashlightParts addFlashlight(engine::Scene& scene, PlayerRig& rig, std::span<co
     rig.flashlight->fullIntensity = kFreshBattery;
 
     auto& audio = lamp.addComponent<engine::AudioSource>();
-    auto& f = hand.addComponent<game::Flashlight>();
+    auto& f = hand.addComponent<game::Flashlight>(game::currentState().match, game::currentState().menu);
     f.crosshair = rig.hud.crosshair;
     f.pickupBatteryButton = &parts.pickup->object();
     f.batteriesObjects = &pickups;

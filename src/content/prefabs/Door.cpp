@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "world/DoorInteraction.hpp"
 #include "world/DoorState.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -96,7 +97,7 @@ DoorParts addDoorInteraction(engine::Scene& scene, PlayerRig& rig) {
     parts.openDoor = &makeIconButton(scene, rig.hud, "Open Door Button", {0.5f, 0.5f}, {230, 40}, 150,
                                      sprites::doorIcon());
     parts.openDoor->object().setActive(false);
-    auto& interaction = rig.hud.canvas->addComponent<game::DoorInteraction>();
+    auto& interaction = rig.hud.canvas->addComponent<game::DoorInteraction>(game::currentState().match, game::currentState().menu);
     interaction.openDoorButton = &parts.openDoor->object();
     interaction.doorClips = {bank.doorClose(), bank.doorOpen()};
     interaction.crosshair = rig.hud.crosshair;

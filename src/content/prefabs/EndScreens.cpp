@@ -1,3 +1,4 @@
+#include "state/GameState.hpp"
 #include "content/prefabs/EndScreens.hpp"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ EndScreen makeEndScreen(engine::Scene& scene, bool death, const game::MatchText&
     screen.title->color = death ? Vec4(0.8f, 0.12f, 0.1f, 1) : Vec4(0.9f, 0.88f, 0.8f, 1);
     screen.continueButton = &widgets::textButton(scene, "Continue Button", &canvas, {0, -220}, {680, 150},
                                                  std::move(buttonText), &screen.continueLabel);
-    auto& menu = canvas.addComponent<Menu>();
+    auto& menu = canvas.addComponent<Menu>(game::currentState().menu, game::currentState().ads);
     menu.titleText = screen.title;
     menu.continueText = screen.continueLabel;
     screen.continueButton->onClick.push_back([&menu] { menu.ContinueButton(); });

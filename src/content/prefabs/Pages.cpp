@@ -16,6 +16,7 @@
 #include "match/MatchTexts.hpp"
 #include "match/PagesSystem.hpp"
 #include "match/StartPagePosition.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -186,7 +187,7 @@ PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::arr
     auto& pageSound = flow.addComponent<engine::AudioSource>();
     pageSound.clip = bank.pagePickup();
 
-    auto& system = flow.addComponent<game::PagesSystem>();
+    auto& system = flow.addComponent<game::PagesSystem>(game::currentState().match, game::currentState().menu);
     system.finishPanelAnimator = rig.finish.animator;
     system.boom01Audio = rig.boom01;
     system.boom02Audio = rig.boom02;

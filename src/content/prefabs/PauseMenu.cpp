@@ -3,6 +3,7 @@
 #include "content/ui/UiKit.hpp"
 #include "localization/TextTable.hpp"
 #include "match/GameMenu.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -47,7 +48,7 @@ PauseMenu makePauseMenu(engine::Scene& scene, engine::Animator* characterAnimato
     pm.mainMenuCaption = menuButton.object().getComponentInChildren<engine::Text>();
     pm.panel = &panel;
 
-    auto& menu = canvasObject.addComponent<game::GameMenu>();
+    auto& menu = canvasObject.addComponent<game::GameMenu>(game::currentState().match, game::currentState().menu);
     menu.sensitivitySlider = sens.slider;
     menu.drawDistanceSlider = draw.slider;
     menu.sensitivityLabel = sens.value;

@@ -18,6 +18,7 @@
 #include "player/DisableUIGamepad.hpp"
 #include "player/GroundDetection.hpp"
 #include "player/RunButton.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -140,13 +141,13 @@ void addPlayerControls(PlayerRig& rig) {
 
     // Stamina runs before movement, so the movement's word on the run button's visibility (hidden
     // while the player has no control, as in the intro) is the last one each frame.
-    auto& stamina = body.addComponent<game::CanRun>();
+    auto& stamina = body.addComponent<game::CanRun>(game::currentState().match);
     stamina.runButton = hud.runButton;
     stamina.runSlider = hud.staminaSlider;
     stamina.runValue = 1.0f;
     rig.stamina = &stamina;
 
-    auto& movement = body.addComponent<game::CharacterMovement>();
+    auto& movement = body.addComponent<game::CharacterMovement>(game::currentState().match, game::currentState().menu);
     movement.audioSorurce = rig.footsteps;
     movement.grassSounds = bank.footsteps(Surface::Grass);
     movement.dirtSounds = bank.footsteps(Surface::Dirt);
@@ -160,13 +161,13 @@ void addPlayerControls(PlayerRig& rig) {
     movement.runButton = hud.runButton;
     rig.movement = &movement;
 
-    rig.groundProbe->addComponent<game::GroundDetection>();
+    rig.groundProbe->addComponent<game::GroundDetection>(game::currentState().match);
 
-    auto& look = body.addComponent<game::CharacterCamera>();
+    auto& look = body.addComponent<game::CharacterCamera>(game::currentState().match, game::currentState().menu);
     look.characterCamera = rig.cameraTransform;
     rig.look = &look;
 
-    auto& runButton = hud.runButton->object().addComponent<game::RunButton>();
+    auto& runButton = hud.runButton->object().addComponent<game::RunButton>(game::currentState().match);
     hud.runButton->onPointerDown.push_back([&runButton] { runButton.OnPointerDown(); });
     hud.runButton->onPointerUp.push_back([&runButton] { runButton.OnPointerUp(); });
 }
@@ -174,7 +175,7 @@ void addPlayerControls(PlayerRig& rig) {
 void addIntro(PlayerRig& rig, bool intro) {
     auto& hud = rig.hud;
     if (intro) {
-        auto& walkIn = rig.body->addComponent<game::CharacterStartAnimation>();
+        auto& walkIn = rig.body->addComponent<game::CharacterStartAnimation>(game::currentState().match);
         walkIn.characterController = rig.controller;
         walkIn.UI = hud.introHidden;
         walkIn.startPanel = hud.startPanel;
@@ -199,7 +200,7 @@ void addAimAndPadMode(PlayerRig& rig) {
     crosshair.layers = engine::layerBit(kUsableLayer) | engine::layerBit(kPagesLayer) | engine::layerBit(kBatteryLayer);
     rig.crosshair = &crosshair;
 
-    auto& gamepadMode = hud.canvas->addComponent<game::DisableUIGamepad>();
+    auto& gamepadMode = hud.canvas->addComponent<game::DisableUIGamepad>(game::currentState().menu);
     gamepadMode.UI = hud.touchControls;
 }
 

@@ -13,6 +13,7 @@
 #include "match/Dead.hpp"
 #include "match/MatchTexts.hpp"
 #include "match/ReviveMenu.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -96,7 +97,7 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     std::vector<engine::SceneObject*> groups = options.interfaceGroups;
     if (groups.empty()) groups = {player.hud.canvas, scene.find(kPagesHudName)};
     auto& flow = matchFlowObject(scene);
-    auto& dead = flow.addComponent<game::Dead>();
+    auto& dead = flow.addComponent<game::Dead>(game::currentState().match);
     dead.ambienceAudio = options.ambience;
     dead.menus = groups;
     dead.reviveMenu = panel;
@@ -104,7 +105,7 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     dead.characterRaycastCollider = player.rayTarget;
     rig.dead = &dead;
 
-    auto& revive = flow.addComponent<game::ReviveMenu>();
+    auto& revive = flow.addComponent<game::ReviveMenu>(game::currentState().match, game::currentState().ads);
     revive.ambienceAudio = options.ambience;
     revive.menus = groups;
     revive.characterRaycastCollider = player.rayTarget;

@@ -15,6 +15,7 @@
 #include "monster/VantorDebug.hpp"
 #include "monster/VantorJumpscareUI.hpp"
 #include "monster/VantorSkin.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -95,7 +96,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     rig.jumpscareAudio = &root.addComponent<engine::AudioSource>();
     rig.jumpscareAudio->clip = bank.jumpscare();
 
-    auto& ai = root.addComponent<game::VantorAI>();
+    auto& ai = root.addComponent<game::VantorAI>(game::currentState().match, game::currentState().menu);
     ai.character = &player.body->transform();
     ai.characterRayPoint = &player.rayTarget->transform();
     ai.jumpscareAudio = rig.jumpscareAudio;
@@ -150,7 +151,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
         src.setVolume(0.0f);
         return &src;
     };
-    auto& effect = canvasObject.addComponent<game::StaticEffect>();
+    auto& effect = canvasObject.addComponent<game::StaticEffect>(game::currentState().match);
     effect.static01Audio = noise(bank.staticNoise());
     effect.static02Audio = noise(bank.staticNoise2());
     effect.staticImage = rig.staticImage;

@@ -15,6 +15,7 @@
 #include "world/FrameRate.hpp"
 #include "world/RainManager.hpp"
 #include "world/RandomAmbienceSound.hpp"
+#include "state/GameState.hpp"
 
 namespace content {
 
@@ -62,7 +63,7 @@ WorldParts addWeather(engine::Scene& scene, PlayerRig& rig, const MapWeather& we
         auto& around = scene.createObject("Random Ambience");
         auto& randomSource = around.addComponent<engine::AudioSource>();
         randomSource.setVolume(0.8f);
-        auto& random = around.addComponent<game::RandomAmbienceSound>();
+        auto& random = around.addComponent<game::RandomAmbienceSound>(game::currentState().match);
         random.randomAmbienceSource = &randomSource;
         random.randomAmbienceClips = bank.randomAmbience();
         parts.randomAmbience = &random;
@@ -82,7 +83,7 @@ CullingParts addCulling(engine::Scene& scene, PlayerRig& rig, std::span<const st
     label.setActive(engine::Engine::hasCurrent() &&
                     keys::readFlag(engine::Engine::current().settings(), keys::showFrameRate));
 
-    parts.culling = &scene.createObject("Distance Culling").addComponent<game::DistanceCulling>();
+    parts.culling = &scene.createObject("Distance Culling").addComponent<game::DistanceCulling>(game::currentState().match);
     for (const auto& o : scene.objects()) {
         if (!o->getComponent<engine::MeshRenderer>()) continue;
         if (std::find(names.begin(), names.end(), o->name()) == names.end()) continue;

@@ -3,28 +3,37 @@
 #include "engine/settings/SettingsStore.hpp"
 #include "harness/EngineHarness.hpp"
 #include "state/SettingsKeys.hpp"
-#include "state/SharedState.hpp"
+#include "state/GameState.hpp"
 
 namespace {
 
-TEST(SharedState, ResetAllRestoresEveryStartValue) {
-    shared::CharacterMovement.canMove = true;
-    shared::VantorAI.fear = 0.7f;
-    shared::GameMenu.sensitivityValue = 30;
-    shared::Dead.canStaticEffect = true;
-    shared::CharacterCamera.lookInput = {3, 4};
-    shared::DetectButtonIsClicked.itemButtonName = "revive";
-    shared::MonetizationManager.adsID = "changed";
-    shared::resetAll();
-    EXPECT_FALSE(shared::CharacterMovement.canMove);
-    EXPECT_EQ(shared::VantorAI.fear, 0.0f);
-    EXPECT_EQ(shared::GameMenu.sensitivityValue, 0);
+TEST(GameState, ANewEngineStartsAtEveryStartValueWhateverAnotherEngineWrote) {
+    vtest::EngineHarness first;
+    game::GameState& old = game::stateOf(first.engine);
+    old.match.CharacterMovement.canMove = true;
+    old.match.VantorAI.fear = 0.7f;
+    old.match.GameMenu.sensitivityValue = 30;
+    old.match.Dead.canStaticEffect = true;
+    old.match.CharacterCamera.lookInput = {3, 4};
+    old.ads.DetectButtonIsClicked.itemButtonName = "revive";
+    old.ads.MonetizationManager.adsID = "changed";
+    old.menu.LanguageManager.currentLanguage = 2;
+    vtest::EngineHarness second;
+    const game::GameState& fresh = game::stateOf(second.engine);
+    EXPECT_NE(&fresh, &old);
+    EXPECT_FALSE(fresh.match.CharacterMovement.canMove);
+    EXPECT_EQ(fresh.match.VantorAI.fear, 0.0f);
+    EXPECT_EQ(fresh.match.GameMenu.sensitivityValue, 0);
     // Fear effects are off from application start until a match creates its death handling.
-    EXPECT_FALSE(shared::Dead.canStaticEffect);
-    EXPECT_EQ(shared::CharacterCamera.lookInput, engine::Vec2(0, 0));
-    EXPECT_TRUE(shared::DetectButtonIsClicked.itemButtonName.empty());
-    EXPECT_EQ(shared::MonetizationManager.adsID.size(), 7u);
-    for (char c : shared::MonetizationManager.adsID) EXPECT_TRUE(c >= '0' && c <= '9');
+    EXPECT_FALSE(fresh.match.Dead.canStaticEffect);
+    EXPECT_EQ(fresh.match.CharacterCamera.lookInput, engine::Vec2(0, 0));
+    EXPECT_TRUE(fresh.ads.DetectButtonIsClicked.itemButtonName.empty());
+    EXPECT_EQ(fresh.menu.LanguageManager.currentLanguage, 0);
+    EXPECT_EQ(fresh.ads.MonetizationManager.adsID.size(), 7u);
+    for (char c : fresh.ads.MonetizationManager.adsID) EXPECT_TRUE(c >= '0' && c <= '9');
+    // And the first game keeps what it wrote.
+    EXPECT_EQ(old.match.VantorAI.fear, 0.7f);
+    EXPECT_EQ(old.ads.MonetizationManager.adsID, "changed");
 }
 
 TEST(SettingsKeys, AnEmptyStoreGivesTheFirstRunDefaults) {
