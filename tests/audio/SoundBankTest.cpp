@@ -169,7 +169,8 @@ TEST(SoundBank, ClipsHaveTheCharacterOfTheirNames) {
     };
     const Darker pairs[] = {{"footstepDirt1", "footstepStone1"}, {"footstepWood1", "footstepGrass1"},
                             {"drone1", "staticNoise"},           {"thunder1", "rain"},
-                            {"drone2", "staticNoise2"},          {"ambienceOwl", "flashlightClick"}};
+                            {"drone2", "staticNoise2"},          {"ambienceOwl", "flashlightClick"},
+                            {"deathDrone", "dawnAmbience"}};
     SoundBank bank;
     for (const Darker& p : pairs)
         EXPECT_LT(measure(*bank.clip(p.dark)).crossings, measure(*bank.clip(p.bright)).crossings)

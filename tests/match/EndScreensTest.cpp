@@ -2,8 +2,13 @@
 // advertisement on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "content/Scenes.hpp"
 #include "engine/ads/BuiltInAdNetwork.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
@@ -109,5 +114,81 @@ TEST_P(EndScreenExit, EachPressAsksForAnInterstitialAndStartsItsOwnWayOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EndScreenExit, ::testing::Values("win", "death"));
+
+// What an end screen sounds like through the memory audio device, as a player's ears would take it.
+struct Level {
+    double rms = 0, peak = 0;
+    double dbfs() const { return 20.0 * std::log10(std::max(rms, 1e-9)); }
+};
+
+class EndScreenSound : public ::testing::TestWithParam<const char*> {
+protected:
+    static engine::SystemsOptions withMemoryDevice() {
+        engine::SystemsOptions o;
+        o.draw = false;
+        o.audio.backend = engine::AudioBackend::Loopback;
+        return o;
+    }
+    vtest::GameHarness h{content::gameScenes(), 1280, 720, withMemoryDevice()};
+    bool death() const { return std::string(GetParam()) == "death"; }
+    void open(int musicVolume) {
+        h.engine.settings().setInt("musicVolume", musicVolume);
+        if (death()) h.load(content::kDeathName);
+        else h.load(content::kWinScreen);
+    }
+    /// Both channels over `seconds` of frames.
+    Level listen(double seconds) {
+        Level l;
+        double sum = 0;
+        std::size_t n = 0;
+        const double end = h.engine.time().time + seconds;
+        while (h.engine.time().time < end) {
+            h.step();
+            for (float x : h.systems.audio->lastMix()) {
+                sum += static_cast<double>(x) * x;
+                l.peak = std::max(l.peak, static_cast<double>(std::fabs(x)));
+                ++n;
+            }
+        }
+        l.rms = n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
+        return l;
+    }
+};
+
+TEST_P(EndScreenSound, PlaysItsOwnBedAtTheChosenMusicVolumeFadedIn) {
+    if (!h.systems.audio->hasOutput()) GTEST_SKIP() << "no memory audio device: " << h.systems.audio->outputName();
+    open(4);
+    const Level first = listen(0.5);
+    listen(4.5);
+    const Level settled = listen(10.0);
+    std::printf("[ %s screen at music volume 4: %.1f dBFS RMS, peak %.3f (%.1f dBFS); first half second %.1f dBFS ]\n",
+                GetParam(), settled.dbfs(), settled.peak, 20.0 * std::log10(std::max(settled.peak, 1e-9)), first.dbfs());
+    EXPECT_GT(settled.dbfs(), -40.0) << "the screen is (nearly) silent";
+    EXPECT_LT(settled.peak, 0.5) << "the bed is louder than a bed";
+    EXPECT_LT(first.rms, settled.rms * 0.25) << "the sound starts at once instead of fading in";
+}
+
+TEST_P(EndScreenSound, FollowsTheMusicVolumeAndIsSilentWithTheMusicOff) {
+    if (!h.systems.audio->hasOutput()) GTEST_SKIP() << "no memory audio device: " << h.systems.audio->outputName();
+    struct Row {
+        int volume;
+        double ratioToFive;  // expected RMS over the RMS at volume 5; 0 = silent
+    };
+    double atFive = 0;
+    for (const Row& row : {Row{5, 1.0}, Row{10, 2.0}, Row{2, 0.4}, Row{0, 0.0}}) {
+        SCOPED_TRACE(row.volume);
+        open(row.volume);
+        listen(5.0);
+        const Level l = listen(6.0);
+        if (row.volume == 5) {
+            atFive = l.rms;
+            ASSERT_GT(atFive, 0.0);
+        }
+        if (row.ratioToFive == 0.0) EXPECT_LT(l.rms, 1e-5) << "heard with the music turned off";
+        else EXPECT_NEAR(l.rms / atFive, row.ratioToFive, 0.1 * row.ratioToFive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EndScreenSound, ::testing::Values("win", "death"));
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "content/Scenes.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/Widgets.hpp"
+#include "content/sounds/SoundBank.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "match/EndMenu.hpp"
+#include "match/EndScreenSound.hpp"
 #include "match/MatchTexts.hpp"
 
 namespace content {
@@ -70,6 +73,12 @@ EndScreen makeEndScreen(engine::Scene& scene, bool death, const game::MatchText&
     menu.continueText = screen.continueLabel;
     screen.continueButton->onClick.push_back([&menu] { menu.ContinueButton(); });
     screen.menu = &menu;
+    // Each screen's own bed of sound, at the player's music volume, faded in.
+    auto& source = canvas.addComponent<engine::AudioSource>();
+    source.clip = SoundBank::shared().clip(death ? "deathDrone" : "dawnAmbience");
+    auto& sound = canvas.addComponent<game::EndScreenSound>();
+    sound.source = &source;
+    screen.sound = &sound;
     return screen;
 }
 

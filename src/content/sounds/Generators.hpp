@@ -47,4 +47,8 @@ Samples drone2(Rng& rng, float seconds);
 Samples menuMusic1(Rng& rng, float seconds);
 Samples menuMusic2(Rng& rng, float seconds);
 
+// The end screens: a low drone under wind (death), a calm dawn (win).
+Samples deathDrone(Rng& rng, float seconds);
+Samples dawnAmbience(Rng& rng, float seconds);
+
 }  // namespace content::recipes

@@ -43,6 +43,8 @@ const SoundSpec kSounds[] = {
     {"thunder3",           7.0f,  false, 0.85f, thunder,           3205},
     {"drone1",             8.0f,  true,  0.6f,  drone1,            4001},
     {"drone2",             8.0f,  true,  0.6f,  drone2,            4002},
+    {"deathDrone",         16.0f, true,  0.55f, deathDrone,        4101, true},
+    {"dawnAmbience",       16.0f, true,  0.5f,  dawnAmbience,      4102, true},
     {"menuMusic1",         64.0f, true,  0.6f,  menuMusic1,        5001},
     {"menuMusic2",         75.0f, true,  0.6f,  menuMusic2,        5002},
 };

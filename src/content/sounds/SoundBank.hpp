@@ -65,7 +65,8 @@ public:
     /// Clips this long or longer (the menu's music, 12 MB) are not kept for the engine's life like the
     /// rest: a match never plays them, so they go when the last holder lets go, and are made anew if
     /// asked for again. So do the weather's loops (rows marked whileUsed): a match plays the rain or the
-    /// dry night, and lets the other go when the weather is known.
+    /// dry night, and lets the other go when the weather is known; and the end screens' beds, which only
+    /// their own screen plays.
     static constexpr float kHeldWhileUsedSeconds = 30.0f;
 
     engine::AudioClipPtr staticNoise() { return clip("staticNoise"); }
