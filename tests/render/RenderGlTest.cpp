@@ -712,6 +712,56 @@ TEST(RenderGl, GreyBitmapsDrawAsGreyTimesTheTintBesideColourAndText) {
     EXPECT_GT(ink, 30) << "the text drawn after a grey picture is missing";
 }
 
+// Interface text must read over whatever stands behind it: the moon behind the HUD's top line, a pale
+// card, a bright sky. Light letters over a background as light as they are still leave pixels that
+// stand apart from it, and over the night they keep their own bright ink.
+TEST(RenderGl, LightTextStaysDistinguishableOverAnyBackground) {
+    vtest::GlScene g(240, 80, [](engine::Scene& s) { darkWorld(s); });
+    VANTOR_REQUIRE_GL(g);
+    struct Row {
+        const char* name;
+        Vec4 background, text;
+        float fontSize;
+    };
+    const Row rows[] = {
+        {"white on white, small", Vec4(1), Vec4(1), 22},
+        {"white on white, large", Vec4(1), Vec4(1), 48},
+        {"pale on the moon's grey", Vec4(0.85f, 0.85f, 0.82f, 1), Vec4(0.9f, 0.88f, 0.8f, 1), 30},
+        {"white on black", Vec4(0, 0, 0, 1), Vec4(1), 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto& list = g.eng->uiDrawList;
+        list.clear();
+        engine::UiDrawCommand back;
+        back.rect = {0, 0, 240, 80};
+        back.color = row.background;
+        list.commands.push_back(back);
+        engine::UiDrawCommand c;
+        c.kind = engine::UiDrawCommand::Kind::Text;
+        c.rect = {0, 0, 240, 80};
+        c.text = "PAGES 3/6";
+        c.fontSize = row.fontSize;
+        c.color = row.text;
+        list.commands.push_back(c);
+        engine::Bitmap shot = g.shoot();
+        list.clear();
+        const float backLuma = 255.0f * (0.3f * row.background.r + 0.59f * row.background.g + 0.11f * row.background.b);
+        int apart = 0, bright = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                apart += std::abs(vtest::luma(shot, x, y) - backLuma) > 80.0f;
+                bright += vtest::luma(shot, x, y) > 200.0f;
+            }
+        EXPECT_GT(apart, static_cast<int>(row.fontSize * 8)) << "the text melts into its background";
+        if (row.background.r < 0.5f) {
+            EXPECT_GT(bright, static_cast<int>(row.fontSize * 6)) << "the rim ate the letters";
+        }
+        // Thin: the rim stays near the letters, it does not darken the whole line's box.
+        EXPECT_LT(apart, 240 * 80 / 3);
+    }
+}
+
 // A frame with no camera (the menu's first) makes none of the world's targets: its interface must still
 // cover the whole window, and the world must reach the window once a camera comes, at every level.
 TEST(RenderGl, ACameraLessFirstFrameDrawsItsInterfaceOverBlackAndTheWorldComesWithTheCamera) {

@@ -39,6 +39,14 @@ void batchText(const UiDrawCommand& c, Font& font, GlyphAtlas& atlas, UiBatch& b
     float blockH = lineH * static_cast<float>(lines.size());
     // Vertically centred in the rectangle; the first baseline sits one ascent below the block's top.
     float top = c.rect.y + c.rect.height * 0.5f + blockH * 0.5f;
+    // Laid out first, queued after: light text goes over a rim of its own glyphs, which must lie under the
+    // whole line. Each glyph is looked up again as it is queued, so its place in the atlas is the one the
+    // atlas holds at that moment, even when it starts over in the middle of the text.
+    struct Pen {
+        float x, baseline;
+        int glyph;
+    };
+    std::vector<Pen> pens;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         float width = font.measure(lines[li], size);
         float x = c.align == TextAlign::Left     ? c.rect.x
@@ -52,16 +60,31 @@ void batchText(const UiDrawCommand& c, Font& font, GlyphAtlas& atlas, UiBatch& b
         for (char32_t cp : decodeUtf8(lines[li])) {
             int gi = font.glyphIndex(cp);
             if (prev >= 0) x += font.kerning(prev, gi, size);
-            const GlyphAtlas::Glyph* g = atlas.glyph(font, gi, px, batch);
-            if (g->w > 0) {
-                PixelRect r{x + static_cast<float>(g->xOff), baseline - static_cast<float>(g->yOff + g->h),
-                            static_cast<float>(g->w), static_cast<float>(g->h)};
-                batch.quad(r, {g->u0, g->v0, g->u1, g->v1}, c.color);
-            }
+            pens.push_back({x, baseline, gi});
             x += font.advance(gi, size);
             prev = gi;
         }
     }
+    auto queue = [&](float dx, float dy, Vec4 colour) {
+        for (const Pen& p : pens) {
+            const GlyphAtlas::Glyph* g = atlas.glyph(font, p.glyph, px, batch);
+            if (g->w <= 0) continue;
+            PixelRect r{p.x + dx + static_cast<float>(g->xOff), p.baseline + dy - static_cast<float>(g->yOff + g->h),
+                        static_cast<float>(g->w), static_cast<float>(g->h)};
+            batch.quad(r, {g->u0, g->v0, g->u1, g->v1}, colour);
+        }
+    };
+    // Light text gets a thin dark rim, so it reads over a bright sky, the moon or a pale card as well as
+    // over the night; dark text stands on light cards already. The rim is the glyphs themselves drawn
+    // dark, shifted in eight directions, so it costs no texture and no pass of its own.
+    const float luminance = 0.3f * c.color.r + 0.59f * c.color.g + 0.11f * c.color.b;
+    if (luminance > 0.45f) {
+        const float w = px >= 40 ? 2.0f : 1.0f;
+        const Vec4 rim(0.0f, 0.0f, 0.0f, c.color.a * 0.45f);
+        constexpr float kDirections[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& d : kDirections) queue(std::round(d[0] * w), std::round(d[1] * w), rim);
+    }
+    queue(0.0f, 0.0f, c.color);
 }
 
 }  // namespace engine
