@@ -164,3 +164,57 @@ TEST_F(LockedItems, ALockedMapOpensNoConfirmCardAndTheForestAlwaysDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every skin's card names its skin, locked or not; a locked one shows a padlock beside the name.
+struct CardNames {
+    int language;
+    bool unlocked;  // the pumpkin and the wraith, as their advertisements leave them
+    const char* names[3];
+};
+
+class SkinCardNames : public vtest::MenuTest, public ::testing::WithParamInterface<CardNames> {
+protected:
+    bool under(const engine::SceneObject* o, const engine::SceneObject* root) {
+        for (; o; o = o->parent())
+            if (o == root) return true;
+        return false;
+    }
+};
+
+TEST_P(SkinCardNames, EachCardShowsItsNameAndOnlyLockedOnesAPadlock) {
+    const CardNames& row = GetParam();
+    store().setInt("currentLanguage", row.language);
+    if (row.unlocked) {
+        store().setInt("pumpkinSkin", 1);
+        store().setInt("endermanSkin", 1);
+    }
+    open();
+    main().StoreButton();
+    h.stepSeconds(0.15);
+    const char* cards[3] = {"Default Skin Button", "Pumpkin Skin Button", "Wraith Skin Button"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cards[i]);
+        engine::SceneObject& card = object(cards[i]);
+        ASSERT_TRUE(card.activeInHierarchy());
+        int named = 0, padlocks = 0;
+        for (const auto& o : h.engine.scenes().activeScene().objects()) {
+            if (!o->activeInHierarchy() || !under(o.get(), &card)) continue;
+            if (auto* t = o->getComponent<engine::Text>(); t && t->text == row.names[i]) ++named;
+            if (o->name() == "Lock Mark" && o->getComponent<engine::Image>()) ++padlocks;
+        }
+        EXPECT_EQ(named, 1) << "the card should say \"" << row.names[i] << "\" once";
+        const bool locked = i > 0 && !row.unlocked;
+        EXPECT_EQ(padlocks, locked ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndLocks, SkinCardNames,
+                         ::testing::Values(CardNames{0, false, {"DEFAULT", "PUMPKIN", "WRAITH"}},
+                                           CardNames{1, false, {"PADRÃO", "ABÓBORA", "ESPECTRO"}},
+                                           CardNames{2, false, {"ESTÁNDAR", "CALABAZA", "ESPECTRO"}},
+                                           CardNames{0, true, {"DEFAULT", "PUMPKIN", "WRAITH"}},
+                                           CardNames{2, true, {"ESTÁNDAR", "CALABAZA", "ESPECTRO"}}));
+
+}  // namespace

@@ -74,6 +74,24 @@ public:
     }
 };
 
+// A locked skin's card still says which skin it is: its name beside a padlock, shown exactly while the
+// unlocked caption is hidden (the unlocks show that one once the skin is theirs).
+class LockedCaptions : public engine::Behaviour {
+public:
+    struct Pair {
+        engine::SceneObject* unlocked = nullptr;
+        engine::SceneObject* locked = nullptr;
+    };
+    std::vector<Pair> pairs;
+    void lateUpdate() override {
+        for (const Pair& p : pairs) {
+            if (!p.unlocked || !p.locked) continue;
+            const bool locked = !p.unlocked->activeSelf();
+            if (p.locked->activeSelf() != locked) p.locked->setActive(locked);
+        }
+    }
+};
+
 // The menu's first frame is its panels alone over black: drawing the clearing would make the software
 // driver build its world, sky and copy pipelines before the player sees anything. From the second frame
 // the clearing is drawn and comes up out of the black over a short fade, as a night scene may.
@@ -123,6 +141,7 @@ struct Menu {
     std::array<engine::Button*, 4> guarded{};
     std::array<engine::Button*, 4> unlockButtons{};
     std::array<engine::SceneObject*, 2> skinCaptions{};
+    std::array<engine::SceneObject*, 2> lockedCaptions{};
     std::array<engine::Image*, 3> previews{};
 
     engine::Text& text(engine::Text& t, TextId id) {
@@ -372,6 +391,16 @@ engine::SceneObject& storePanel(Menu& m) {
         m.guarded[static_cast<std::size_t>(i + 1)] = &button;
         m.unlockButtons[static_cast<std::size_t>(i + 1)] = unlock.button;
         m.skinCaptions[static_cast<std::size_t>(i - 1)] = &cap.object();
+        auto& locked = rect(m.scene, "Locked Caption", &c, kBottomLeft, {cardW * 0.5f, 46}, {cardW - 20, 70});
+        auto& name = m.text(label(m.scene, "Locked Name", &locked, kCentre, {22, 0}, {cardW - 120, 70}, loc::text(skins[i].caption), 42),
+                            skins[i].caption);
+        name.color = Vec4(0.16f, 0.15f, 0.16f, 1);
+        auto& padlock = rect(m.scene, "Lock Mark", &locked, kLeft, {40, 2}, {48, 48});
+        auto& lockImage = padlock.addComponent<engine::Image>();
+        lockImage.sprite = sprites::lockIcon();
+        lockImage.color = Vec4(0.16f, 0.15f, 0.16f, 1);
+        lockImage.raycastTarget = false;
+        m.lockedCaptions[static_cast<std::size_t>(i - 1)] = &locked;
     }
     m.button("Store Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::StoreBack, 48, [b = m.main] { b->BackButton(); });
     return p;
@@ -465,6 +494,8 @@ void buildMainMenu(engine::Scene& scene) {
     m.language->labels = std::move(m.labels);
     artLoader.previews = m.previews;
     addUnlocks(scene, m);
+    auto& locks = logic.addComponent<LockedCaptions>();
+    for (std::size_t i = 0; i < 2; ++i) locks.pairs.push_back({m.skinCaptions[i], m.lockedCaptions[i]});
 }
 
 }  // namespace content

@@ -42,7 +42,7 @@ float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
 
 // The pictures one engine has drawn, kept with it (a new engine draws its own).
 struct SpriteCache {
-    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon;
+    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon;
 };
 
 engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
@@ -121,6 +121,18 @@ engine::BitmapPtr doorIcon() {
         float leaf = boxDistance(x, y, 52, 68, 20, 48, 2);
         float knob = circleDistance(x, y, 64, 70, 5);
         return std::min(frame, std::max(leaf, -knob));
+    });
+}
+
+engine::BitmapPtr lockIcon() {
+    // A padlock: a rounded body with a keyhole cut through it, under an arched shackle.
+    return cached(&SpriteCache::lockIcon, [](float x, float y) {
+        float arch = std::abs(circleDistance(x, y, 64, 50, 24)) - 7;
+        arch = std::max(arch, y - 50);  // the upper half only
+        float legs = std::min(capsuleDistance(x, y, 40, 50, 40, 66, 7), capsuleDistance(x, y, 88, 50, 88, 66, 7));
+        float body = boxDistance(x, y, 64, 86, 38, 30, 8);
+        float keyhole = std::min(circleDistance(x, y, 64, 80, 8), capsuleDistance(x, y, 64, 80, 64, 98, 4));
+        return std::min(std::min(arch, legs), std::max(body, -keyhole));
     });
 }
 

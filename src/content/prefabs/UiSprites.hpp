@@ -18,5 +18,7 @@ engine::BitmapPtr flashlightIcon(bool crossed);
 engine::BitmapPtr batteryIcon();
 /// A door ajar in its frame.
 engine::BitmapPtr doorIcon();
+/// A closed padlock: what is not unlocked yet.
+engine::BitmapPtr lockIcon();
 
 }  // namespace content::sprites
