@@ -28,6 +28,8 @@ enum class TextId : int {
     UnlockWithAd,
     // Anti-aliasing caption and its positions (not in the original menu wording, ours).
     AntiAliasing, AntiAliasingOff,
+    // Over the menu while the window is narrower than 4:3: the menu is laid out for a screen held sideways.
+    TurnSideways,
     // The match.
     AllPagesCollected, Sensitivity, DrawDistance, PauseMainMenu, Continue, YouAreDead, ReviveMainMenu, Revive,
     // The six pages' lines.

@@ -1,5 +1,6 @@
 // The menu laid out on real phone shapes, in every language: every control inside the safe area, big
 // enough for a thumb, clear of its neighbours, and every text on one line inside its box.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "frontend/MenuFixture.hpp"
+#include "localization/TextTable.hpp"
 
 namespace {
 
@@ -63,8 +65,10 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     open();
     h.step();
     const engine::PixelRect safe = h.platform.safeArea();
-    // The interface kit's thumb, 9 mm on a 6-inch phone, on a canvas that scales with the safe area's height.
-    const float thumb = content::ui::kMinTouchSize * safe.height / content::ui::kReferenceSize.y - 1.0f;
+    // The interface kit's thumb, 9 mm on a 6-inch phone, on a canvas that scales with the safe area's height
+    // (with its width on screens narrower than 16:9, whose pixels are that much larger).
+    const float scale = std::min(safe.height / content::ui::kReferenceSize.y, safe.width / 1920.0f);
+    const float thumb = content::ui::kMinTouchSize * scale - 1.0f;
 
     struct State {
         const char* panel;
@@ -90,6 +94,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
         h.stepSeconds(0.2);
         engine::SceneObject& root = object(state.panel);
         ASSERT_TRUE(root.activeInHierarchy());
+        EXPECT_FALSE(shown("Turn Sideways Notice")) << "a window held sideways gets the menu itself";
         struct Control {
             std::string name;
             engine::PixelRect rect;
@@ -127,12 +132,62 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
 // The last two are the browser's phone pages at one device pixel per CSS pixel: the fewest pixels a
 // text must fit in.
 const Screen kScreens[] = {{"Wide16x9", 1920, 1080, 0, 0}, {"Tall20x9Notch", 2400, 1080, 96, 40}, {"Small16x9", 1280, 720, 0, 0},
-                           {"Page844x390", 844, 390, 0, 0}, {"Page915x412", 915, 412, 0, 0}};
+                           {"Page844x390", 844, 390, 0, 0}, {"Page915x412", 915, 412, 0, 0},
+                           {"Tablet4x3", 1024, 768, 0, 0}, {"Desktop16x10", 1280, 800, 0, 0}, {"Ultra21x9", 2520, 1080, 0, 0}};
 INSTANTIATE_TEST_SUITE_P(Phones, MenuLayout,
                          ::testing::Values(Layout{kScreens[0], 0}, Layout{kScreens[0], 1}, Layout{kScreens[0], 2},
                                            Layout{kScreens[1], 0}, Layout{kScreens[1], 1}, Layout{kScreens[1], 2},
                                            Layout{kScreens[2], 1}, Layout{kScreens[3], 0}, Layout{kScreens[3], 1},
-                                           Layout{kScreens[3], 2}, Layout{kScreens[4], 1}, Layout{kScreens[4], 2}),
+                                           Layout{kScreens[3], 2}, Layout{kScreens[4], 1}, Layout{kScreens[4], 2},
+                                           Layout{kScreens[5], 0}, Layout{kScreens[5], 1}, Layout{kScreens[5], 2},
+                                           Layout{kScreens[6], 2}, Layout{kScreens[7], 0}, Layout{kScreens[7], 1}),
+                         layoutName);
+
+// Windows narrower than 4:3, down to 9:21: the menu is not laid out for them. The notice covers it whole,
+// its text inside the window, a tap where a menu button lies reaches nothing, and widening the window
+// brings the menu back.
+class NarrowWindow : public vtest::MenuTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(NarrowWindow, ShowsTheTurnSidewaysNoticeOverTheWholeMenu) {
+    const Screen& screen = GetParam().screen;
+    h.platform.width = screen.width;
+    h.platform.height = screen.height;
+    store().setInt("currentLanguage", GetParam().language);
+    open();
+    h.step();
+    ASSERT_TRUE(shown("Turn Sideways Notice"));
+    const engine::PixelRect window{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const engine::PixelRect cover = engine::layoutOf(object("Turn Sideways Notice")).rect;
+    EXPECT_TRUE(inside(window, cover)) << "the notice leaves part of the menu uncovered";
+    engine::SceneObject& text = object("Turn Sideways Text");
+    const auto* t = text.getComponent<engine::Text>();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text, loc::text(loc::TextId::TurnSideways, GetParam().language));
+    const auto layout = engine::layoutOf(text);
+    EXPECT_TRUE(inside(layout.rect, window)) << "the notice's text leaves the window";
+    // Word-wrapped into its box: no single word wider than the box, and no more lines than it holds.
+    const float px = t->fontSize * layout.pixelsPerUnit().y;
+    EXPECT_GE(px, 12.0f) << "too small to read";
+    EXPECT_LE(h.systems.renderer.measureText(t->text, px), layout.rect.width * 3.0f) << "more than three lines";
+
+    const engine::PixelRect start = object("Start Game Button").getComponent<engine::Button>()->screenRect();
+    h.touchDown(9, start.x + start.width * 0.5f, start.y + start.height * 0.5f);
+    h.step();
+    h.touchUp(9, start.x + start.width * 0.5f, start.y + start.height * 0.5f);
+    h.stepSeconds(0.3);
+    EXPECT_TRUE(shown("Main Panel")) << "a tap through the notice opened a panel";
+    EXPECT_FALSE(shown("Map Panel"));
+
+    h.platform.width = screen.height * 16 / 9;
+    h.stepSeconds(0.05);
+    EXPECT_FALSE(shown("Turn Sideways Notice")) << "the menu stays covered in a window held sideways";
+}
+
+const Screen kNarrow[] = {{"Desktop390x700", 390, 700, 0, 0}, {"Upright9x21", 1080, 2520, 0, 0},
+                          {"Square", 1000, 1000, 0, 0}, {"JustUnder4x3", 1020, 768, 0, 0}};
+INSTANTIATE_TEST_SUITE_P(Upright, NarrowWindow,
+                         ::testing::Values(Layout{kNarrow[0], 0}, Layout{kNarrow[0], 1}, Layout{kNarrow[0], 2},
+                                           Layout{kNarrow[1], 2}, Layout{kNarrow[2], 1}, Layout{kNarrow[3], 0}),
                          layoutName);
 
 }  // namespace

@@ -92,6 +92,26 @@ public:
     }
 };
 
+// The panels are laid out for a screen held sideways, from 4:3 to 21:9. A narrower window (a desktop
+// window pulled upright, a tablet held upright) gets the phone page's notice over the whole menu
+// instead of a menu whose buttons run into each other; it goes as soon as the window is wide again.
+class NarrowWindowNotice : public engine::Behaviour {
+public:
+    static constexpr float kNarrowestAspect = 4.0f / 3.0f;
+    engine::Canvas* menuCanvas = nullptr;
+    engine::SceneObject* notice = nullptr;
+    void create() override { follow(); }
+    void lateUpdate() override { follow(); }
+
+private:
+    void follow() {
+        if (!menuCanvas || !notice) return;
+        const engine::PixelRect r = menuCanvas->pixelRect();
+        const bool narrow = r.height > 0 && r.width < r.height * kNarrowestAspect;
+        if (notice->activeSelf() != narrow) notice->setActive(narrow);
+    }
+};
+
 // The menu's first frame is its panels alone over black: drawing the clearing would make the software
 // driver build its world, sky and copy pipelines before the player sees anything. From the second frame
 // the clearing is drawn and comes up out of the black over a short fade, as a night scene may.
@@ -441,7 +461,9 @@ void buildMainMenu(engine::Scene& scene) {
     auto& canvasObject = scene.createObject("Menu Canvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
     canvas.referenceResolution = {1920, 1080};
-    canvas.matchWidthOrHeight = 1.0f;
+    // By the height on screens wider than 16:9 (they get more room at the sides), by the width on
+    // narrower ones down to 4:3 (more room above and below), so every panel fits whole.
+    canvas.scaleMode = engine::CanvasScale::Expand;
 
     auto& music = canvasObject.addComponent<engine::AudioSource>();
     Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}};
@@ -487,6 +509,18 @@ void buildMainMenu(engine::Scene& scene) {
     auto& fade = logic.addComponent<BackdropFadeIn>();
     fade.camera = backdrop.camera->getComponent<engine::Camera>();
     fade.veil = &veil;
+    // Over everything of the menu, and taking every finger while shown.
+    auto& narrowCanvasObject = scene.createObject("Turn Sideways Canvas");
+    auto& narrowCanvas = narrowCanvasObject.addComponent<engine::Canvas>();
+    narrowCanvas.referenceResolution = {1080, 1080};
+    narrowCanvas.scaleMode = engine::CanvasScale::Expand;
+    narrowCanvas.sortOrder = 100;
+    engine::Image& narrowPanel = ui::fullPanel(scene, "Turn Sideways Notice", &narrowCanvasObject, Vec4(0, 0, 0, 1));
+    m.text(label(scene, "Turn Sideways Text", &narrowPanel.object(), kCentre, {0, 0}, {960, 300}, loc::text(TextId::TurnSideways), 56),
+           TextId::TurnSideways);
+    auto& narrow = logic.addComponent<NarrowWindowNotice>();
+    narrow.menuCanvas = &canvas;
+    narrow.notice = &narrowPanel.object();
     auto& moon = logic.addComponent<MoonOverMainPanel>();
     moon.moon = backdrop.moon;
     moon.mainPanel = &main;
