@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 #include "content/Scenes.hpp"
 #include "engine/ads/BuiltInAdNetwork.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
@@ -190,5 +193,48 @@ TEST_P(EndScreenSound, FollowsTheMusicVolumeAndIsSilentWithTheMusicOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EndScreenSound, ::testing::Values("win", "death"));
+
+// The end screens in every window shape from upright (9:21) to wide (21:9): the title whole on one line
+// inside the window, the button inside it and clear of the title.
+struct EndShape {
+    const char* name;
+    int width, height;
+    bool death;
+    friend std::ostream& operator<<(std::ostream& o, const EndShape& s) { return o << s.name << (s.death ? " death" : " win"); }
+};
+
+class EndScreenShapes : public ::testing::TestWithParam<EndShape> {
+protected:
+    vtest::GameHarness h{content::gameScenes(), GetParam().width, GetParam().height};
+};
+
+TEST_P(EndScreenShapes, TitleAndButtonStayWholeInsideTheWindow) {
+    const EndShape& shape = GetParam();
+    if (shape.death) h.load(content::kDeathName);
+    else h.load(content::kWinScreen);
+    h.step();
+    auto inside = [&](const PixelRect& r) {
+        return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= static_cast<float>(shape.width) + 0.5f &&
+               r.y + r.height <= static_cast<float>(shape.height) + 0.5f;
+    };
+    SceneObject* title = h.engine.scenes().activeScene().find("Title");
+    ASSERT_TRUE(title);
+    const Text* t = title->getComponent<Text>();
+    const UiLayout layout = layoutOf(*title);
+    const float px = t->fontSize * layout.pixelsPerUnit().y;
+    EXPECT_LE(h.systems.renderer.measureText(t->text, px), layout.rect.width + 0.5f) << "the title is cut";
+    EXPECT_TRUE(inside(layout.rect)) << "the title leaves the window";
+    EXPECT_GE(px, 16.0f) << "the title is too small to read";
+    const PixelRect button = h.engine.scenes().activeScene().find("Continue Button")->getComponent<Button>()->screenRect();
+    EXPECT_TRUE(inside(button)) << "the button leaves the window";
+    const float textBottom = layout.rect.y + layout.rect.height * 0.5f - px * 0.6f;
+    EXPECT_LT(button.y + button.height, textBottom) << "the button runs into the title";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EndScreenShapes,
+                         ::testing::Values(EndShape{"Phone844x390", 844, 390, true}, EndShape{"Ultra21x9", 2520, 1080, false},
+                                           EndShape{"Tablet4x3", 1024, 768, true}, EndShape{"Desktop390x700", 390, 700, true},
+                                           EndShape{"Desktop390x700", 390, 700, false}, EndShape{"Upright9x21", 1080, 2520, true}),
+                         [](const auto& row) { return std::string(row.param.name) + (row.param.death ? "_death" : "_win"); });
 
 }  // namespace

@@ -226,7 +226,7 @@ std::uint32_t seedFor(int rain, std::uint32_t from) {
 // Every scene but the menu and the proving ground plays with dice from `seed`, so a shot repeats.
 engine::SceneTable seeded(const engine::SceneTable& table, std::uint32_t seed) {
     return content::withMatchDice(table, [seed](const engine::SceneEntry& row) -> std::optional<std::uint32_t> {
-        if (row.name == "menu" || row.name == "proving") return std::nullopt;
+        if (row.name == "menu" || row.name == "proving" || row.name == "death" || row.name == "win") return std::nullopt;
         return seed;
     });
 }
@@ -326,13 +326,15 @@ int main(int argc, char** argv) {
                              {-1, "forest", content::buildForest},
                              {-1, "desert", content::buildDesert},
                              {-1, "farm", content::buildFarming},
-                             {-1, "menu", content::buildMainMenu}};
+                             {-1, "menu", content::buildMainMenu},
+                             {-1, "death", content::buildDeathScreen},
+                             {-1, "win", content::buildWinScreen}};
     // The menu's YES loads its maps by build index, a step a frame, as in the game.
     table.add({content::kForest, "", content::buildForest, content::forestSteps});
     table.add({content::kDesert, "", content::buildDesert, content::desertSteps});
     table.add({content::kFarming, "", content::buildFarming, content::farmingSteps});
     if (!table.byName(args.scene)) {
-        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving, forest, desert, farm, menu)\n",
+        std::fprintf(stderr, "vantor_screenshot: unknown scene \"%s\" (known: proving, forest, desert, farm, menu, death, win)\n",
                      args.scene.c_str());
         return 64;
     }

@@ -11,6 +11,7 @@
 #include "content/prefabs/Widgets.hpp"
 #include "content/sounds/SoundBank.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "match/EndMenu.hpp"
 #include "match/EndScreenSound.hpp"
 #include "match/MatchTexts.hpp"
@@ -60,6 +61,8 @@ EndScreen makeEndScreen(engine::Scene& scene, bool death, const game::MatchText&
     // First: the menu finds the advertising manager at its creation (a scene started on its own, too).
     makeAdvertising(scene);
     auto& canvas = widgets::canvas(scene, death ? "Death Screen" : "Win Screen", 0);
+    // By the height on wide screens, by the width on narrower ones: the title stays whole in an upright window.
+    canvas.getComponent<engine::Canvas>()->scaleMode = engine::CanvasScale::Expand;
     auto& back = widgets::backdrop(scene, "Backdrop", &canvas, {1, 1, 1, 1});
     back.sprite = endBackdrop(death);
     // The top 160 units stay clear for the banner advertisement.
