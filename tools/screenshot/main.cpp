@@ -28,6 +28,7 @@
 
 #include <stb_image_write.h>
 
+#include "player/CharacterCamera.hpp"
 #include "content/render/ProvingScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -98,6 +99,9 @@ struct Args {
     // --at x,z,yaw: where the player stands for the last frames (a page, a building's inside).
     bool at = false;
     float atX = 0, atZ = 0, atYaw = 0;
+    // --look-up degrees: the camera tilted up (negative: down) for the same frames, as a player's look leaves it.
+    bool lookSet = false;
+    float lookUp = 0;
 };
 
 // The middle of the screen, away from the stick, the run button and the pause button (shares of the
@@ -186,6 +190,10 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
         else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
         else if (k == "--difficulty") a.difficulty = std::atoi(v);
+        else if (k == "--look-up") {
+            a.lookUp = static_cast<float>(std::atof(v));
+            a.lookSet = true;
+        }
         else if (k == "--at") {
             if (std::sscanf(v, "%f,%f,%f", &a.atX, &a.atZ, &a.atYaw) != 3) return false;
             a.at = true;
@@ -280,6 +288,11 @@ void placePlayer(engine::Engine& eng, const Args& a) {
     if (engine::physics::raycast({a.atX, 30.0f, a.atZ}, {0, -1, 0}, hit, 60.0f, engine::layerBit(vocab::kGroundLayer))) y = hit.point.y + 0.05f;
     player->transform().setPosition({a.atX, y, a.atZ});
     player->transform().setRotation(engine::angleAxis(a.atYaw, {0, 1, 0}));
+    if (!a.lookSet) return;
+    if (auto* look = eng.scenes().findObjectOfType<game::CharacterCamera>(); look && look->characterCamera) {
+        look->rotationY = -a.lookUp;
+        look->characterCamera->setLocalRotation(engine::angleAxis(look->rotationY, {1, 0, 0}));
+    }
 }
 
 }  // namespace
@@ -293,7 +306,7 @@ int main(int argc, char** argv) {
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
-                     "       [--at x,z,yaw] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n");
+                     "       [--at x,z,yaw] [--look-up degrees] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n");
         return 64;
     }
     if (args.page >= 0) {
