@@ -181,7 +181,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
     out += ",\"ads\":{\"service\":\"" + std::string(app.adBridge ? "page" : "built-in") + "\"" +
            ",\"started\":" + flag(ads.isInitialized()) + ",\"ready\":" + flag(ads.isReady("interstitial")) +
            ",\"showing\":" + flag(ads.isShowing()) +
-           ",\"interstitialIsShowing\":" + flag(ads_.MonetizationManager.interstitialIsShowing) +
+           ",\"interstitialIsShowing\":" + flag(game::stateOf(eng).ads.MonetizationManager.interstitialIsShowing) +
            ",\"banner\":" + flag(app.systems->adNetwork.bannerShown()) +
            ",\"overlay\":" + std::to_string(eng.overlayDrawList.commands.size()) +
            ",\"listeners\":" + std::to_string(ads.listenerCount()) +
@@ -222,7 +222,7 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
     engine::AdService& ads = engine::adService();
     if (banner) {
         ads.setBannerPosition(engine::BannerPosition::TopCenter);
-        ads.showBanner(ads_.MonetizationManager.adsID);
+        ads.showBanner(game::stateOf(*gApp->engine).ads.MonetizationManager.adsID);
     } else {
         ads.show("interstitial");
     }
