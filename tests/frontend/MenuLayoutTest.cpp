@@ -155,6 +155,7 @@ TEST_P(NarrowWindow, ShowsTheTurnSidewaysNoticeOverTheWholeMenu) {
     store().setInt("currentLanguage", GetParam().language);
     open();
     h.step();
+    ASSERT_NE(h.engine.scenes().activeScene().find("Turn Sideways Notice"), nullptr) << "no notice for a narrow window";
     ASSERT_TRUE(shown("Turn Sideways Notice"));
     const engine::PixelRect window{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     const engine::PixelRect cover = engine::layoutOf(object("Turn Sideways Notice")).rect;
