@@ -244,7 +244,9 @@ int AudioSystem::playingCount() const {
     return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](auto* s) { return s->playing_; }));
 }
 
-std::span<const float> AudioSystem::lastMix() const { return output_ ? output_->lastMix() : std::span<const float>{}; }
+std::span<const float> AudioSystem::lastMix() const {
+    return output_ && !paused_ ? output_->lastMix() : std::span<const float>{};
+}
 
 AudioListener* AudioSystem::activeListener() const {
     for (AudioListener* l : listeners_)

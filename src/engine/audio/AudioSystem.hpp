@@ -53,7 +53,8 @@ public:
     int playingCount() const;
     /// @brief Device voices in use.
     int voicesInUse() const { return voicesInUse_; }
-    /// @brief The memory device's last mixed block (interleaved stereo); empty for other outputs.
+    /// @brief The memory device's last mixed block (interleaved stereo); empty for other outputs, and
+    /// while sound is held (a held device mixes nothing, whatever it mixed before the hold).
     std::span<const float> lastMix() const;
     /// @brief The listener spatial sources are heard from, or null.
     AudioListener* activeListener() const;
