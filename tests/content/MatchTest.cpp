@@ -14,8 +14,13 @@
 #include "content/match/MatchComposer.hpp"
 #include "content/ui/UiKit.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "content/prefabs/VantorArt.hpp"
+#include "engine/ui/Image.hpp"
+#include "match/Dead.hpp"
 #include "harness/GameHarness.hpp"
 #include "harness/GameStateAccess.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
 #include "world/WorldRandom.hpp"
 
 namespace {
@@ -215,5 +220,52 @@ TEST(UiKit, StacksPlacePartsGapApartEdgeToEdge) {
     EXPECT_EQ(third.position, Vec2(100 + 100 + 20 + 50 + 50 + 20 + 150, -50));
     EXPECT_EQ(third.anchor, Vec2(0, 1));
 }
+
+// The picture a death shows in a composed match is the stored skin's own; a number of no skin shows
+// the default one.
+struct DeathSkin {
+    const char* name;
+    bool stored;
+    std::int32_t value;
+    int shown;
+};
+class DeathPicture : public ::testing::TestWithParam<DeathSkin> {};
+
+TEST_P(DeathPicture, IsTheStoredSkinsOwn) {
+    const DeathSkin& c = GetParam();
+    vtest::GameHarness h(engine::SceneTable{{3, "Match", [](engine::Scene& s) {
+                                                 static const content::MapLayout layout;
+                                                 content::makeMatch(s, layout);
+                                             }}});
+    if (c.stored) h.engine.settings().setInt(keys::skinSelected.name, c.value);
+    h.load(3);
+    // The moment of death, as a full meter brings it.
+    game::Dead* dead = nullptr;
+    for (const auto& o : h.engine.scenes().activeScene().objects())
+        if (auto* d = o->getComponent<game::Dead>()) dead = d;
+    ASSERT_NE(dead, nullptr);
+    dead->Death();
+    h.step(3);
+    ASSERT_TRUE(vtest::match().Dead.vantorImageEnabled);
+    // What is up over the match at that moment: every shown picture on a shown canvas.
+    std::vector<engine::BitmapPtr> shownPictures;
+    for (const auto& o : h.engine.scenes().activeScene().objects())
+        if (auto* image = o->getComponent<engine::Image>();
+            o->activeInHierarchy() && image && image->enabled() && image->sprite)
+            shownPictures.push_back(image->sprite);
+    const auto& skin = content::vantor::skin(c.shown);
+    EXPECT_NE(std::find(shownPictures.begin(), shownPictures.end(), skin.jumpscare), shownPictures.end());
+    for (int other = 0; other < content::vantor::kSkinCount; ++other) {
+        if (other == c.shown) continue;
+        EXPECT_EQ(std::find(shownPictures.begin(), shownPictures.end(), content::vantor::skin(other).jumpscare),
+                  shownPictures.end())
+            << "skin " << other;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Skins, DeathPicture,
+                         ::testing::Values(DeathSkin{"NoKey", false, 0, 0}, DeathSkin{"Default", true, 0, 0},
+                                           DeathSkin{"Pumpkin", true, 1, 1}, DeathSkin{"Wraith", true, 2, 2},
+                                           DeathSkin{"PastTheList", true, 3, 0}, DeathSkin{"Negative", true, -1, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

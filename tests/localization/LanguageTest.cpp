@@ -1,4 +1,5 @@
 #include <ostream>
+#include "content/match/MatchComposer.hpp"
 #include "content/prefabs/MatchHud.hpp"
 #include "content/prefabs/MatchLanguage.hpp"
 #include "content/prefabs/PageSprites.hpp"
@@ -129,7 +130,10 @@ TEST_P(MatchLanguage, TextsAndPagePicturesFollowTheMenuChoice) {
                                       translate.pages[i] = m.pages[i];
                                   }
                                   content::givePagePictures(translate, vtest::menu().LanguageManager.currentLanguage);
-                                  content::addMatchLanguage(s, m.hud, m.pause);
+                                  content::MatchRig rig;
+                                  rig.player.hud = m.hud;
+                                  rig.player.pause = m.pause;
+                                  content::addMatchLanguage(s, rig);
                               }}};
     vtest::GameHarness h(table);
     vtest::menu().LanguageManager.currentLanguage = lang;
@@ -150,6 +154,45 @@ TEST_P(MatchLanguage, TextsAndPagePicturesFollowTheMenuChoice) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Languages, MatchLanguage, ::testing::Values(0, 1, 2, 3));
+
+// The match as the composer builds it for every map: each text of its screens, the revive offer and
+// the all-pages notice among them (hidden until their moment), reads the menu's language, and no label
+// is left in English.
+class ComposedMatchLanguage : public ::testing::TestWithParam<int> {};
+
+TEST_P(ComposedMatchLanguage, EveryTextOfItsScreensSpeaksTheMenuLanguage) {
+    const int lang = GetParam();
+    content::MatchRig rig;
+    vtest::GameHarness h(engine::SceneTable{{3, "Match", [&rig](engine::Scene& s) {
+                                                 static const content::MapLayout layout;
+                                                 rig = content::makeMatch(s, layout);
+                                             }}});
+    vtest::menu().LanguageManager.currentLanguage = lang;
+    h.load(3);
+    using enum loc::TextId;
+    const std::pair<engine::Text*, loc::TextId> shown[] = {
+        {rig.player.hud.collectPagesHint, CollectPagesHint},
+        {rig.allPagesNotice, AllPagesCollected},
+        {rig.player.pause.sensitivityCaption, Sensitivity},
+        {rig.player.pause.drawDistanceCaption, DrawDistance},
+        {rig.player.pause.mainMenuCaption, PauseMainMenu},
+        {rig.player.pause.continueCaption, Continue},
+        {rig.reviveTitle, YouAreDead},
+        {rig.reviveMainMenuCaption, ReviveMainMenu},
+        {rig.reviveButtonCaption, Revive},
+    };
+    for (auto [label, id] : shown) {
+        ASSERT_NE(label, nullptr) << "text " << static_cast<int>(id);
+        EXPECT_EQ(label->text, loc::text(id, lang)) << "text " << static_cast<int>(id);
+    }
+    if (lang == loc::kEnglish) return;
+    // Whatever else the match shows: no label still reads one of these texts in English.
+    for (const auto& object : h.engine.scenes().activeScene().objects())
+        for (const auto* label : object->getComponents<engine::Text>())
+            for (auto [unused, id] : shown)
+                EXPECT_NE(label->text, loc::text(id, loc::kEnglish)) << "\"" << object->name() << "\" is English";
+}
+INSTANTIATE_TEST_SUITE_P(Languages, ComposedMatchLanguage, ::testing::Values(0, 1, 2));
 
 TEST(MatchLanguage, ASpanishMatchSaysSeguir) {
     EXPECT_EQ(loc::text(loc::TextId::Continue, loc::kSpanish), "SEGUIR");

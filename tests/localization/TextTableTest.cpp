@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/render/Font.hpp"
 #include "engine/render/Renderer.hpp"
@@ -56,6 +57,17 @@ TEST(TextTable, AnUnknownLanguageReadsAsTheSceneDefault) {
     EXPECT_EQ(loc::text(loc::TextId::Continue, loc::kSpanish), "SEGUIR");
     EXPECT_EQ(loc::text(loc::TextId::Continue, 3), "CONTINUE");
     EXPECT_EQ(loc::text(loc::TextId::Continue, -1), "CONTINUE");
+}
+
+TEST(TextTable, AccentsAreSpelledOut) {
+    // Rows once written without their accents.
+    const std::tuple<loc::TextId, int, std::string_view> rows[] = {
+        {loc::TextId::Graphics, loc::kSpanish, "GRÁFICOS"},
+        {loc::TextId::Graphics, loc::kPortuguese, "GRÁFICOS"},
+        {loc::TextId::Yes, loc::kSpanish, "SÍ"},
+        {loc::TextId::Yes, loc::kPortuguese, "SIM"},
+    };
+    for (auto [id, lang, spelled] : rows) EXPECT_EQ(loc::text(id, lang), spelled) << "language " << lang;
 }
 
 TEST(DeviceLanguage, OnlyPortugueseAndSpanishDevicesLeaveEnglish) {

@@ -42,7 +42,7 @@ void addWalkIn(engine::Scene&, MatchRig& m) { addIntro(m.player, m.layout->intro
 void addAnimator(engine::Scene&, MatchRig& m) { addBodyAnimator(m.player); }
 void addAim(engine::Scene&, MatchRig& m) { addAimAndPadMode(m.player); }
 void addPause(engine::Scene& s, MatchRig& m) { m.player.pause = makePauseMenu(s, m.player.animator); }
-void addLanguage(engine::Scene& s, MatchRig& m) { addMatchLanguage(s, m.player.hud, m.player.pause); }
+void addLanguage(engine::Scene& s, MatchRig& m) { addMatchLanguage(s, m); }
 
 }  // namespace
 

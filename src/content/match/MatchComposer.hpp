@@ -26,6 +26,13 @@ struct MatchRig {
     std::vector<engine::SceneObject*> pages;
     std::vector<engine::SceneObject*> batteries;
     std::vector<engine::SceneObject*> doors;
+    /// The words of the parts' own screens, for the language stage to write; null where a part is absent.
+    engine::Text* allPagesNotice = nullptr;
+    engine::Text* reviveTitle = nullptr;
+    engine::Text* reviveButtonCaption = nullptr;
+    engine::Text* reviveMainMenuCaption = nullptr;
+    /// The picture the skin chooser dresses, shown at death; null until the monster's stage has run.
+    engine::Image* jumpscarePicture = nullptr;
 
     /// The stages that have run, in order.
     std::vector<std::string_view> built;

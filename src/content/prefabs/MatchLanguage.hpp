@@ -9,8 +9,10 @@ class GameLanguage;
 
 namespace content {
 
-/// Adds the behaviour that writes the HUD's and the pause menu's texts; screens built later (the revive
-/// offer, the all-pages notice) give it their labels through the returned behaviour.
-game::GameLanguage& addMatchLanguage(engine::Scene& scene, const MatchHud& hud, const PauseMenu& pause);
+struct MatchRig;
+
+/// Adds the behaviour that writes the texts of every screen the match has built so far: the HUD, the
+/// pause menu, the all-pages notice and the revive offer.
+game::GameLanguage& addMatchLanguage(engine::Scene& scene, const MatchRig& match);
 
 }  // namespace content

@@ -215,6 +215,7 @@ void addPages(engine::Scene& scene, MatchRig& match) {
     spots[1] = {{map.page02, map.page02Yaw, map.page02, ""}};
     spots[4] = {{map.page05, map.page05Yaw, map.page05, ""}};
     PagesRig rig = makePages(scene, match.player, spots);
+    match.allPagesNotice = rig.notice;
     for (auto* page : rig.pages)
         if (page) match.pages.push_back(page);
 }

@@ -70,15 +70,21 @@ engine::BitmapPtr vantorFacePicture() {
 
 DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const DeathOptions& options) {
     DeathRig rig;
-    // The jumpscare over the whole screen on black, under the offer that follows it.
-    auto& scareCanvas = widgets::canvas(scene, "Jumpscare Canvas", 20);
-    auto& scare = widgets::backdrop(scene, "Vantor Image", &scareCanvas, {0, 0, 0, 1});
-    auto& face = widgets::rect(scene, "Vantor Face", &scare.object(), {0.5f, 0.5f}, {0, 0}, {1000, 1000});
-    auto& faceImage = face.addComponent<engine::Image>();
-    faceImage.sprite = vantorFacePicture();
-    faceImage.raycastTarget = false;
-    scare.object().setActive(false);
-    rig.vantorImage = &scare.object();
+    if (options.deathPicture) {
+        // The picture the monster's part dresses for the chosen skin is the one the death shows.
+        rig.vantorImage = &options.deathPicture->object();
+    } else {
+        // No monster to give one: a default face over the whole screen on black.
+        auto& scareCanvas = widgets::canvas(scene, "Jumpscare Canvas", 20);
+        auto& scare = widgets::backdrop(scene, "Vantor Image", &scareCanvas, {0, 0, 0, 1});
+        auto& face = widgets::rect(scene, "Vantor Face", &scare.object(), {0.5f, 0.5f}, {0, 0}, {1000, 1000});
+        auto& faceImage = face.addComponent<engine::Image>();
+        faceImage.sprite = vantorFacePicture();
+        faceImage.raycastTarget = false;
+        rig.vantorImage = &scare.object();
+    }
+    // Under the offer that follows it.
+    rig.vantorImage->setActive(false);
 
     auto& offerCanvas = widgets::canvas(scene, "Revive Canvas", 30);
     auto& shade = widgets::backdrop(scene, "Revive Menu", &offerCanvas, {0.03f, 0.0f, 0.0f, 0.9f});
@@ -122,7 +128,11 @@ void addDeathAndRevive(engine::Scene& scene, MatchRig& match) {
     DeathOptions options;
     // The Vantor's body, once its part stands in the match.
     if (match.monster) options.vantorRenderer = match.monster->getComponentInChildren<engine::Drawable>();
-    makeDeathAndRevive(scene, match.player, options);
+    options.deathPicture = match.jumpscarePicture;
+    DeathRig rig = makeDeathAndRevive(scene, match.player, options);
+    match.reviveTitle = rig.title;
+    match.reviveButtonCaption = rig.reviveCaption;
+    match.reviveMainMenuCaption = rig.mainMenuCaption;
 }
 
 }  // namespace content

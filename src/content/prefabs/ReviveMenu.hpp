@@ -35,6 +35,9 @@ struct DeathOptions {
     std::vector<engine::AudioSource*> ambience;
     /// The Vantor's visible body, hidden through the grace after a revive.
     engine::Component* vantorRenderer = nullptr;
+    /// The picture shown at death, dressed for the chosen skin by the monster's part; null shows the
+    /// offer's own default face on black.
+    engine::Image* deathPicture = nullptr;
 };
 
 DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const DeathOptions& options = {});

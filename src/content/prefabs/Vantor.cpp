@@ -192,7 +192,9 @@ void addMonster(engine::Scene& scene, MatchRig& match) {
     options.position = map.monsterStart.value_or(Vec3(behind.x, 0, behind.z));
     options.yaw = map.monsterStart ? map.monsterYaw : map.playerYaw;
     for (const MapVolume& v : map.noMonsterVolumes) options.volumes.push_back({v.center, v.size, v.yaw});
-    match.monster = addVantor(scene, match.player, options).root;
+    VantorRig rig = addVantor(scene, match.player, options);
+    match.monster = rig.root;
+    match.jumpscarePicture = rig.jumpscareImage;
 }
 
 }  // namespace content
