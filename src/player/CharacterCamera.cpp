@@ -21,6 +21,8 @@ void CharacterCamera::applyPitch() {
 }
 
 void CharacterCamera::lateUpdate() {
+    const bool scanned = scannedLastFrame_;
+    scannedLastFrame_ = false;
     if (!match_.CharacterCamera.canMove || match_.GameMenu.isPaused) return;
     auto& input = engine::Engine::current().service<engine::Input>();
     const float sensitivity = static_cast<float>(match_.GameMenu.sensitivityValue);
@@ -34,12 +36,30 @@ void CharacterCamera::lateUpdate() {
         return;
     }
 
+    // A finger lifted while paused (a second finger on the pause button, Escape, the pad) ended
+    // unseen: held on, its id would keep the side taken from every later finger.
+    if (!scanned) releaseLostFingers();
     touchScan(sensitivity);
+    scannedLastFrame_ = true;
     if (rightFingerId == -1) return;
     const engine::Vec2 look = match_.CharacterCamera.lookInput;
     rotationY = std::clamp(rotationY - look.y, -pitchLimit, pitchLimit);
     applyPitch();
     transform().rotate({0, 1, 0}, look.x);
+}
+
+void CharacterCamera::releaseLostFingers() {
+    const auto& touches = engine::Engine::current().service<engine::Input>().touches();
+    auto stillHeld = [&touches](int id) {
+        for (const engine::Touch& t : touches)
+            if (static_cast<int>(t.fingerId) == id)
+                // A touch that begins now under the old id is another finger.
+                return t.phase != engine::TouchPhase::Began && t.phase != engine::TouchPhase::Ended &&
+                       t.phase != engine::TouchPhase::Canceled;
+        return false;
+    };
+    if (leftFingerId != -1 && !stillHeld(leftFingerId)) leftFingerId = -1;
+    if (rightFingerId != -1 && !stillHeld(rightFingerId)) rightFingerId = -1;
 }
 
 void CharacterCamera::touchScan(float sensitivity) {

@@ -26,6 +26,9 @@ public:
 
 private:
     void touchScan(float sensitivity);
+    /// Lets go of a held finger whose touch ended while nothing was scanned.
+    void releaseLostFingers();
+    bool scannedLastFrame_ = false;
     void applyPitch();
 
 private:

@@ -1,3 +1,4 @@
+#include <ostream>
 #include "engine/platform/Keys.hpp"
 #include "player/CharacterCamera.hpp"
 #include "player/PlayerFixture.hpp"
@@ -111,6 +112,56 @@ TEST_F(Look, PausedOrLockedTheViewDoesNotTurn) {
         vtest::match().CharacterCamera.canMove = true;
     }
 }
+
+// A finger down on either side when the game pauses and lifted during the pause: after Continue a
+// new finger looks at once, 10 px a frame turning 2 degrees a frame.
+struct LiftedInPause {
+    const char* name;
+    float heldX;      // where the lifted finger was down
+    bool byPauseTap;  // paused by a second finger on the pause button, else by Escape
+    friend std::ostream& operator<<(std::ostream& o, const LiftedInPause& c) { return o << c.name; }
+};
+class LookAfterPause : public Look, public ::testing::WithParamInterface<LiftedInPause> {};
+
+TEST_P(LookAfterPause, AFingerLiftedWhilePausedIsLetGo) {
+    const LiftedInPause& c = GetParam();
+    h.touchDown(5, c.heldX, 300);
+    h.step();
+    auto pauseOrContinue = [&] {
+        if (c.byPauseTap) {
+            ASSERT_TRUE(h.tap(vtest::match().GameMenu.isPaused ? "Continue Button" : "Pause Button", 6));
+        } else {
+            h.key(static_cast<int>(Key::Escape), true);
+            h.step();
+            h.key(static_cast<int>(Key::Escape), false);
+        }
+        h.stepSeconds(0.2);
+    };
+    pauseOrContinue();
+    ASSERT_TRUE(vtest::match().GameMenu.isPaused);
+    h.touchUp(5, c.heldX, 300);
+    h.step(3);
+    pauseOrContinue();
+    ASSERT_FALSE(vtest::match().GameMenu.isPaused);
+    float yaw = yawDegrees();
+    h.touchDown(9, 1000, 400);
+    h.step();
+    for (int i = 1; i <= 3; ++i) {
+        h.touchMove(9, 1000 + 10.0f * static_cast<float>(i), 400);
+        h.step();
+        EXPECT_NEAR(yawDegrees() - yaw, 2.0f, 0.01f) << "frame " << i;
+        yaw = yawDegrees();
+    }
+    // The stick's side is free again too.
+    h.touchDown(10, 300, 300);
+    h.step();
+    EXPECT_EQ(look().leftFingerId, 10);
+}
+INSTANTIATE_TEST_SUITE_P(Pauses, LookAfterPause,
+                         ::testing::Values(LiftedInPause{"LookFingerEscape", 1000, false},
+                                           LiftedInPause{"LookFingerPauseButton", 1000, true},
+                                           LiftedInPause{"StickSideEscape", 300, false},
+                                           LiftedInPause{"StickSidePauseButton", 300, true}));
 
 TEST_F(Look, AFullRightStickTurnsTwelveDegreesASecondAtSensitivity12) {
     vtest::menu().MainMenu.isUsingGamepad = true;
