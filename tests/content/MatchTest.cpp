@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <typeinfo>
@@ -228,6 +229,7 @@ struct DeathSkin {
     bool stored;
     std::int32_t value;
     int shown;
+    friend std::ostream& operator<<(std::ostream& o, const DeathSkin& d) { return o << d.name; }
 };
 class DeathPicture : public ::testing::TestWithParam<DeathSkin> {};
 
@@ -267,5 +269,72 @@ INSTANTIATE_TEST_SUITE_P(Skins, DeathPicture,
                                            DeathSkin{"Pumpkin", true, 1, 1}, DeathSkin{"Wraith", true, 2, 2},
                                            DeathSkin{"PastTheList", true, 3, 0}, DeathSkin{"Negative", true, -1, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The pause menu over the composed match: the last full-window quad drawn is its own opaque backdrop,
+// and every text drawn after it is the menu's own, whatever else of the match is up at that moment.
+struct PausedOver {
+    const char* name;
+    std::function<void(content::MatchRig&)> show;
+    std::function<engine::Text*(content::MatchRig&)> under;  // a text of that moment, up under the menu
+    friend std::ostream& operator<<(std::ostream& o, const PausedOver& p) { return o << p.name; }
+};
+class PauseOverTheMatch : public ::testing::TestWithParam<PausedOver> {};
+
+TEST_P(PauseOverTheMatch, HidesEverythingOfTheMatch) {
+    content::MatchRig rig;
+    vtest::GameHarness h(engine::SceneTable{{3, "Match", [&rig](engine::Scene& s) {
+                                                 static const content::MapLayout layout;  // with the walk-in
+                                                 rig = content::makeMatch(s, layout);
+                                             }}});
+    h.load(3);
+    h.step(5);
+    GetParam().show(rig);
+    h.step();
+    // Going to the background pauses in any moment of the match.
+    h.event({engine::PlatformEvent::Type::Background});
+    h.stepSeconds(0.2);
+    h.event({engine::PlatformEvent::Type::Foreground});
+    h.step();
+    ASSERT_TRUE(vtest::match().GameMenu.isPaused);
+    std::vector<std::string> menuTexts;
+    for (const auto& o : h.engine.scenes().activeScene().objects())
+        for (const engine::SceneObject* p = o.get(); p; p = p->parent())
+            if (p == rig.player.pause.panel) {
+                for (const auto* t : o->getComponents<engine::Text>()) menuTexts.push_back(t->text);
+                break;
+            }
+    const auto& commands = h.engine.uiDrawList.commands;
+    std::size_t backdrop = commands.size();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const auto& r = commands[i].rect;
+        if (commands[i].kind == engine::UiDrawCommand::Kind::Quad && r.x <= 0 && r.y <= 0 && r.x + r.width >= 1280 &&
+            r.y + r.height >= 720)
+            backdrop = i;
+    }
+    ASSERT_LT(backdrop, commands.size()) << "no quad covers the window";
+    EXPECT_EQ(commands[backdrop].color.a, 1.0f);
+    EXPECT_EQ(commands[backdrop].bitmap, nullptr);
+    const std::string covered = GetParam().under(rig)->text;
+    bool sawCovered = false;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind != engine::UiDrawCommand::Kind::Text) continue;
+        if (i < backdrop) {
+            sawCovered = sawCovered || commands[i].text == covered;
+            continue;
+        }
+        EXPECT_NE(std::find(menuTexts.begin(), menuTexts.end(), commands[i].text), menuTexts.end())
+            << "\"" << commands[i].text << "\" shows over the pause menu";
+    }
+    EXPECT_TRUE(sawCovered) << "\"" << covered << "\" is up under the menu";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PauseOverTheMatch,
+    ::testing::Values(PausedOver{"TheWalkIn", [](content::MatchRig&) {},
+                                 [](content::MatchRig& m) { return m.player.hud.collectPagesHint; }},
+                      PausedOver{"AllPagesNotice", [](content::MatchRig& m) { m.allPagesNotice->setEnabled(true); },
+                                 [](content::MatchRig& m) { return m.allPagesNotice; }},
+                      PausedOver{"ReviveOffer", [](content::MatchRig&) { vtest::match().Dead.reviveMenuEnabled = true; },
+                                 [](content::MatchRig& m) { return m.reviveTitle; }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -29,8 +29,15 @@ PauseMenu makePauseMenu(engine::Scene& scene, engine::Animator* characterAnimato
     }
     pm.pauseButton = &pause;
 
-    auto& shade = ui::fullPanel(scene, "Pause Menu", &canvasObject, ui::colors::kShade);  // takes every touch while open
-    auto& panel = shade.object();
+    // The menu on a canvas of its own above every other screen of the match (the intro's hint, the
+    // fear pictures, the revive offer, the finish), opaque over the whole window: nothing of the match
+    // shows through it. Only an advertisement, drawn after the interface, lies over it.
+    auto& menuCanvas = ui::canvas(scene, "Pause Menu Canvas", kPauseMenuSortOrder);
+    menuCanvas.referenceResolution = canvas.referenceResolution;
+    menuCanvas.scaleMode = canvas.scaleMode;
+    menuCanvas.ignoreSafeArea = true;
+    auto& shade = ui::fullPanel(scene, "Pause Menu", &menuCanvas.object(), Vec4(0.0f, 0.0f, 0.01f, 1.0f));
+    auto& panel = shade.object();  // takes every touch while open
     using loc::TextId;
     auto sens = ui::captionedSlider(scene, "Sensitivity", &panel, {0, 230},
                                     {std::string(loc::text(TextId::Sensitivity)), 1, 30, 12});

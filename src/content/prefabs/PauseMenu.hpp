@@ -21,7 +21,10 @@ struct PauseMenu {
     engine::Text* mainMenuCaption = nullptr;
 };
 
-/// Builds both on their own canvas, above the match interface.
+/// The pause menu's canvas sorts above every other canvas of the match.
+inline constexpr int kPauseMenuSortOrder = 60;
+
+/// Builds the button on a canvas above the match interface, the menu on one above everything.
 PauseMenu makePauseMenu(engine::Scene& scene, engine::Animator* characterAnimator);
 
 }  // namespace content
