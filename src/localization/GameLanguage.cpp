@@ -17,6 +17,7 @@ void GameLanguage::create() {
         {drawDistanceCaption, DrawDistance},    {pauseMainMenuButton, PauseMainMenu},
         {continueButton, Continue},             {reviveTitle, YouAreDead},
         {reviveMainMenuButton, ReviveMainMenu}, {reviveButton, Revive},
+        {reviveLoadingCaption, AdLoading},
     };
     for (auto [label, id] : rows)
         if (label) label->text = std::string(loc::text(id, language));

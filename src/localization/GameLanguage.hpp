@@ -20,6 +20,7 @@ public:
     engine::Text* reviveTitle = nullptr;           // scene
     engine::Text* reviveMainMenuButton = nullptr;  // scene
     engine::Text* reviveButton = nullptr;          // scene
+    engine::Text* reviveLoadingCaption = nullptr;  // scene: the revive button while no advertisement is ready
 
     void create() override;
 

@@ -53,6 +53,7 @@ constexpr TextRow kRows[] = {
     {NotAvailable, {"NOT AVAILABLE YET", "AINDA NÃO DISPONÍVEL", "AÚN NO DISPONIBLE"}},
     {TapToClose, {"TAP TO CLOSE", "TOQUE PARA FECHAR", "TOCA PARA CERRAR"}},
     {UnlockWithAd, {"\u25B6 UNLOCK", "\u25B6 DESBLOQUEAR", "\u25B6 DESBLOQUEAR"}},
+    {AdLoading, {"LOADING AD", "CARREGANDO ANÚNCIO", "CARGANDO ANUNCIO"}},
     {AntiAliasing, {"ANTI-ALIASING", "SUAVIZAÇÃO", "SUAVIZADO"}},
     {AntiAliasingOff, {"OFF", "DESLIGADO", "APAGADO"}},
     {TurnSideways,

@@ -26,6 +26,8 @@ enum class TextId : int {
     NotAvailable, TapToClose,
     // The unlock buttons of the locked maps and skins: one advertisement each.
     UnlockWithAd,
+    // An offer's button (unlock, revive) while no advertisement is ready yet.
+    AdLoading,
     // Anti-aliasing caption and its positions (not in the original menu wording, ours).
     AntiAliasing, AntiAliasingOff,
     // Over the menu while the window is narrower than 4:3: the menu is laid out for a screen held sideways.

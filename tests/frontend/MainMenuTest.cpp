@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "localization/TextTable.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "harness/GameStateAccess.hpp"
 
@@ -255,5 +257,68 @@ TEST_F(MenuTest, ButtonsWithNothingBehindThemOpenANoticeThatOneTapCloses) {
         EXPECT_TRUE(shown("Main Panel"));
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Each unlock button, on its panel, in each language: while no advertisement is ready it says that one
+// is loading, with a mark that moves, and cannot be pressed; the frame one is ready it reads UNLOCK
+// again and a tap shows the advertisement.
+struct LoadingCase {
+    const char* button;
+    bool store;  // on the store panel, else on the maps panel
+    int language;
+    friend std::ostream& operator<<(std::ostream& o, const LoadingCase& c) {
+        return o << c.button << " language " << c.language;
+    }
+};
+class UnlockWhileLoading : public vtest::MenuTest, public ::testing::WithParamInterface<LoadingCase> {};
+
+engine::SceneObject* childNamed(engine::SceneObject& parent, std::string_view name) {
+    for (auto* child : parent.transform().children())
+        if (child->object().name() == name) return &child->object();
+    return nullptr;
+}
+
+TEST_P(UnlockWhileLoading, SaysSoUntilAnAdvertisementIsReady) {
+    const LoadingCase& c = GetParam();
+    store().setInt("currentLanguage", c.language);
+    h.systems.adNetwork.setReady(false);
+    open();
+    if (c.store) main().StoreButton();
+    else main().StartGameButton();
+    h.stepSeconds(0.2);
+    engine::SceneObject& button = object(c.button);
+    ASSERT_TRUE(button.activeInHierarchy());
+    engine::SceneObject* loading = childNamed(button, "Loading Caption");
+    engine::SceneObject* mark = childNamed(button, "Loading Mark");
+    engine::SceneObject* caption = childNamed(button, "Caption");
+    ASSERT_TRUE(loading && mark && caption);
+    EXPECT_TRUE(loading->activeInHierarchy());
+    EXPECT_TRUE(mark->activeInHierarchy());
+    EXPECT_FALSE(caption->activeInHierarchy());
+    EXPECT_EQ(loading->getComponent<engine::Text>()->text, loc::text(loc::TextId::AdLoading, c.language));
+    EXPECT_FALSE(button.getComponent<engine::Button>()->interactable());
+    const engine::PixelRect before = mark->getComponent<engine::RectTransform>()->screenRect();
+    h.step(5);
+    const engine::PixelRect after = mark->getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(before.x != after.x || before.y != after.y) << "the mark stands still";
+
+    h.systems.adNetwork.setReady(true);
+    h.step();
+    EXPECT_FALSE(loading->activeInHierarchy());
+    EXPECT_FALSE(mark->activeInHierarchy());
+    EXPECT_TRUE(caption->activeInHierarchy());
+    EXPECT_EQ(caption->getComponent<engine::Text>()->text, loc::text(loc::TextId::UnlockWithAd, c.language));
+    EXPECT_TRUE(button.getComponent<engine::Button>()->interactable());
+    EXPECT_TRUE(h.tap(c.button));
+    EXPECT_TRUE(h.systems.adNetwork.isShowing());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Offers, UnlockWhileLoading,
+    ::testing::Values(LoadingCase{"Desert Unlock Button", false, 0}, LoadingCase{"Farming Unlock Button", false, 1},
+                      LoadingCase{"Pumpkin Unlock Button", true, 2}, LoadingCase{"Wraith Unlock Button", true, 0},
+                      LoadingCase{"Desert Unlock Button", false, 2}, LoadingCase{"Wraith Unlock Button", true, 1}));
 
 }  // namespace

@@ -180,6 +180,7 @@ TEST_P(ComposedMatchLanguage, EveryTextOfItsScreensSpeaksTheMenuLanguage) {
         {rig.reviveTitle, YouAreDead},
         {rig.reviveMainMenuCaption, ReviveMainMenu},
         {rig.reviveButtonCaption, Revive},
+        {rig.reviveLoadingCaption, AdLoading},
     };
     for (auto [label, id] : shown) {
         ASSERT_NE(label, nullptr) << "text " << static_cast<int>(id);

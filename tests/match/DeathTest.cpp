@@ -7,6 +7,7 @@
 #include "content/Scenes.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/ui/Joystick.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "match/Dead.hpp"
 #include "match/GameMenu.hpp"
 #include "match/MatchFixture.hpp"
@@ -68,6 +69,33 @@ TEST_F(DeathTest, AFullMeterKillsOnceAndHidesTheInterface) {
     h.step(10);
     EXPECT_EQ(dead().runningSequences(), 1u);
     EXPECT_TRUE(dead().canRevive);
+}
+
+TEST_F(DeathTest, UntilAnAdvertisementIsReadyTheReviveButtonSaysOneIsLoading) {
+    net().setReady(false);
+    dieAndWaitForTheOffer();
+    h.step();
+    engine::SceneObject& loading = world.death.reviveLoadingCaption->object();
+    engine::SceneObject* mark = nullptr;
+    for (auto* child : world.death.reviveButton->object().transform().children())
+        if (child->object().name() == "Loading Mark") mark = &child->object();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(loading.activeInHierarchy());
+    EXPECT_TRUE(mark->activeInHierarchy());
+    EXPECT_FALSE(world.death.reviveCaption->object().activeInHierarchy());
+    EXPECT_FALSE(world.death.reviveButton->interactable());
+    const Vec2 before = mark->getComponent<RectTransform>()->anchoredPosition;
+    h.step(5);
+    EXPECT_NE(mark->getComponent<RectTransform>()->anchoredPosition, before) << "the mark stands still";
+    // Pressable, and saying so, the frame one is ready.
+    net().setReady(true);
+    h.step();
+    EXPECT_FALSE(loading.activeInHierarchy());
+    EXPECT_FALSE(mark->activeInHierarchy());
+    EXPECT_TRUE(world.death.reviveCaption->object().activeInHierarchy());
+    EXPECT_TRUE(world.death.reviveButton->interactable());
+    tap(*world.death.reviveButton);
+    EXPECT_TRUE(net().isShowing());
 }
 
 TEST_F(DeathTest, TheOfferOpensTwoPointEightSecondsAfterTheFirstDeathAndAsksForAnInterstitial) {

@@ -31,6 +31,7 @@ struct MatchRig {
     engine::Text* reviveTitle = nullptr;
     engine::Text* reviveButtonCaption = nullptr;
     engine::Text* reviveMainMenuCaption = nullptr;
+    engine::Text* reviveLoadingCaption = nullptr;
     /// The picture the skin chooser dresses, shown at death; null until the monster's stage has run.
     engine::Image* jumpscarePicture = nullptr;
 

@@ -12,6 +12,7 @@
 #include "content/menu/MenuKit.hpp"
 #include "content/menu/SkinPreviews.hpp"
 #include "content/prefabs/Advertising.hpp"
+#include "content/prefabs/OfferLoading.hpp"
 #include "content/prefabs/UiSprites.hpp"
 #include "content/ui/UiKit.hpp"
 #include "content/sounds/SoundBank.hpp"
@@ -304,6 +305,12 @@ engine::SceneObject& optionsPanel(Menu& m) {
     return p;
 }
 
+// An unlock button says that its advertisement is still loading until one is ready.
+void addLoadingFace(Menu& m, const TextButton& unlock) {
+    auto loading = addOfferLoading(m.scene, *unlock.button, *unlock.caption, std::string(loc::text(TextId::AdLoading)), 30);
+    m.text(*loading.caption, TextId::AdLoading);
+}
+
 void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*& confirmOut, engine::SceneObject*& loadingOut) {
     auto& p = panel(m.scene, "Map Panel", m.root, Vec4(0, 0, 0, 0.35f));
     mapPanelOut = &p;
@@ -330,6 +337,7 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
         auto unlock = m.button(std::string(game::unlockRows()[static_cast<std::size_t>(i - 1)].button).c_str(), &p, kCentre,
                                {x, y - cardH * 0.5f - 90}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
         unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
+        addLoadingFace(m, unlock);
         m.guarded[static_cast<std::size_t>(i - 1)] = b.button;
         m.unlockButtons[static_cast<std::size_t>(i - 1)] = unlock.button;
     }
@@ -408,6 +416,7 @@ engine::SceneObject& storePanel(Menu& m) {
         auto unlock = m.button(std::string(game::unlockRows()[static_cast<std::size_t>(i + 1)].button).c_str(), &p, kCentre,
                                {x, cardY - cardH * 0.5f - 76}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
         unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 1);
+        addLoadingFace(m, unlock);
         m.guarded[static_cast<std::size_t>(i + 1)] = &button;
         m.unlockButtons[static_cast<std::size_t>(i + 1)] = unlock.button;
         m.skinCaptions[static_cast<std::size_t>(i - 1)] = &cap.object();

@@ -19,6 +19,7 @@ game::GameLanguage& addMatchLanguage(engine::Scene& scene, const MatchRig& match
     language.reviveTitle = match.reviveTitle;
     language.reviveButton = match.reviveButtonCaption;
     language.reviveMainMenuButton = match.reviveMainMenuCaption;
+    language.reviveLoadingCaption = match.reviveLoadingCaption;
     // The match has no loading screen of its own (its load's bar is the menu's): `loadingLabel` stays null.
     return language;
 }

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "content/match/MatchComposer.hpp"
+#include "content/prefabs/OfferLoading.hpp"
 #include "content/prefabs/Pages.hpp"
 #include "content/prefabs/Widgets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Drawable.hpp"
+#include "localization/TextTable.hpp"
 #include "match/Dead.hpp"
 #include "match/MatchTexts.hpp"
 #include "match/ReviveMenu.hpp"
@@ -97,6 +99,10 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     rig.mainMenuButton = &widgets::textButton(scene, "Revive Main Menu Button", panel, {0, -180}, {640, 140},
                                               std::string(game::matchText::reviveMainMenu.byLanguage[0]),
                                               &rig.mainMenuCaption);
+    // Until an advertisement is ready the revive button says that one is loading.
+    rig.reviveLoadingCaption = addOfferLoading(scene, *rig.reviveButton, *rig.reviveCaption,
+                                               std::string(loc::text(loc::TextId::AdLoading)), 44)
+                                   .caption;
     panel->setActive(false);
     rig.revivePanel = panel;
 
@@ -133,6 +139,7 @@ void addDeathAndRevive(engine::Scene& scene, MatchRig& match) {
     match.reviveTitle = rig.title;
     match.reviveButtonCaption = rig.reviveCaption;
     match.reviveMainMenuCaption = rig.mainMenuCaption;
+    match.reviveLoadingCaption = rig.reviveLoadingCaption;
 }
 
 }  // namespace content

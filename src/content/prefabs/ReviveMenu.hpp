@@ -21,6 +21,7 @@ struct DeathRig {
     engine::Text* title = nullptr;
     engine::Button* reviveButton = nullptr;
     engine::Text* reviveCaption = nullptr;
+    engine::Text* reviveLoadingCaption = nullptr;  ///< shown instead while no advertisement is ready
     engine::Button* mainMenuButton = nullptr;
     engine::Text* mainMenuCaption = nullptr;
     game::Dead* dead = nullptr;
