@@ -1,4 +1,7 @@
 // The advertisement on screen: it takes every input, holds the game's sounds, and draws over everything.
+#include <functional>
+#include <ostream>
+
 #include "ads/AdFixture.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
@@ -40,6 +43,31 @@ protected:
     }
     engine::Input& input() { return h.systems.input; }
 
+public:
+    /// The advertisement on screen runs to its end and closes itself.
+    void stepUntilClosed() { ASSERT_TRUE(h.stepUntil([&] { return !net().isShowing(); }, Net::kLengthSeconds + 1)); }
+    /// Once it shows, a finger taps the close button; `alsoTapUnder` puts another finger down on the
+    /// button under it in the batch of the X's lift.
+    void closeWithTheButton(bool alsoTapUnder) {
+        h.stepSeconds(Net::kCloseAfterSeconds);
+        const engine::PixelRect r = net().closeButtonRect();
+        const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+        h.touchDown(1, x, y);
+        h.step();
+        h.touchUp(1, x, y);
+        if (alsoTapUnder) h.touchDown(kUnder, 640, 360);
+        h.step();
+    }
+    /// The finger the close button's row puts down with the X's lift; lifted with the test's own.
+    static constexpr long long kUnder = 3;
+    void closeWithEscape() {
+        h.stepSeconds(Net::kCloseAfterSeconds);
+        h.key(static_cast<int>(engine::Key::Escape), true);
+        h.step();
+        h.key(static_cast<int>(engine::Key::Escape), false);
+    }
+
+protected:
     engine::Button* button = nullptr;
     int clicks = 0;
     vtest::AdRecorder rec;
@@ -192,5 +220,55 @@ TEST_F(OverlayTest, TheBannerStandsAtTheTopCentreInsideTheSafeAreaOnceAskedFor) 
     EXPECT_TRUE(net().bannerShown());
     EXPECT_FALSE(h.engine.overlayDrawList.commands.empty());
 }
+
+// However the advertisement closes, a finger or click that comes down before the first picture without
+// it has been presented (in the same batch of events as the close, or the next one) was aimed at it:
+// it stays the advertisement's until it ends. The one after that is the game's.
+struct Closing {
+    const char* name;
+    std::function<void(OverlayTest&)> close;  // leaves it closed in the last frame stepped
+    bool mouse;
+    friend std::ostream& operator<<(std::ostream& o, const Closing& c) { return o << c.name; }
+};
+class AfterTheAdvertisement : public OverlayTest, public ::testing::WithParamInterface<Closing> {
+protected:
+    void press(bool down, float x, float y, long long finger) {
+        using T = engine::PlatformEvent::Type;
+        if (!GetParam().mouse) down ? h.touchDown(finger, x, y) : h.touchUp(finger, x, y);
+        else h.event({down ? T::MouseDown : T::MouseUp, 0, x, y, 1});
+    }
+};
+
+TEST_P(AfterTheAdvertisement, AFingerDownBeforeThePictureWithoutItIsStillItsOwn) {
+    net().show("interstitial");
+    h.step();
+    GetParam().close(*this);
+    ASSERT_FALSE(net().isShowing());
+    press(true, 640, 360, 8);
+    h.step();
+    EXPECT_EQ(input().touchCount(), 0);
+    h.step(3);
+    press(false, 640, 360, 8);
+    h.touchUp(kUnder, 640, 360);  // the close button row's other finger; a finger never down for the rest
+    h.step();
+    EXPECT_EQ(clicks, 0) << "a tap meant for the advertisement fell through";
+    press(true, 640, 360, 9);
+    h.step();
+    press(false, 640, 360, 9);
+    h.step();
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closings, AfterTheAdvertisement,
+    ::testing::Values(
+        Closing{"FinishesItselfFinger",
+                [](OverlayTest& test) { test.stepUntilClosed(); }, false},
+        Closing{"FinishesItselfMouse", [](OverlayTest& test) { test.stepUntilClosed(); }, true},
+        Closing{"CloseButtonFinger", [](OverlayTest& test) { test.closeWithTheButton(false); }, false},
+        Closing{"CloseButtonMouse", [](OverlayTest& test) { test.closeWithTheButton(false); }, true},
+        Closing{"CloseButtonWithAFingerInTheSameBatch", [](OverlayTest& test) { test.closeWithTheButton(true); }, false},
+        Closing{"EscapeMouse", [](OverlayTest& test) { test.closeWithEscape(); }, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <functional>
 #include <ostream>
 #include <cmath>
 
@@ -320,5 +321,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoadingCase{"Desert Unlock Button", false, 0}, LoadingCase{"Farming Unlock Button", false, 1},
                       LoadingCase{"Pumpkin Unlock Button", true, 2}, LoadingCase{"Wraith Unlock Button", true, 0},
                       LoadingCase{"Desert Unlock Button", false, 2}, LoadingCase{"Wraith Unlock Button", true, 1}));
+
+}  // namespace
+
+namespace {
+
+// The advertisement over the menu closes itself; the player's tap on RATE THE GAME comes down in the
+// next frame's events, before the picture without it is up: it was meant for the advertisement and
+// opens nothing. The tap after that is the menu's.
+TEST_F(MenuTest, ATapMeantForAClosingAdvertisementOpensNoPage) {
+    auto& net = h.systems.adNetwork;
+    open();
+    h.stepSeconds(0.2);
+    net.setReady(true);
+    net.show("interstitial");
+    ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, engine::BuiltInAdNetwork::kLengthSeconds + 1));
+    ASSERT_TRUE(h.tap("Rate Game Button"));
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(h.platform.openedUrls.empty()) << "the tap fell through the advertisement";
+    ASSERT_TRUE(h.tap("Rate Game Button"));
+    h.stepSeconds(0.2);
+    EXPECT_EQ(h.platform.openedUrls.size(), 1u);
+}
 
 }  // namespace

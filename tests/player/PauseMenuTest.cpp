@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "engine/ads/BuiltInAdNetwork.hpp"
 #include "engine/platform/Keys.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "match/GameMenu.hpp"
@@ -145,6 +146,27 @@ TEST_F(PauseMenuTest, MainMenuLeavesAfterASecondWithThePauseFlagLeftAsItWas) {
     EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 0);
     EXPECT_TRUE(vtest::match().GameMenu.isPaused);
     EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The advertisement that closes itself over the match: a tap on the pause button in the next frame's
+// events was meant for its close button, drawn over the pause button's corner, and pauses nothing.
+TEST_F(PauseMenuTest, ATapMeantForAClosingAdvertisementDoesNotPause) {
+    start();
+    auto& net = h.systems.adNetwork;
+    net.initialize("1234567", true);
+    net.setReady(true);
+    net.show("interstitial");
+    ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, BuiltInAdNetwork::kLengthSeconds + 1));
+    ASSERT_TRUE(h.tap("Pause Button"));
+    h.stepSeconds(0.2);
+    EXPECT_FALSE(vtest::match().GameMenu.isPaused) << "the tap fell through the advertisement";
+    ASSERT_TRUE(h.tap("Pause Button"));
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(vtest::match().GameMenu.isPaused);
 }
 
 }  // namespace

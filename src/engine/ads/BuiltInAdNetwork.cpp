@@ -98,6 +98,8 @@ void BuiltInAdNetwork::pressClose() {
 void BuiltInAdNetwork::end(ShowResult result) {
     if (!showing_) return;
     showing_ = false;
+    closedInBatch_ = batches_;
+    everClosed_ = true;
     loadWait_ = kReloadSeconds;
     holdSound(false);
     postFinished(placement_, result);
@@ -119,6 +121,7 @@ void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
     using T = PlatformEvent::Type;
     std::vector<PlatformEvent> out;
     out.reserve(events.size() + 4);
+    ++batches_;
     if (showing_ && liftHeldInput_) {
         // Whatever the game held when the advertisement came up is let go, so nothing comes back stuck;
         // those fingers stay with the advertisement until they lift.
@@ -145,7 +148,9 @@ void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
         long long id = mouse ? mouseId(e.button) : e.id;
         bool owned = std::find(adFingers_.begin(), adFingers_.end(), id) != adFingers_.end();
         bool ends = e.type == T::TouchUp || e.type == T::TouchCancel || e.type == T::MouseUp;
-        if (isPointer(e.type) && (showing_ || owned)) {
+        // Closed in this batch or the one before: the player may still have been looking at it.
+        const bool seen = showing_ || (everClosed_ && batches_ <= closedInBatch_ + 1);
+        if (isPointer(e.type) && (seen || owned)) {
             if ((e.type == T::TouchDown || e.type == T::MouseDown) && !owned) {
                 adFingers_.push_back(id);
                 if (closeButtonShown() && inside(closeButtonRect(), e.x, e.y)) {

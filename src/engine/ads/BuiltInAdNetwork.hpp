@@ -17,7 +17,8 @@ namespace engine {
 /// Readiness: the first advertisement is loaded kFirstLoadSeconds after initialize, each next one
 /// kReloadSeconds after the last one closed. While one shows, it takes every finger, key and pad button
 /// (those held when it began are lifted for the game), holds every sound, and draws itself after the
-/// interface. The close button appears after kCloseAfterSeconds; closing before kLengthSeconds is a
+/// interface. A finger or click that began while it was on screen stays its own until it ends, and
+/// so does one that begins before the first picture without it has been presented. The close button appears after kCloseAfterSeconds; closing before kLengthSeconds is a
 /// skip; at kLengthSeconds the advertisement closes itself as finished.
 class BuiltInAdNetwork : public AdService, public Subsystem {
 public:
@@ -102,6 +103,12 @@ private:
     std::vector<std::pair<long long, int>> gamePadAxes_;
     // Fingers (and the mouse, id -1) that began on or were taken by the advertisement: theirs until lifted.
     std::vector<long long> adFingers_;
+    // Batches of events taken, and the batch in which the last advertisement closed: the batch after
+    // that one still holds touches made while the player saw it (its last picture is taken down only
+    // when the next frame is presented), so fingers that begin in either are the advertisement's too.
+    unsigned long long batches_ = 0;
+    unsigned long long closedInBatch_ = 0;
+    bool everClosed_ = false;
     long long closePress_ = 0;
     bool closePressed_ = false;
 };
