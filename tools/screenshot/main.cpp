@@ -40,6 +40,7 @@
 #include "content/Scenes.hpp"
 #include "content/match/MatchDice.hpp"
 #include "content/menu/MenuPanels.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "content/prefabs/PageSprites.hpp"
 #include "engine/EngineSystems.hpp"
@@ -60,6 +61,8 @@
 #include "world/FrameRate.hpp"
 #include "world/RainManager.hpp"
 #include "world/WorldRandom.hpp"
+#include "match/Dead.hpp"
+#include "match/GameMenu.hpp"
 #include "monster/VantorAI.hpp"
 
 namespace {
@@ -88,6 +91,7 @@ struct Args {
     float fear = -1;
     int skin = -1;
     bool face = false, dead = false;
+    std::string screen;     // match: death (the moment of death), revive (the offer), notice (all pages), pause
     float battery = -1;  // the flashlight's own drain
     bool reload = false;
     std::string door;   // "", "open" or "closed"
@@ -182,6 +186,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--skin") a.skin = std::atoi(v);
         else if (k == "--face") a.face = std::atoi(v) != 0;
         else if (k == "--dead") a.dead = std::atoi(v) != 0;
+        else if (k == "--screen") a.screen = v;
         else if (k == "--battery") a.battery = static_cast<float>(std::atof(v));
         else if (k == "--reload") a.reload = std::atoi(v) != 0;
         else if (k == "--door") a.door = v;
@@ -217,6 +222,19 @@ void stage(engine::Engine& eng, const Args& a) {
     if (a.face)
         if (engine::SceneObject* face = scene.find("Vantor Jumpscare")) face->setActive(true);
     if (a.dead) game::currentState().match.Dead.isDead = true;
+    if (a.screen == "revive") game::currentState().match.Dead.reviveMenuEnabled = true;
+    static bool died = false;  // once: the offer that follows must not bring a second death
+    if (a.screen == "death" && !died)
+        if (auto* dead = eng.scenes().findObjectOfType<game::Dead>()) {
+            dead->Death();
+            died = true;
+        }
+    if (a.screen == "notice")
+        if (engine::SceneObject* notice = scene.find("All Pages Notice"))
+            if (auto* text = notice->getComponent<engine::Text>()) text->setEnabled(true);
+    if (a.screen == "pause" && !game::currentState().match.GameMenu.isPaused)
+        if (auto* menu = eng.scenes().findObjectOfType<game::GameMenu>(); menu && menu->runningSequences() == 0)
+            menu->PauseButton();
     if (a.fear >= 0) {
         game::currentState().match.Dead.canStaticEffect = true;
         game::currentState().match.VantorAI.fear = a.fear;
@@ -306,7 +324,8 @@ int main(int argc, char** argv) {
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
-                     "       [--at x,z,yaw] [--look-up degrees] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n");
+                     "       [--at x,z,yaw] [--look-up degrees] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n"
+                     "       [--screen death|revive|notice|pause]\n");
         return 64;
     }
     if (args.page >= 0) {
@@ -378,7 +397,11 @@ int main(int argc, char** argv) {
         renderer.setQualityLevel(args.quality);
         if (args.aa >= 0) renderer.setAntiAliasing(args.aa);
         if (args.scale > 0) renderer.setRenderScale(args.scale);
-        if (args.language >= 0) eng.settings().setInt("currentLanguage", args.language);
+        if (args.language >= 0) {
+            eng.settings().setInt("currentLanguage", args.language);
+            // A match loaded straight, not through the menu, takes the menu's choice from here.
+            game::stateOf(eng).menu.LanguageManager.currentLanguage = args.language;
+        }
         // The shot's skin is the shot's alone: the player's own choice is put back afterwards.
         const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
         const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
