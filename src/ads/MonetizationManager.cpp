@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "state/GameState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -29,10 +30,14 @@ void MonetizationManager::create() {
 }
 
 void MonetizationManager::update() {
-    ads_.MonetizationManager.interstitialIsShowing = engine::adService().isShowing();
+    engine::AdService& ads = engine::adService();
+    ads_.MonetizationManager.interstitialIsShowing = ads.isShowing();
+    // The network paces plain advertisements by the time the player has spent in a match.
+    const int scene = engine::Engine::current().scenes().activeScene().buildIndex();
+    ads.setInMatch(scene == vocab::kForest || scene == vocab::kDesert || scene == vocab::kFarming);
 }
 
-void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::kPlacement); }
+void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::kPlacement, engine::AdIntent::Plain); }
 
 void MonetizationManager::ShowBannerUpCenter() {
     engine::AdService& ads = engine::adService();

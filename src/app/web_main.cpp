@@ -224,7 +224,7 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
         ads.setBannerPosition(engine::BannerPosition::TopCenter);
         ads.showBanner(game::stateOf(*gApp->engine).ads.MonetizationManager.adsID);
     } else {
-        ads.show("interstitial");
+        ads.show("interstitial", engine::AdIntent::Plain);
     }
 #else
     (void)banner;

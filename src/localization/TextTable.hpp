@@ -34,6 +34,8 @@ enum class TextId : int {
     AllPagesCollected, Sensitivity, DrawDistance, PauseMainMenu, Continue, YouAreDead, ReviveMainMenu, Revive,
     // The six pages' lines.
     Page1, Page2, Page3, Page4, Page5, Page6,
+    // The built-in network's advertisement: its corner labels ({n}: seconds left), then the card's words.
+    AdLabel, AdPlainCountdown, AdRewardIn, AdRewardEarned, AdBannerTag, AdTagline, AdPlayFree,
     Count
 };
 

@@ -1,5 +1,6 @@
 // The advertisement on screen: it takes every input, holds the game's sounds, and draws over everything.
 #include "ads/AdFixture.hpp"
+#include "content/prefabs/GravemoorAd.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -29,6 +30,8 @@ protected:
             button->onClick.push_back([this] { ++clicks; });
         };
         h.load(0);
+        // What the game hands the network, as every scene with advertisements does.
+        net().setCreative(content::gravemoor::creative());
         net().addListener(rec);
         startReady();
     }
@@ -48,7 +51,7 @@ protected:
 TEST_F(OverlayTest, TheGameHearsNoFingerKeyOrPadWhileTheAdvertisementShows) {
     tap(640, 360);
     ASSERT_EQ(clicks, 1);
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     h.touchDown(2, 640, 360);
     h.key(static_cast<int>(engine::Key::W), true);
@@ -74,7 +77,7 @@ TEST_F(OverlayTest, WhatTheGameHeldWhenTheAdvertisementBeganIsLetGoAndStaysWithI
     h.step();
     ASSERT_EQ(input().touchCount(), 1);
     ASSERT_TRUE(input().getKey(engine::Key::W));
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     // The finger ends as cancelled (no click), the key is up.
     EXPECT_TRUE(input().touchCount() == 0 || input().touch(0).phase == engine::TouchPhase::Canceled);
@@ -93,13 +96,13 @@ TEST_F(OverlayTest, WhatTheGameHeldWhenTheAdvertisementBeganIsLetGoAndStaysWithI
 }
 
 TEST_F(OverlayTest, ATapOnTheCloseButtonClosesItOnceTheButtonShows) {
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     engine::PixelRect r = net().closeButtonRect();
     float x = r.x + r.width / 2, y = r.y + r.height / 2;
     tap(x, y);
     EXPECT_TRUE(net().isShowing());  // not yet shown: the tap is swallowed and does nothing
-    h.stepSeconds(Net::kCloseAfterSeconds);
+    h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter);
     EXPECT_TRUE(net().closeButtonShown());
     tap(x, y);
     EXPECT_FALSE(net().isShowing());
@@ -119,12 +122,12 @@ TEST_F(OverlayTest, TheGameSoundsHoldWhileItShowsAndGoOnAfter) {
     h.stepSeconds(1);
     float before = music->time();
     net().setReady(true);
-    net().show("interstitial");
-    h.stepSeconds(Net::kCloseAfterSeconds);
+    net().show("interstitial", engine::AdIntent::Rewarded);
+    h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter);
     EXPECT_TRUE(h.systems.audio->paused());
     EXPECT_FLOAT_EQ(music->time(), before);
     EXPECT_TRUE(music->isPlaying());
-    h.stepSeconds(Net::kLengthSeconds);
+    h.stepSeconds(engine::AdPolicy{}.rewardedLength);
     EXPECT_FALSE(net().isShowing());
     EXPECT_FALSE(h.systems.audio->paused());
     h.stepSeconds(1);
@@ -132,7 +135,7 @@ TEST_F(OverlayTest, TheGameSoundsHoldWhileItShowsAndGoOnAfter) {
 }
 
 TEST_F(OverlayTest, ComingBackFromTheBackgroundDuringAnAdvertisementKeepsTheSoundHeld) {
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     h.event({engine::PlatformEvent::Type::Background});
     h.step();
@@ -153,7 +156,7 @@ bool within(const engine::PixelRect& inner, const engine::PixelRect& outer) {
 
 TEST_F(OverlayTest, ItDrawsAfterTheInterfaceCoveringTheScreenWithACountdown) {
     EXPECT_TRUE(h.engine.overlayDrawList.commands.empty());
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.stepSeconds(2);
     const auto& cmds = h.engine.overlayDrawList.commands;
     ASSERT_FALSE(cmds.empty());
@@ -167,7 +170,7 @@ TEST_F(OverlayTest, ItDrawsAfterTheInterfaceCoveringTheScreenWithACountdown) {
     EXPECT_TRUE(has("Reward in 13"));
     EXPECT_TRUE(has("GRAVEMOOR"));
     EXPECT_FALSE(has("X"));
-    h.stepSeconds(Net::kCloseAfterSeconds - 2);
+    h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter - 2);
     EXPECT_TRUE(has("X"));
     net().finishShow();
     h.step();

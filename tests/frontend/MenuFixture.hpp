@@ -26,7 +26,11 @@ inline engine::SceneTable menuAndStandInMaps() {
 
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() : h(menuAndStandInMaps()) {}
+    MenuTest() : h(menuAndStandInMaps()) {
+        // The game's own calls, served as soon as one is ready: how the network paces plain requests
+        // is tested on its own (AdPolicyTest).
+        h.systems.adNetwork.setPolicy(engine::AdPolicy::everyRequest());
+    }
 
     /// Loads the menu: its creation runs with whatever the store holds now.
     void open() { h.load(content::kMainMenu); }
