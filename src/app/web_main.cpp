@@ -216,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_set_quality(int level) {
 }
 
 // The advertising service as the game's screens use it: show the one placement, or the banner.
-EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
+EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner, int rewarded) {
 #if !VANTOR_WEB_MINIMAL
     if (!gApp || !gApp->testMode) return;
     engine::AdService& ads = engine::adService();
@@ -224,10 +224,11 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
         ads.setBannerPosition(engine::BannerPosition::TopCenter);
         ads.showBanner(game::stateOf(*gApp->engine).ads.MonetizationManager.adsID);
     } else {
-        ads.show("interstitial", engine::AdIntent::Plain);
+        ads.show("interstitial", rewarded ? engine::AdIntent::Rewarded : engine::AdIntent::Plain);
     }
 #else
     (void)banner;
+    (void)rewarded;
 #endif
 }
 
@@ -332,7 +333,7 @@ int main() {
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
-        Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
+        Module.vantorTestShowAd = function(banner, rewarded) { _vantor_test_show_ad(banner ? 1 : 0, rewarded ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };
         Module.vantorTestMapFingerprints = function() {
