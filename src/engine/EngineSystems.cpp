@@ -46,6 +46,7 @@ EngineSystems::~EngineSystems() {
     engine_->withdraw<AdService>(adNetwork);
     engine_->withdraw<BuiltInAdNetwork>(adNetwork);
     engine_->overlayDrawList.clear();
+    engine_->overlayCover = {};
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 // The advertisement on screen: it takes every input, holds the game's sounds, and draws over everything.
+#include <algorithm>
+
 #include "ads/AdFixture.hpp"
 #include "content/prefabs/GravemoorAd.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -10,6 +12,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using engine::ShowResult;
 using Net = engine::BuiltInAdNetwork;
@@ -194,6 +197,63 @@ TEST_F(OverlayTest, TheBannerStandsAtTheTopCentreInsideTheSafeAreaOnceAskedFor) 
     h.stepSeconds(30);
     EXPECT_TRUE(net().bannerShown());
     EXPECT_FALSE(h.engine.overlayDrawList.commands.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The card's words as the player reads them, in the language chosen now, for each kind of request.
+struct CardWords {
+    int language;
+    engine::AdIntent intent;
+    std::vector<std::string> shown;  // every one of these is on the card two seconds in
+    const char* never;               // and this is not
+};
+
+class CardTexts : public OverlayTest, public ::testing::WithParamInterface<CardWords> {};
+
+TEST_P(CardTexts, AreTheGamesTextsInTheCurrentLanguage) {
+    vtest::menu().LanguageManager.currentLanguage = GetParam().language;
+    net().setPolicy(engine::AdPolicy::everyRequest());
+    net().show("interstitial", GetParam().intent);
+    h.stepSeconds(2);
+    const std::vector<std::string> texts = net().shownTexts();
+    auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    for (const std::string& t : GetParam().shown) EXPECT_TRUE(has(t)) << t;
+    for (const std::string& t : texts) EXPECT_EQ(t.find(GetParam().never), std::string::npos) << t;
+}
+
+using engine::AdIntent;
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CardTexts,
+    ::testing::Values(
+        CardWords{0, AdIntent::Rewarded, {"Advertisement", "Reward in 13", "PLAY FREE", "The dead keep watch. Will you?"}, "·"},
+        CardWords{0, AdIntent::Plain, {"Advertisement \u00B7 3", "PLAY FREE", "GRAVEMOOR"}, "Reward"},
+        CardWords{1, AdIntent::Rewarded, {"Anúncio", "Recompensa em 13", "JOGUE GRÁTIS", "Os mortos vigiam. E você?"}, "Advert"},
+        CardWords{1, AdIntent::Plain, {"Anúncio \u00B7 3", "JOGUE GRÁTIS"}, "Recompensa"},
+        CardWords{2, AdIntent::Rewarded, {"Anuncio", "Recompensa en 13", "JUEGA GRATIS", "Los muertos vigilan. ¿Y tú?"}, "Advert"},
+        CardWords{2, AdIntent::Plain, {"Anuncio \u00B7 3", "JUEGA GRATIS"}, "Recompensa"}));
+
+TEST_F(OverlayTest, TheCardFollowsALanguageChangedWhileItShowsAndThePlainOneGetsItsCloseButtonAtFive) {
+    vtest::menu().LanguageManager.currentLanguage = 0;
+    net().setPolicy(engine::AdPolicy::everyRequest());
+    net().show("interstitial", engine::AdIntent::Plain);
+    h.stepSeconds(1);
+    vtest::menu().LanguageManager.currentLanguage = 2;
+    h.step();
+    auto texts = net().shownTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Anuncio \u00B7 4"), texts.end());
+    EXPECT_FALSE(net().closeButtonShown());
+    h.stepSeconds(engine::AdPolicy{}.plainCloseAfter - 1);
+    EXPECT_TRUE(net().closeButtonShown());
+    texts = net().shownTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Anuncio"), texts.end());
+    // Left alone it ends by itself at its length, watched to the end.
+    h.stepSeconds(engine::AdPolicy{}.plainLength - engine::AdPolicy{}.plainCloseAfter + 0.1);
+    EXPECT_FALSE(net().isShowing());
+    ASSERT_FALSE(rec.calls.empty());
+    EXPECT_EQ(rec.calls.back(), "finished interstitial finished");
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ void pill(UiDrawList& list, PixelRect r, Vec4 color) {
     quad(list, {r.x + r.width - d, r.y, d, d}, color, adart::softDisc());
 }
 
+/// A font size at most `size` at which `s` fits `width`, by an average glyph of 0.6 of the size (a
+/// translation may be longer than the words the button was drawn for).
+float fitted(const std::string& s, float size, float width) {
+    std::size_t glyphs = 0;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0) != 0x80) ++glyphs;
+    return glyphs == 0 ? size : std::min(size, width / (0.6f * static_cast<float>(glyphs)));
+}
+
 bool isPointer(PlatformEvent::Type t) {
     using T = PlatformEvent::Type;
     return t == T::TouchDown || t == T::TouchMove || t == T::TouchUp || t == T::TouchCancel || t == T::MouseDown ||
@@ -134,6 +143,12 @@ void BuiltInAdNetwork::show(std::string_view placementId, AdIntent intent) {
 void BuiltInAdNetwork::showBanner(std::string_view placementId) {
     bannerShown_ = true;
     bannerPlacement_ = std::string(placementId);
+    updateCover();
+}
+
+void BuiltInAdNetwork::updateCover() {
+    if (!Engine::hasCurrent()) return;
+    Engine::current().overlayCover = bannerShown_ ? bannerRect() : PixelRect{};
 }
 
 void BuiltInAdNetwork::setReady(bool ready) {
@@ -274,6 +289,8 @@ void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
 
 void BuiltInAdNetwork::beginFrame(const std::vector<PlatformEvent>& /*events*/) {
     Engine* eng = Engine::hasCurrent() ? &Engine::current() : nullptr;
+    // The banner follows the window's shape, and the interface keeps clear of it, before anything lays out.
+    if (bannerShown_) updateCover();
     // An advertisement does not play on while the app is away.
     float dt = eng && !eng->inBackground() ? eng->time().deltaTime : 0.0f;
     if (showing_) {
@@ -368,10 +385,10 @@ void BuiltInAdNetwork::draw(UiDrawList& list) const {
         if (!words.play.empty()) {
             PixelRect play{b.x + b.width * 0.72f, b.y + b.height * 0.24f, b.width * 0.24f, b.height * 0.52f};
             pill(list, play, {0.95f, 0.56f, 0.2f, 1});
-            text(list, play, words.play, b.height * 0.3f, {0.1f, 0.06f, 0.04f, 1});
+            text(list, play, words.play, fitted(words.play, b.height * 0.3f, play.width * 0.82f), {0.1f, 0.06f, 0.04f, 1});
         }
-        text(list, {b.x + b.width - b.height * 0.3f, b.y + b.height * 0.7f, b.height * 0.26f, b.height * 0.26f},
-             words.bannerTag, b.height * 0.18f, {1, 1, 1, 0.7f});
+        text(list, {b.x + b.width - b.height * 1.6f, b.y + b.height * 0.74f, b.height * 1.52f, b.height * 0.24f},
+             words.bannerTag, b.height * 0.18f, {1, 1, 1, 0.7f}, TextAlign::Right);
     }
     if (!showing_) return;
     PixelRect s = screen();
@@ -394,7 +411,7 @@ void BuiltInAdNetwork::draw(UiDrawList& list) const {
     if (!words.play.empty()) {
         PixelRect play = playRect();
         pill(list, play, {0.95f, 0.56f, 0.2f, 1});
-        text(list, play, words.play, play.height * 0.5f, {0.1f, 0.06f, 0.04f, 1});
+        text(list, play, words.play, fitted(words.play, play.height * 0.5f, play.width * 0.85f), {0.1f, 0.06f, 0.04f, 1});
     }
 
     float textSize = bar * 0.42f;
