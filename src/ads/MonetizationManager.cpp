@@ -5,6 +5,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "state/GameState.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace game {
@@ -23,10 +25,18 @@ void MonetizationManager::create() {
         object().destroy();
         return;
     }
+    const bool inMenu = object().scene().buildIndex() == vocab::kMainMenu;
     eng.provide<MonetizationManager>(*this);
     engine_ = &eng;
     eng.scenes().keepAlive(object());
-    engine::adService().initialize(ads_.MonetizationManager.adsID, false);
+    engine::AdService& ads = engine::adService();
+    // The player's answer to the advertising question goes with the start. Never asked yet, the
+    // network waits for it where the question is asked (the main menu, before anything else); a match
+    // reached without the menu (tools, tests) does not wait for a question nobody asks.
+    engine::SettingsStore& store = eng.settings();
+    if (store.hasKey(keys::adsPersonalised.name)) ads.setPersonalised(store.getInt(keys::adsPersonalised.name) != 0);
+    else if (inMenu) ads.awaitConsent();
+    ads.initialize(ads_.MonetizationManager.adsID, false);
 }
 
 void MonetizationManager::update() {

@@ -82,6 +82,13 @@ constexpr TextRow kRows[] = {
     {AdBannerTag, {"Ad", "Anúncio", "Anuncio"}},
     {AdTagline, {"The dead keep watch. Will you?", "Os mortos vigiam. E você?", "Los muertos vigilan. ¿Y tú?"}},
     {AdPlayFree, {"PLAY FREE", "JOGUE GRÁTIS", "JUEGA GRATIS"}},
+    {ConsentTitle, {"ADVERTISING", "PUBLICIDADE", "PUBLICIDAD"}},
+    {ConsentLine1, {"THIS FREE GAME SHOWS ADVERTISEMENTS.", "ESTE JOGO GRÁTIS MOSTRA ANÚNCIOS.",
+                    "ESTE JUEGO GRATIS MUESTRA ANUNCIOS."}},
+    {ConsentLine2, {"MAY THEY BE CHOSEN FOR YOU?", "PODEM SER ESCOLHIDOS PARA VOCÊ?", "¿PUEDEN ELEGIRSE PARA TI?"}},
+    {ConsentPersonalised, {"PERSONALISED", "PERSONALIZADOS", "PERSONALIZADOS"}},
+    {ConsentNotPersonalised, {"NOT PERSONALISED", "NÃO PERSONALIZADOS", "NO PERSONALIZADOS"}},
+    {AdChoice, {"ADVERTISING", "PUBLICIDADE", "PUBLICIDAD"}},
 };
 
 constexpr bool inIdOrder() {

@@ -12,6 +12,7 @@ namespace {
 using vtest::MenuTest;
 
 TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
+    firstStart = true;
     open();
     h.step(2);  // the music is made after the first frame, and starts in the frame after
     auto& m = main();
@@ -32,6 +33,8 @@ TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
     EXPECT_TRUE(shown("Main Panel"));
     for (const char* p : {"Options Panel", "Map Panel", "Store Panel", "Confirm Map", "Loading Panel", "Notice Panel"})
         EXPECT_FALSE(shown(p)) << p;
+    // The advertising question, over the menu, before anything else.
+    EXPECT_TRUE(shown("Consent Panel"));
     EXPECT_FALSE(store().hasPendingChanges());
 }
 

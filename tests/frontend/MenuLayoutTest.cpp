@@ -11,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "frontend/AdConsent.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "localization/TextTable.hpp"
 
@@ -93,6 +94,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
          }},
         {"Store Panel", [&] { main().StoreButton(); }},
         {"Notice Panel", [&] { notice().ShowNotice(); }},
+        {"Consent Panel", [&] { h.engine.scenes().findObjectOfType<game::AdConsent>(true)->Open(); }},
         // Held: the stand-in maps would load within the tenth of a second.
         {"Loading Panel", [&] { content::menu::openPanel(h.engine.scenes(), "loading", content::menu::LoadShot::Held); }},
     };

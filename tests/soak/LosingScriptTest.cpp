@@ -92,6 +92,8 @@ struct LosingPlayer : ::testing::Test {
     void startTheForest() {
         h.load(content::kStartScene);
         ASSERT_EQ(scene().name(), content::kMainMenuName);
+        // The first start's advertising question, answered; the network starts with the answer.
+        if (shown("Consent Panel")) press("Consent Personalised Button");
         press("Start Game Button");
         press("Forest Map Button");
         press("Yes Button");
