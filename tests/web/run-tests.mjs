@@ -730,8 +730,9 @@ test('without a provider the built-in advertisement covers the game and takes it
     await waitFirstFrame(page);
     const s0 = await waitFrames(page, 3);
     check(s0.ads.service === 'built-in', `service is ${s0.ads.service}`);
-    check(s0.ads.started, 'the forest did not start the advertising service');
-    // The first advertisement loads a few seconds after start.
+    check(s0.ads.started, 'the menu did not start the advertising service');
+    // The first advertisement loads a few seconds after the player answered the advertising question.
+    check(await page.evaluate(() => Module.vantorTestAnswerConsent(true)), 'no advertising question on the first start');
     await waitFor(page, () => Module.vantorTestState().ads.ready, null, 'an advertisement to load', 30000);
     await page.evaluate(() => Module.vantorTestShowAd(false, true));
     await waitFor(page, () => Module.vantorTestState().ads.interstitialIsShowing, null, 'the manager to see it');
@@ -774,6 +775,10 @@ test('an advertisement provider the page brings is started with the game id and 
   const { context, page, errors } = await openGame({ initScript: FAKE_ADS });
   try {
     await waitFirstFrame(page);
+    await waitFrames(page, 3);
+    // The first start asks about advertisements; the provider starts only with the answer.
+    check(await page.evaluate(() => window.__ads.calls.length === 0), 'the provider was started before the player answered');
+    check(await page.evaluate(() => Module.vantorTestAnswerConsent(false)), 'no advertising question on the first start');
     const s0 = await waitFrames(page, 3);
     check(s0.ads.service === 'page', `service is ${s0.ads.service}`);
     const init = await page.evaluate(() => window.__ads.calls[0]);
