@@ -257,3 +257,22 @@ TEST_F(OverlayTest, TheCardFollowsALanguageChangedWhileItShowsAndThePlainOneGets
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, ATapOnTheCardsPlayButtonOpensTheGamesLinkAndNothingElseDoes) {
+    net().show("interstitial", engine::AdIntent::Rewarded);
+    h.step();
+    const engine::PixelRect card = net().cardRect();
+    tap(card.x + card.width * 0.2f, card.y + card.height * 0.5f);
+    EXPECT_TRUE(h.platform.openedUrls.empty());
+    const engine::PixelRect play = net().playRect();
+    tap(play.x + play.width * 0.5f, play.y + play.height * 0.5f);
+    ASSERT_EQ(h.platform.openedUrls.size(), 1u);
+    EXPECT_FALSE(content::gravemoor::creative().link.empty());
+    EXPECT_EQ(h.platform.openedUrls[0], content::gravemoor::creative().link);
+    EXPECT_TRUE(net().isShowing());
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace

@@ -114,6 +114,9 @@ public:
     PixelRect closeButtonRect() const;
     /// @brief The banner's rectangle on screen (window pixels).
     PixelRect bannerRect() const;
+    /// @brief The card, and its play button (a tap there opens the creative's link), on screen.
+    PixelRect cardRect() const;
+    PixelRect playRect() const;
     /// @brief Seconds of the countdown left, rounded up, as the card shows them: to the reward for a
     /// rewarded advertisement, to the close button for a plain one.
     int secondsLeft() const;
@@ -141,8 +144,6 @@ private:
     void holdSound(bool on);
     void draw(UiDrawList& list) const;
     AdCreative::Texts texts() const;
-    PixelRect cardRect() const;
-    PixelRect playRect() const;
     void updateCover();
     PixelRect screen() const;
     PixelRect safe() const;
