@@ -5,6 +5,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "state/GameState.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -22,17 +25,29 @@ void MonetizationManager::create() {
         object().destroy();
         return;
     }
+    const bool inMenu = object().scene().buildIndex() == vocab::kMainMenu;
     eng.provide<MonetizationManager>(*this);
     engine_ = &eng;
     eng.scenes().keepAlive(object());
-    engine::adService().initialize(ads_.MonetizationManager.adsID, false);
+    engine::AdService& ads = engine::adService();
+    // The player's answer to the advertising question goes with the start. Never asked yet, the
+    // network waits for it where the question is asked (the main menu, before anything else); a match
+    // reached without the menu (tools, tests) does not wait for a question nobody asks.
+    engine::SettingsStore& store = eng.settings();
+    if (store.hasKey(keys::adsPersonalised.name)) ads.setPersonalised(store.getInt(keys::adsPersonalised.name) != 0);
+    else if (inMenu) ads.awaitConsent();
+    ads.initialize(ads_.MonetizationManager.adsID, false);
 }
 
 void MonetizationManager::update() {
-    ads_.MonetizationManager.interstitialIsShowing = engine::adService().isShowing();
+    engine::AdService& ads = engine::adService();
+    ads_.MonetizationManager.interstitialIsShowing = ads.isShowing();
+    // The network paces plain advertisements by the time the player has spent in a match.
+    const int scene = engine::Engine::current().scenes().activeScene().buildIndex();
+    ads.setInMatch(scene == vocab::kForest || scene == vocab::kDesert || scene == vocab::kFarming);
 }
 
-void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::kPlacement); }
+void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::kPlacement, engine::AdIntent::Plain); }
 
 void MonetizationManager::ShowBannerUpCenter() {
     engine::AdService& ads = engine::adService();

@@ -30,6 +30,7 @@
 #include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestLayout.hpp"
 #include "content/menu/MenuPanels.hpp"
+#include "frontend/AdConsent.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
 #include "state/GameState.hpp"
@@ -216,7 +217,7 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_set_quality(int level) {
 }
 
 // The advertising service as the game's screens use it: show the one placement, or the banner.
-EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
+EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner, int rewarded) {
 #if !VANTOR_WEB_MINIMAL
     if (!gApp || !gApp->testMode) return;
     engine::AdService& ads = engine::adService();
@@ -224,16 +225,32 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner) {
         ads.setBannerPosition(engine::BannerPosition::TopCenter);
         ads.showBanner(game::stateOf(*gApp->engine).ads.MonetizationManager.adsID);
     } else {
-        ads.show("interstitial");
+        ads.show("interstitial", rewarded ? engine::AdIntent::Rewarded : engine::AdIntent::Plain);
     }
 #else
     (void)banner;
+    (void)rewarded;
 #endif
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_set_anti_aliasing(int samples) {
     if (!gApp || !gApp->testMode) return;
     if (engine::Renderer* renderer = gApp->engine->tryService<engine::Renderer>()) renderer->setAntiAliasing(samples);
+}
+
+// The advertising question answered as its buttons answer it. 1 when the menu asks it.
+EMSCRIPTEN_KEEPALIVE int vantor_test_answer_consent(int personalised) {
+#if !VANTOR_WEB_MINIMAL
+    if (!gApp || !gApp->testMode) return 0;
+    auto* consent = gApp->engine->scenes().findObjectOfType<game::AdConsent>();
+    if (!consent) return 0;
+    if (personalised) consent->PersonalisedButton();
+    else consent->NotPersonalisedButton();
+    return 1;
+#else
+    (void)personalised;
+    return 0;
+#endif
 }
 
 // One of the menu's panels, reached by its own buttons; the loading panel is held half way (a page
@@ -332,7 +349,8 @@ int main() {
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
-        Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
+        Module.vantorTestAnswerConsent = function(p) { return _vantor_test_answer_consent(p ? 1 : 0) === 1; };
+        Module.vantorTestShowAd = function(banner, rewarded) { _vantor_test_show_ad(banner ? 1 : 0, rewarded ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };
         Module.vantorTestMapFingerprints = function() {

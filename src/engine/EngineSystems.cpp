@@ -12,6 +12,8 @@ EngineSystems::EngineSystems(Engine& engine, SystemsOptions options) : engine_(&
     engine.provide<Renderer>(renderer);
     engine.provide<AudioSystem>(*audio);
     engine.provide<AdService>(adNetwork);
+    // The game hands the built-in network what it shows, whether or not it is the service in use.
+    engine.provide<BuiltInAdNetwork>(adNetwork);
     engine.addSubsystem(input);
     engine.addSubsystem(ui);
     engine.addSubsystem(physics);
@@ -42,7 +44,9 @@ EngineSystems::~EngineSystems() {
     engine_->withdraw<AudioSystem>(*audio);
     // The platform may have put its own advertising service in the slot: that one stays.
     engine_->withdraw<AdService>(adNetwork);
+    engine_->withdraw<BuiltInAdNetwork>(adNetwork);
     engine_->overlayDrawList.clear();
+    engine_->overlayCover = {};
 }
 
 }  // namespace engine

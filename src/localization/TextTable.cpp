@@ -76,6 +76,20 @@ constexpr TextRow kRows[] = {
     {Page4, {"SIX NIGHTS LOST HERE", "SEIS NOITES PERDIDO AQUI", "SEIS NOCHES PERDIDO AQUÍ"}},
     {Page5, {"THE PATH MOVES AT NIGHT", "A TRILHA MUDA À NOITE", "EL SENDERO CAMBIA DE NOCHE"}},
     {Page6, {"DO NOT STOP WALKING", "NÃO PARE DE ANDAR", "NO DEJES DE CAMINAR"}},
+    {AdLabel, {"Advertisement", "Anúncio", "Anuncio"}},
+    {AdPlainCountdown, {"Advertisement \u00B7 {n}", "Anúncio \u00B7 {n}", "Anuncio \u00B7 {n}"}},
+    {AdRewardIn, {"Reward in {n}", "Recompensa em {n}", "Recompensa en {n}"}},
+    {AdRewardEarned, {"Reward earned", "Recompensa ganha", "Recompensa obtenida"}},
+    {AdBannerTag, {"Ad", "Anúncio", "Anuncio"}},
+    {AdTagline, {"The dead keep watch. Will you?", "Os mortos vigiam. E você?", "Los muertos vigilan. ¿Y tú?"}},
+    {AdPlayFree, {"PLAY FREE", "JOGUE GRÁTIS", "JUEGA GRATIS"}},
+    {ConsentTitle, {"ADVERTISING", "PUBLICIDADE", "PUBLICIDAD"}},
+    {ConsentLine1, {"THIS FREE GAME SHOWS ADVERTISEMENTS.", "ESTE JOGO GRÁTIS MOSTRA ANÚNCIOS.",
+                    "ESTE JUEGO GRATIS MUESTRA ANUNCIOS."}},
+    {ConsentLine2, {"MAY THEY BE CHOSEN FOR YOU?", "PODEM SER ESCOLHIDOS PARA VOCÊ?", "¿PUEDEN ELEGIRSE PARA TI?"}},
+    {ConsentPersonalised, {"PERSONALISED", "PERSONALIZADOS", "PERSONALIZADOS"}},
+    {ConsentNotPersonalised, {"NOT PERSONALISED", "NÃO PERSONALIZADOS", "NO PERSONALIZADOS"}},
+    {AdChoice, {"ADVERTISING", "PUBLICIDADE", "PUBLICIDAD"}},
 };
 
 constexpr bool inIdOrder() {

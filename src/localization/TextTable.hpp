@@ -36,6 +36,10 @@ enum class TextId : int {
     AllPagesCollected, Sensitivity, DrawDistance, PauseMainMenu, Continue, YouAreDead, ReviveMainMenu, Revive,
     // The six pages' lines.
     Page1, Page2, Page3, Page4, Page5, Page6,
+    // The built-in network's advertisement: its corner labels ({n}: seconds left), then the card's words.
+    AdLabel, AdPlainCountdown, AdRewardIn, AdRewardEarned, AdBannerTag, AdTagline, AdPlayFree,
+    // The advertising question at the first start, and its line in the options.
+    ConsentTitle, ConsentLine1, ConsentLine2, ConsentPersonalised, ConsentNotPersonalised, AdChoice,
     Count
 };
 

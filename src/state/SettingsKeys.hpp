@@ -33,10 +33,13 @@ inline constexpr Key farmingUnlocked{"farmingUnlocked", 0};
 inline constexpr Key pumpkinSkin{"pumpkinSkin", 0};
 inline constexpr Key endermanSkin{"endermanSkin", 0};
 inline constexpr Key removeADS{"removeADS", 0};
+/// The player's answer to the advertising question: 1 personalised, 0 not; missing until asked.
+inline constexpr Key adsPersonalised{"adsPersonalised", std::nullopt};
 
-inline constexpr std::array<Key, 15> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
+inline constexpr std::array<Key, 16> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
                                          usingGamepad,    currentLanguage, sensitivity, drawDistance, skinSelected,
-                                         desertUnlocked,  farmingUnlocked, pumpkinSkin, endermanSkin, removeADS};
+                                         desertUnlocked,  farmingUnlocked, pumpkinSkin, endermanSkin, removeADS,
+                                         adsPersonalised};
 
 /// Developer option, not one of the player's: 1 shows the frame counter in a match.
 inline constexpr Key showFrameRate{"showFrameRate", 0};

@@ -32,7 +32,7 @@ TEST_F(NetworkTest, AShowAskedWhileNothingIsReadyShowsNothingAndReportsNothing) 
     net().addListener(rec);
     net().initialize("1234567", false);
     h.step();
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     EXPECT_FALSE(net().isShowing());
     h.stepSeconds(1);
     EXPECT_TRUE(rec.calls.empty());
@@ -43,11 +43,11 @@ TEST_F(NetworkTest, EachShowUsesUpTheLoadedAdvertisementAndTheNextLoadsAfterIt) 
     net().initialize("1234567", false);
     h.stepSeconds(engine::BuiltInAdNetwork::kFirstLoadSeconds + 0.1);
     ASSERT_TRUE(net().isReady("interstitial"));
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     EXPECT_TRUE(net().isShowing());
     EXPECT_FALSE(net().isReady("interstitial"));
-    net().show("interstitial");  // a second ask while one shows changes nothing
-    h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
+    net().show("interstitial", engine::AdIntent::Rewarded);  // a second ask while one shows changes nothing
+    h.stepSeconds(engine::AdPolicy{}.rewardedLength + 0.1);
     EXPECT_FALSE(net().isShowing());
     EXPECT_FALSE(net().isReady("interstitial"));
     h.stepSeconds(engine::BuiltInAdNetwork::kReloadSeconds + 0.1);
@@ -61,7 +61,7 @@ TEST_F(NetworkTest, TheTestDriverTakesReadinessOverByHand) {
     EXPECT_FALSE(net().isReady("interstitial"));
     net().setReady(true);
     EXPECT_TRUE(net().isReady("interstitial"));
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     net().finishShow();
     h.stepSeconds(30);
     EXPECT_FALSE(net().isReady("interstitial"));
@@ -96,20 +96,20 @@ TEST(NetworkEndings, EveryWayAnAdvertisementEndsReachesTheListenerOnce) {
         {"the driver finishes it", [](Net& n, auto&) { n.finishShow(); }, ShowResult::Finished},
         {"the driver skips it", [](Net& n, auto&) { n.skipShow(); }, ShowResult::Skipped},
         {"the driver fails it", [](Net& n, auto&) { n.failShow(); }, ShowResult::Failed},
-        {"it runs to the end", [](Net&, vtest::GameHarness& g) { g.stepSeconds(Net::kLengthSeconds + 0.1); },
+        {"it runs to the end", [](Net&, vtest::GameHarness& g) { g.stepSeconds(engine::AdPolicy{}.rewardedLength + 0.1); },
          ShowResult::Finished},
         {"it is closed once the close button shows",
          [](Net& n, vtest::GameHarness& g) {
-             g.stepSeconds(Net::kCloseAfterSeconds + 0.1);
+             g.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter + 0.1);
              n.pressClose();
          },
          ShowResult::Skipped},
         {"a close before the button shows does nothing, then it runs out",
          [](Net& n, vtest::GameHarness& g) {
-             g.stepSeconds(Net::kCloseAfterSeconds - 1);
+             g.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter - 1);
              n.pressClose();
              ASSERT_TRUE(n.isShowing());
-             g.stepSeconds(Net::kLengthSeconds);
+             g.stepSeconds(engine::AdPolicy{}.rewardedLength);
          },
          ShowResult::Finished},
     };
@@ -121,7 +121,7 @@ TEST(NetworkEndings, EveryWayAnAdvertisementEndsReachesTheListenerOnce) {
         n.addListener(rec);
         n.initialize("1234567", false);
         n.setReady(true);
-        n.show("interstitial");
+        n.show("interstitial", engine::AdIntent::Rewarded);
         g.step();
         e.act(n, g);
         g.step();
@@ -165,7 +165,7 @@ TEST_F(NetworkTest, AListenerOfAnUnloadedSceneIsNeverCalledAndAKeptOneStillIs) {
     h.load(0);
     EXPECT_EQ(net().listenerCount(), 2u);
     startReady();
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     net().raiseError("first");
     h.load(1);  // the error is delivered before the swap: both hear it
     EXPECT_EQ(gHeard, 2);
@@ -181,7 +181,7 @@ TEST_F(NetworkTest, CallbacksArriveAtTheNextFrameStartNeverInsideTheCallThatCaus
     net().addListener(rec);
     startReady();
     rec.calls.clear();
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     net().finishShow();
     EXPECT_TRUE(rec.calls.empty());
     // A behaviour's per-frame step in the next frame already sees them.

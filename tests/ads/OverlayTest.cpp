@@ -1,8 +1,10 @@
 // The advertisement on screen: it takes every input, holds the game's sounds, and draws over everything.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
 #include "ads/AdFixture.hpp"
+#include "content/prefabs/GravemoorAd.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -12,6 +14,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "harness/GameStateAccess.hpp"
 
 using engine::ShowResult;
 using Net = engine::BuiltInAdNetwork;
@@ -32,6 +35,8 @@ protected:
             button->onClick.push_back([this] { ++clicks; });
         };
         h.load(0);
+        // What the game hands the network, as every scene with advertisements does.
+        net().setCreative(content::gravemoor::creative());
         net().addListener(rec);
         startReady();
     }
@@ -45,11 +50,11 @@ protected:
 
 public:
     /// The advertisement on screen runs to its end and closes itself.
-    void stepUntilClosed() { ASSERT_TRUE(h.stepUntil([&] { return !net().isShowing(); }, Net::kLengthSeconds + 1)); }
+    void stepUntilClosed() { ASSERT_TRUE(h.stepUntil([&] { return !net().isShowing(); }, engine::AdPolicy{}.rewardedLength + 1)); }
     /// Once it shows, a finger taps the close button; `alsoTapUnder` puts another finger down on the
     /// button under it in the batch of the X's lift.
     void closeWithTheButton(bool alsoTapUnder) {
-        h.stepSeconds(Net::kCloseAfterSeconds);
+        h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter);
         const engine::PixelRect r = net().closeButtonRect();
         const float x = r.x + r.width / 2, y = r.y + r.height / 2;
         h.touchDown(1, x, y);
@@ -61,7 +66,7 @@ public:
     /// The finger the close button's row puts down with the X's lift; lifted with the test's own.
     static constexpr long long kUnder = 3;
     void closeWithEscape() {
-        h.stepSeconds(Net::kCloseAfterSeconds);
+        h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter);
         h.key(static_cast<int>(engine::Key::Escape), true);
         h.step();
         h.key(static_cast<int>(engine::Key::Escape), false);
@@ -76,7 +81,7 @@ protected:
 TEST_F(OverlayTest, TheGameHearsNoFingerKeyOrPadWhileTheAdvertisementShows) {
     tap(640, 360);
     ASSERT_EQ(clicks, 1);
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     h.touchDown(2, 640, 360);
     h.key(static_cast<int>(engine::Key::W), true);
@@ -102,7 +107,7 @@ TEST_F(OverlayTest, WhatTheGameHeldWhenTheAdvertisementBeganIsLetGoAndStaysWithI
     h.step();
     ASSERT_EQ(input().touchCount(), 1);
     ASSERT_TRUE(input().getKey(engine::Key::W));
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     // The finger ends as cancelled (no click), the key is up.
     EXPECT_TRUE(input().touchCount() == 0 || input().touch(0).phase == engine::TouchPhase::Canceled);
@@ -121,13 +126,13 @@ TEST_F(OverlayTest, WhatTheGameHeldWhenTheAdvertisementBeganIsLetGoAndStaysWithI
 }
 
 TEST_F(OverlayTest, ATapOnTheCloseButtonClosesItOnceTheButtonShows) {
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     engine::PixelRect r = net().closeButtonRect();
     float x = r.x + r.width / 2, y = r.y + r.height / 2;
     tap(x, y);
     EXPECT_TRUE(net().isShowing());  // not yet shown: the tap is swallowed and does nothing
-    h.stepSeconds(Net::kCloseAfterSeconds);
+    h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter);
     EXPECT_TRUE(net().closeButtonShown());
     tap(x, y);
     EXPECT_FALSE(net().isShowing());
@@ -147,12 +152,12 @@ TEST_F(OverlayTest, TheGameSoundsHoldWhileItShowsAndGoOnAfter) {
     h.stepSeconds(1);
     float before = music->time();
     net().setReady(true);
-    net().show("interstitial");
-    h.stepSeconds(Net::kCloseAfterSeconds);
+    net().show("interstitial", engine::AdIntent::Rewarded);
+    h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter);
     EXPECT_TRUE(h.systems.audio->paused());
     EXPECT_FLOAT_EQ(music->time(), before);
     EXPECT_TRUE(music->isPlaying());
-    h.stepSeconds(Net::kLengthSeconds);
+    h.stepSeconds(engine::AdPolicy{}.rewardedLength);
     EXPECT_FALSE(net().isShowing());
     EXPECT_FALSE(h.systems.audio->paused());
     h.stepSeconds(1);
@@ -160,7 +165,7 @@ TEST_F(OverlayTest, TheGameSoundsHoldWhileItShowsAndGoOnAfter) {
 }
 
 TEST_F(OverlayTest, ComingBackFromTheBackgroundDuringAnAdvertisementKeepsTheSoundHeld) {
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     h.event({engine::PlatformEvent::Type::Background});
     h.step();
@@ -181,7 +186,7 @@ bool within(const engine::PixelRect& inner, const engine::PixelRect& outer) {
 
 TEST_F(OverlayTest, ItDrawsAfterTheInterfaceCoveringTheScreenWithACountdown) {
     EXPECT_TRUE(h.engine.overlayDrawList.commands.empty());
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.stepSeconds(2);
     const auto& cmds = h.engine.overlayDrawList.commands;
     ASSERT_FALSE(cmds.empty());
@@ -195,7 +200,7 @@ TEST_F(OverlayTest, ItDrawsAfterTheInterfaceCoveringTheScreenWithACountdown) {
     EXPECT_TRUE(has("Reward in 13"));
     EXPECT_TRUE(has("GRAVEMOOR"));
     EXPECT_FALSE(has("X"));
-    h.stepSeconds(Net::kCloseAfterSeconds - 2);
+    h.stepSeconds(engine::AdPolicy{}.rewardedCloseAfter - 2);
     EXPECT_TRUE(has("X"));
     net().finishShow();
     h.step();
@@ -240,7 +245,7 @@ protected:
 };
 
 TEST_P(AfterTheAdvertisement, AFingerDownBeforeThePictureWithoutItIsStillItsOwn) {
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();
     GetParam().close(*this);
     ASSERT_FALSE(net().isShowing());
@@ -270,5 +275,81 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{"CloseButtonWithAFingerInTheSameBatch", [](OverlayTest& test) { test.closeWithTheButton(true); }, false},
         Closing{"EscapeMouse", [](OverlayTest& test) { test.closeWithEscape(); }, true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The card's words as the player reads them, in the language chosen now, for each kind of request.
+struct CardWords {
+    int language;
+    engine::AdIntent intent;
+    std::vector<std::string> shown;  // every one of these is on the card two seconds in
+    const char* never;               // and this is not
+};
+
+class CardTexts : public OverlayTest, public ::testing::WithParamInterface<CardWords> {};
+
+TEST_P(CardTexts, AreTheGamesTextsInTheCurrentLanguage) {
+    vtest::menu().LanguageManager.currentLanguage = GetParam().language;
+    net().setPolicy(engine::AdPolicy::everyRequest());
+    net().show("interstitial", GetParam().intent);
+    h.stepSeconds(2);
+    const std::vector<std::string> texts = net().shownTexts();
+    auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    for (const std::string& t : GetParam().shown) EXPECT_TRUE(has(t)) << t;
+    for (const std::string& t : texts) EXPECT_EQ(t.find(GetParam().never), std::string::npos) << t;
+}
+
+using engine::AdIntent;
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CardTexts,
+    ::testing::Values(
+        CardWords{0, AdIntent::Rewarded, {"Advertisement", "Reward in 13", "PLAY FREE", "The dead keep watch. Will you?"}, "·"},
+        CardWords{0, AdIntent::Plain, {"Advertisement \u00B7 3", "PLAY FREE", "GRAVEMOOR"}, "Reward"},
+        CardWords{1, AdIntent::Rewarded, {"Anúncio", "Recompensa em 13", "JOGUE GRÁTIS", "Os mortos vigiam. E você?"}, "Advert"},
+        CardWords{1, AdIntent::Plain, {"Anúncio \u00B7 3", "JOGUE GRÁTIS"}, "Recompensa"},
+        CardWords{2, AdIntent::Rewarded, {"Anuncio", "Recompensa en 13", "JUEGA GRATIS", "Los muertos vigilan. ¿Y tú?"}, "Advert"},
+        CardWords{2, AdIntent::Plain, {"Anuncio \u00B7 3", "JUEGA GRATIS"}, "Recompensa"}));
+
+TEST_F(OverlayTest, TheCardFollowsALanguageChangedWhileItShowsAndThePlainOneGetsItsCloseButtonAtFive) {
+    vtest::menu().LanguageManager.currentLanguage = 0;
+    net().setPolicy(engine::AdPolicy::everyRequest());
+    net().show("interstitial", engine::AdIntent::Plain);
+    h.stepSeconds(1);
+    vtest::menu().LanguageManager.currentLanguage = 2;
+    h.step();
+    auto texts = net().shownTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Anuncio \u00B7 4"), texts.end());
+    EXPECT_FALSE(net().closeButtonShown());
+    h.stepSeconds(engine::AdPolicy{}.plainCloseAfter - 1);
+    EXPECT_TRUE(net().closeButtonShown());
+    texts = net().shownTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Anuncio"), texts.end());
+    // Left alone it ends by itself at its length, watched to the end.
+    h.stepSeconds(engine::AdPolicy{}.plainLength - engine::AdPolicy{}.plainCloseAfter + 0.1);
+    EXPECT_FALSE(net().isShowing());
+    ASSERT_FALSE(rec.calls.empty());
+    EXPECT_EQ(rec.calls.back(), "finished interstitial finished");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, ATapOnTheCardsPlayButtonOpensTheGamesLinkAndNothingElseDoes) {
+    net().show("interstitial", engine::AdIntent::Rewarded);
+    h.step();
+    const engine::PixelRect card = net().cardRect();
+    tap(card.x + card.width * 0.2f, card.y + card.height * 0.5f);
+    EXPECT_TRUE(h.platform.openedUrls.empty());
+    const engine::PixelRect play = net().playRect();
+    tap(play.x + play.width * 0.5f, play.y + play.height * 0.5f);
+    ASSERT_EQ(h.platform.openedUrls.size(), 1u);
+    EXPECT_FALSE(content::gravemoor::creative().link.empty());
+    EXPECT_EQ(h.platform.openedUrls[0], content::gravemoor::creative().link);
+    EXPECT_TRUE(net().isShowing());
+    EXPECT_EQ(clicks, 0);
+}
 
 }  // namespace

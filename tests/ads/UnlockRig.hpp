@@ -80,6 +80,9 @@ class UnlockTest : public AdTest {
 protected:
     void SetUp() override {
         build0 = [this](engine::Scene& s) { rig.build(s); };
+        // The game's own calls, served as soon as one is ready: how the network paces plain requests
+        // is tested on its own (AdPolicyTest).
+        net().setPolicy(engine::AdPolicy::everyRequest());
         h.load(0);
     }
     /// Which of the four flags are set, as "desert farming pumpkin enderman" bits.
@@ -95,7 +98,7 @@ protected:
         for (auto& c : unlockCases())
             if (offer == c.offer) return c.unlock(rig)->ADSButton();
         vtest::ads().DetectButtonIsClicked.itemButtonName = offer;
-        engine::adService().show("interstitial");
+        engine::adService().show("interstitial", engine::AdIntent::Rewarded);
     }
     void end(engine::ShowResult r) {
         if (r == engine::ShowResult::Finished) net().finishShow();

@@ -71,7 +71,7 @@ TEST_F(UnlockTest, AFinishedAdvertisementPaysNothingWithoutAnOfferOrUnderAnother
     EXPECT_EQ(granted(), "none");
     vtest::ads().DetectButtonIsClicked.itemButtonName = "desert";
     net().setReady(true);
-    net().show("rewardedVideo");
+    net().show("rewardedVideo", engine::AdIntent::Rewarded);
     ASSERT_TRUE(net().isShowing());
     end(F);
     EXPECT_EQ(granted(), "none");

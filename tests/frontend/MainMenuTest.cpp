@@ -15,6 +15,7 @@ namespace {
 using vtest::MenuTest;
 
 TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
+    firstStart = true;
     open();
     h.step(2);  // the music is made after the first frame, and starts in the frame after
     auto& m = main();
@@ -35,6 +36,8 @@ TEST_F(MenuTest, AFirstStartWithAnEmptyStoreUsesTheDefaults) {
     EXPECT_TRUE(shown("Main Panel"));
     for (const char* p : {"Options Panel", "Map Panel", "Store Panel", "Confirm Map", "Loading Panel", "Notice Panel"})
         EXPECT_FALSE(shown(p)) << p;
+    // The advertising question, over the menu, before anything else.
+    EXPECT_TRUE(shown("Consent Panel"));
     EXPECT_FALSE(store().hasPendingChanges());
 }
 
@@ -334,8 +337,8 @@ TEST_F(MenuTest, ATapMeantForAClosingAdvertisementOpensNoPage) {
     open();
     h.stepSeconds(0.2);
     net.setReady(true);
-    net.show("interstitial");
-    ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, engine::BuiltInAdNetwork::kLengthSeconds + 1));
+    net.show("interstitial", engine::AdIntent::Rewarded);
+    ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, engine::AdPolicy{}.rewardedLength + 1));
     ASSERT_TRUE(h.tap("Rate Game Button"));
     h.stepSeconds(0.2);
     EXPECT_TRUE(h.platform.openedUrls.empty()) << "the tap fell through the advertisement";

@@ -26,10 +26,22 @@ inline engine::SceneTable menuAndStandInMaps() {
 
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() : h(menuAndStandInMaps()) {}
+    MenuTest() : h(menuAndStandInMaps()) {
+        // The game's own calls, served as soon as one is ready: how the network paces plain requests
+        // is tested on its own (AdPolicyTest).
+        h.systems.adNetwork.setPolicy(engine::AdPolicy::everyRequest());
+    }
 
-    /// Loads the menu: its creation runs with whatever the store holds now.
-    void open() { h.load(content::kMainMenu); }
+    /// Loads the menu: its creation runs with whatever the store holds now (and, unless `firstStart`,
+    /// the advertising question answered at an earlier start).
+    void open() {
+        if (!firstStart && !store().hasKey("adsPersonalised")) {
+            store().setInt("adsPersonalised", 0);
+            store().save();
+        }
+        h.load(content::kMainMenu);
+    }
+    bool firstStart = false;
 
     engine::SettingsStore& store() { return h.engine.settings(); }
     game::MainMenu& main() { return *h.engine.scenes().findObjectOfType<game::MainMenu>(true); }

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "frontend/AdConsent.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "localization/TextTable.hpp"
 
@@ -25,13 +26,15 @@ struct Screen {
 struct Layout {
     Screen screen;
     int language;
+    bool banner = false;  // the banner up (once an end screen asked for it, it stays)
     friend std::ostream& operator<<(std::ostream& o, const Layout& l) {
-        return o << l.screen.name << " language " << l.language;
+        return o << l.screen.name << " language " << l.language << (l.banner ? " under the banner" : "");
     }
 };
 
 std::string layoutName(const ::testing::TestParamInfo<Layout>& row) {
-    return std::string(row.param.screen.name) + "_language" + std::to_string(row.param.language);
+    return std::string(row.param.screen.name) + "_language" + std::to_string(row.param.language) +
+           (row.param.banner ? "_banner" : "");
 }
 
 bool inside(const engine::PixelRect& r, const engine::PixelRect& area) {
@@ -63,8 +66,15 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     h.platform.safeBottom = screen.bottom;
     store().setInt("currentLanguage", GetParam().language);
     open();
+    if (GetParam().banner) h.systems.adNetwork.showBanner("1234567");
     h.step();
-    const engine::PixelRect safe = h.platform.safeArea();
+    // Under the banner the interface's area ends where the banner begins.
+    const engine::PixelRect safe = h.engine.interfaceArea();
+    const engine::PixelRect banner = GetParam().banner ? h.systems.adNetwork.bannerRect() : engine::PixelRect{};
+    if (GetParam().banner) {
+        EXPECT_LE(safe.y + safe.height, banner.y + 0.5f);
+        EXPECT_GT(safe.height, h.platform.safeArea().height * 0.8f);
+    }
     // The interface kit's thumb, 9 mm on a 6-inch phone, on a canvas that scales with the safe area's height
     // (with its width on screens narrower than 16:9, whose pixels are that much larger).
     const float scale = std::min(safe.height / content::ui::kReferenceSize.y, safe.width / 1920.0f);
@@ -84,6 +94,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
          }},
         {"Store Panel", [&] { main().StoreButton(); }},
         {"Notice Panel", [&] { notice().ShowNotice(); }},
+        {"Consent Panel", [&] { h.engine.scenes().findObjectOfType<game::AdConsent>(true)->Open(); }},
         // Held: the stand-in maps would load within the tenth of a second.
         {"Loading Panel", [&] { content::menu::openPanel(h.engine.scenes(), "loading", content::menu::LoadShot::Held); }},
     };
@@ -113,6 +124,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const auto& c = controls[i];
             EXPECT_TRUE(inside(c.rect, safe)) << c.name << " leaves the safe area";
+            EXPECT_FALSE(overlap(c.rect, banner)) << c.name << " is under the banner";
             EXPECT_GE(std::min(c.rect.width, c.rect.height), thumb) << c.name << " is too small for a thumb";
             for (std::size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(overlap(c.rect, controls[j].rect)) << c.name << " overlaps " << controls[j].name;
@@ -140,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(Phones, MenuLayout,
                                            Layout{kScreens[2], 1}, Layout{kScreens[3], 0}, Layout{kScreens[3], 1},
                                            Layout{kScreens[3], 2}, Layout{kScreens[4], 1}, Layout{kScreens[4], 2},
                                            Layout{kScreens[5], 0}, Layout{kScreens[5], 1}, Layout{kScreens[5], 2},
-                                           Layout{kScreens[6], 2}, Layout{kScreens[7], 0}, Layout{kScreens[7], 1}),
+                                           Layout{kScreens[6], 2}, Layout{kScreens[7], 0}, Layout{kScreens[7], 1},
+                                           Layout{kScreens[0], 0, true}, Layout{kScreens[1], 1, true},
+                                           Layout{kScreens[2], 2, true}, Layout{kScreens[3], 1, true},
+                                           Layout{kScreens[3], 2, true}, Layout{kScreens[4], 0, true},
+                                           Layout{kScreens[5], 1, true}, Layout{kScreens[6], 2, true},
+                                           Layout{kScreens[7], 0, true}),
                          layoutName);
 
 // Windows narrower than 4:3, down to 9:21: the menu is not laid out for them. The notice covers it whole,

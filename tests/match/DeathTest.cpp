@@ -289,7 +289,7 @@ TEST_F(DeathTest, TheOfferStopsListeningWhenItsSceneIsGone) {
     vtest::ads().DetectButtonIsClicked.itemButtonName = "revive";
     net().raiseError("late");
     net().setReady(true);
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     net().finishShow();
     h.step(2);
     EXPECT_EQ(std::find(log.begin(), log.end(), "ADS ERROR: late"), log.end());

@@ -62,6 +62,9 @@ class EndScreenExit : public ::testing::TestWithParam<const char*> {
 protected:
     vtest::GameHarness h;
     void SetUp() override {
+        // The game's own calls, served as soon as one is ready: how the network paces plain requests
+        // is tested on its own (AdPolicyTest).
+        h.systems.adNetwork.setPolicy(engine::AdPolicy::everyRequest());
         if (std::string(GetParam()) == "win")
             h.load(content::kWinScreen);
         else
@@ -86,7 +89,7 @@ TEST_P(EndScreenExit, ShowsTheBannerAtTheTop) {
 TEST_P(EndScreenExit, APressDuringAnAdvertisementStaysAndTheNextOneLeavesAfterASecond) {
     const int here = index();
     net().setReady(true);
-    net().show("interstitial");
+    net().show("interstitial", engine::AdIntent::Rewarded);
     h.step();  // the manager's once-a-frame look at the service
     ASSERT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
     // The card takes every finger: a press can only come from the button's own binding here.

@@ -79,6 +79,9 @@ void MatchTest::sink(std::string_view line, void* user) { static_cast<MatchTest*
 
 void MatchTest::SetUp() {
     vtest::match().GameMenu.sensitivityValue = 12;
+    // The game's own calls, served as soon as one is ready: how the network paces plain requests
+    // is tested on its own (AdPolicyTest).
+    h.systems.adNetwork.setPolicy(engine::AdPolicy::everyRequest());
     h.load(content::kForest);
     vtest::match().CharacterMovement.canMove = true;
     vtest::match().CharacterCamera.canMove = true;

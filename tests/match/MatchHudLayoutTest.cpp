@@ -19,17 +19,24 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-TEST(MatchHudLayout, NoButtonCoversAnotherAtAnyWindowShape) {
+class MatchHudLayout : public ::testing::TestWithParam<bool> {};
+
+// With the banner up (an end screen asked for it and nothing hides it) every control stands clear of it.
+TEST_P(MatchHudLayout, NoButtonCoversAnotherAtAnyWindowShape) {
     vtest::GameHarness h;
     h.load(content::kForest);
+    const bool banner = GetParam();
+    if (banner) h.systems.adNetwork.showBanner("1234567");
     const char* names[] = {"Joystick",        "Run Button",   "Stamina Slider",        "Pause Button",
                            "Pickup Button",   "Light Off Button", "Reload Button",     "Pickup Battery Button",
-                           "Open Door Button", "Battery Counter"};
+                           "Open Door Button", "Battery Counter", "Pages Counter"};
     const std::pair<int, int> shapes[] = {{640, 480}, {1024, 768}, {1280, 720}, {1688, 780}, {2400, 1080}, {3000, 600}};
     for (auto [w, ht] : shapes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(ht));
         h.platform.width = w;
         h.platform.height = ht;
+        h.step();
+        const PixelRect cover = banner ? h.systems.adNetwork.bannerRect() : PixelRect{};
         std::vector<PixelRect> rects;
         for (const char* name : names) {
             engine::SceneObject* o = h.engine.scenes().activeScene().find(name);
@@ -37,6 +44,7 @@ TEST(MatchHudLayout, NoButtonCoversAnotherAtAnyWindowShape) {
             const PixelRect r = o->getComponent<engine::RectTransform>()->screenRect();
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= static_cast<float>(w) && r.y + r.height <= static_cast<float>(ht))
                 << name << " leaves the window";
+            EXPECT_FALSE(banner && overlap(r, cover)) << name << " is under the banner";
             rects.push_back(r);
         }
         for (std::size_t i = 0; i < rects.size(); ++i)
@@ -44,5 +52,8 @@ TEST(MatchHudLayout, NoButtonCoversAnotherAtAnyWindowShape) {
                 EXPECT_FALSE(overlap(rects[i], rects[j])) << names[i] << " covers " << names[j];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Banner, MatchHudLayout, ::testing::Values(false, true),
+                         [](const auto& row) { return std::string(row.param ? "WithBanner" : "WithoutBanner"); });
 
 }  // namespace

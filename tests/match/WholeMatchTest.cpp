@@ -111,22 +111,21 @@ TEST_F(WholeMatch, DieReviveDieAgainThenTheDeathScreenAndTheMenu) {
         h.step();
         vantor->recoverFear = recover;
     };
+    // The network as a player meets it: its own pacing of plain advertisements.
+    net.setPolicy(engine::AdPolicy{});
     h.stepSeconds(8.6);
     stare();
     ASSERT_TRUE(vtest::match().Dead.isDead);
     h.stepSeconds(2.9);
     ASSERT_TRUE(scene().find("Revive Menu")->activeSelf());
-    // The offer opened with an interstitial, which the player sits through: no revive from it.
-    ASSERT_TRUE(net.isShowing());
-    h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
+    // The offer's interstitial is declined in the first minute of the first match: the offer is
+    // there at once, with the advertisement that loaded during the walk-in ready for REVIVE.
     ASSERT_FALSE(net.isShowing());
     EXPECT_FALSE(vtest::match().CharacterMovement.canMove);
-    // The next advertisement loads; REVIVE, and that one watched to the end.
-    h.stepSeconds(engine::BuiltInAdNetwork::kReloadSeconds + 0.1);
     ASSERT_TRUE(scene().find("Revive Button")->getComponent<Button>()->interactable());
     tap("Revive Button");
     ASSERT_TRUE(net.isShowing());
-    h.stepSeconds(engine::BuiltInAdNetwork::kLengthSeconds + 0.1);
+    h.stepSeconds(engine::AdPolicy{}.rewardedLength + 0.1);
     EXPECT_TRUE(vtest::match().CharacterMovement.canMove);
     h.stepSeconds(1.0);
     EXPECT_FALSE(scene().find("Revive Menu")->activeSelf());

@@ -159,8 +159,8 @@ TEST_F(PauseMenuTest, ATapMeantForAClosingAdvertisementDoesNotPause) {
     auto& net = h.systems.adNetwork;
     net.initialize("1234567", true);
     net.setReady(true);
-    net.show("interstitial");
-    ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, BuiltInAdNetwork::kLengthSeconds + 1));
+    net.show("interstitial", engine::AdIntent::Rewarded);
+    ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, engine::AdPolicy{}.rewardedLength + 1));
     ASSERT_TRUE(h.tap("Pause Button"));
     h.stepSeconds(0.2);
     EXPECT_FALSE(vtest::match().GameMenu.isPaused) << "the tap fell through the advertisement";

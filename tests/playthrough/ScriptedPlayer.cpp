@@ -134,6 +134,11 @@ bool ScriptedPlayer::unlockMaps(std::string& why) {
         return false;
     }
     h_.stepSeconds(0.5);
+    // The first start asks about advertisements before anything else: one tap answers it.
+    if (shownObject(h_, "Consent Panel")) {
+        h_.tap("Consent Not Personalised Button");
+        h_.stepSeconds(0.2);
+    }
     moment(Moment::Menu);
     h_.tap("Start Game Button");
     if (!h_.stepUntil([&] { return shownObject(h_, "Map Panel") != nullptr; }, 2.0)) {

@@ -74,12 +74,12 @@ struct LosingPlayer : ::testing::Test {
     /// Sits through the advertisement on screen to its end.
     void watchToTheEnd() {
         ASSERT_TRUE(net.isShowing());
-        ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, BuiltInAdNetwork::kLengthSeconds + 1));
+        ASSERT_TRUE(h.stepUntil([&] { return !net.isShowing(); }, net.policy().rewardedLength + 1));
     }
     /// Closes the advertisement on screen with its close button, as soon as the button shows.
     void skip() {
         ASSERT_TRUE(net.isShowing());
-        ASSERT_TRUE(h.stepUntil([&] { return net.closeButtonShown(); }, BuiltInAdNetwork::kCloseAfterSeconds + 1));
+        ASSERT_TRUE(h.stepUntil([&] { return net.closeButtonShown(); }, net.policy().rewardedCloseAfter + 1));
         const PixelRect r = net.closeButtonRect();
         h.touchDown(31, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
         h.step();
@@ -92,6 +92,8 @@ struct LosingPlayer : ::testing::Test {
     void startTheForest() {
         h.load(content::kStartScene);
         ASSERT_EQ(scene().name(), content::kMainMenuName);
+        // The first start's advertising question, answered; the network starts with the answer.
+        if (shown("Consent Panel")) press("Consent Personalised Button");
         press("Start Game Button");
         press("Forest Map Button");
         press("Yes Button");

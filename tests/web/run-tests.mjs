@@ -730,10 +730,11 @@ test('without a provider the built-in advertisement covers the game and takes it
     await waitFirstFrame(page);
     const s0 = await waitFrames(page, 3);
     check(s0.ads.service === 'built-in', `service is ${s0.ads.service}`);
-    check(s0.ads.started, 'the forest did not start the advertising service');
-    // The first advertisement loads a few seconds after start.
+    check(s0.ads.started, 'the menu did not start the advertising service');
+    // The first advertisement loads a few seconds after the player answered the advertising question.
+    check(await page.evaluate(() => Module.vantorTestAnswerConsent(true)), 'no advertising question on the first start');
     await waitFor(page, () => Module.vantorTestState().ads.ready, null, 'an advertisement to load', 30000);
-    await page.evaluate(() => Module.vantorTestShowAd(false));
+    await page.evaluate(() => Module.vantorTestShowAd(false, true));
     await waitFor(page, () => Module.vantorTestState().ads.interstitialIsShowing, null, 'the manager to see it');
     const s = await state(page);
     check(s.ads.overlay > 5 && s.ads.audioHeld, `overlay ${s.ads.overlay} commands, audio held ${s.ads.audioHeld}`);
@@ -760,9 +761,12 @@ test('without a provider the built-in advertisement covers the game and takes it
 const FAKE_ADS = () => {
   window.__ads = { calls: [], events: null, ready: true };
   window.vantorAds = {
-    initialize(gameId, testMode, events) { window.__ads.calls.push(['initialize', gameId, testMode]); window.__ads.events = events; },
+    initialize(gameId, testMode, events, options) {
+      window.__ads.calls.push(['initialize', gameId, testMode, options]);
+      window.__ads.events = events;
+    },
     isReady(p) { return window.__ads.ready && p === 'interstitial'; },
-    show(p) { window.__ads.calls.push(['show', p]); window.__ads.events.started(p); },
+    show(p, how) { window.__ads.calls.push(['show', p, how]); window.__ads.events.started(p); },
     showBanner(p, where) { window.__ads.calls.push(['banner', p, where]); },
   };
 };
@@ -771,20 +775,33 @@ test('an advertisement provider the page brings is started with the game id and 
   const { context, page, errors } = await openGame({ initScript: FAKE_ADS });
   try {
     await waitFirstFrame(page);
+    await waitFrames(page, 3);
+    // The first start asks about advertisements; the provider starts only with the answer.
+    check(await page.evaluate(() => window.__ads.calls.length === 0), 'the provider was started before the player answered');
+    check(await page.evaluate(() => Module.vantorTestAnswerConsent(false)), 'no advertising question on the first start');
     const s0 = await waitFrames(page, 3);
     check(s0.ads.service === 'page', `service is ${s0.ads.service}`);
     const init = await page.evaluate(() => window.__ads.calls[0]);
     check(init && init[0] === 'initialize' && /^\d{7}$/.test(init[1]) && init[2] === false,
           `initialize was ${JSON.stringify(init)}`);
+    check(init[3] && init[3].personalised === false, `initialize's options were ${JSON.stringify(init[3])}`);
     check(s0.ads.ready, 'the provider is ready but the game says not');
     await page.evaluate(() => Module.vantorTestShowAd(false));
     await waitFor(page, () => Module.vantorTestState().ads.interstitialIsShowing, null, 'the advertisement to show');
+    const plainShow = await page.evaluate(() => window.__ads.calls.find((c) => c[0] === 'show'));
+    check(plainShow[1] === 'interstitial' && plainShow[2] && plainShow[2].rewarded === false,
+          `a plain show was ${JSON.stringify(plainShow)}`);
     check((await state(page)).ads.audioHeld, 'the game sound plays on under the advertisement');
     // Odd answers: an unknown result counts as failed, a huge message is cut, nothing breaks.
     await page.evaluate(() => { window.__ads.events.error('x'.repeat(100000)); window.__ads.events.finished('interstitial', 'bogus'); });
     await waitFor(page, () => !Module.vantorTestState().ads.showing, null, 'the show to end');
     const s1 = await waitFrames(page, 2);
     check(!s1.ads.interstitialIsShowing && !s1.ads.audioHeld, `after the show: ${JSON.stringify(s1.ads)}`);
+    await page.evaluate(() => Module.vantorTestShowAd(false, true));
+    const rewardedShow = await page.evaluate(() => window.__ads.calls.filter((c) => c[0] === 'show')[1]);
+    check(rewardedShow && rewardedShow[2] && rewardedShow[2].rewarded === true, `a rewarded show was ${JSON.stringify(rewardedShow)}`);
+    await page.evaluate(() => window.__ads.events.finished('interstitial', 'skipped'));
+    await waitFor(page, () => !Module.vantorTestState().ads.showing, null, 'the rewarded show to end');
     await page.evaluate(() => Module.vantorTestShowAd(true));
     const banner = await page.evaluate(() => window.__ads.calls.find((c) => c[0] === 'banner'));
     check(banner && banner[1] === init[1] && banner[2] === 'top-center', `banner call ${JSON.stringify(banner)}`);

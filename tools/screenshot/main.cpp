@@ -2,6 +2,7 @@
 //   vantor_screenshot --scene proving --seconds 2 --size 1280x720 --out shot.png [--quality 2] [--aa 8]
 //   [--scale 1] (the world drawn at that share of the window, whatever the level and the device)
 //   [--ad 6] (the built-in network's advertisement, up that many seconds at the capture) [--banner 1]
+//   [--ad-kind rewarded|plain] [--ad-policy plainEvery=180,plainAfterMatch=60,...] (the network's settings)
 //   [--window-alpha 0] [--check-world]
 // --check-world fails (exit 5) when the middle of the picture, where only the world is drawn, is black.
 //   In the forest: [--vantor 8 [--side 0]] stands the Vantor that far ahead of the player (and that far to
@@ -78,6 +79,9 @@ struct Args {
     int fps = 60;
     double ad = 0;  // seconds the advertisement has been up at the capture; 0 = none
     bool banner = false;
+    bool adRewarded = true;  // --ad-kind: a rewarded card ("Reward in N") or a plain one
+    // The card is asked for at once, so the network serves every request unless --ad-policy says otherwise.
+    engine::AdPolicy adPolicy = engine::AdPolicy::everyRequest();
     double viaMenu = 0;     // seconds on the main menu before the scene loads, as a player comes to a match
     bool soundDevice = false;  // the game's own sound output (SDL) instead of the silent stand-in
     bool programCache = true;  // linked programs kept between runs, as the game keeps them
@@ -173,6 +177,13 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--fps") a.fps = std::max(1, std::atoi(v));
         else if (k == "--ad") a.ad = std::atof(v);
         else if (k == "--banner") a.banner = std::atoi(v) != 0;
+        else if (k == "--ad-kind") a.adRewarded = std::string_view(v) != "plain";
+        else if (k == "--ad-policy") {
+            if (!a.adPolicy.parse(v)) {
+                std::fprintf(stderr, "vantor_screenshot: --ad-policy takes name=value,... of the network's settings\n");
+                std::exit(2);
+            }
+        }
         else if (k == "--via-menu") a.viaMenu = std::atof(v);
         else if (k == "--sound") a.soundDevice = std::atoi(v) != 0;
         else if (k == "--program-cache") a.programCache = std::atoi(v) != 0;
@@ -320,7 +331,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
-                     "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--banner 0|1] "
+                     "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--ad-kind rewarded|plain] [--ad-policy name=value,...] [--banner 0|1] "
                      "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
@@ -452,7 +463,8 @@ int main(int argc, char** argv) {
                 // The network as a player meets it once loaded; a scene without a manager starts it here.
                 systems.adNetwork.initialize("0000000", true);
                 systems.adNetwork.setReady(true);
-                systems.adNetwork.show("interstitial");
+                systems.adNetwork.setPolicy(args.adPolicy);
+                systems.adNetwork.show("interstitial", args.adRewarded ? engine::AdIntent::Rewarded : engine::AdIntent::Plain);
             }
             stage(eng, args);
             if (args.at && i + 20 >= frames) placePlayer(eng, args);

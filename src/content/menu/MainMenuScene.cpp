@@ -26,6 +26,7 @@
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/MenuSkinSelect.hpp"
+#include "frontend/AdConsent.hpp"
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
 #include "state/GameState.hpp"
@@ -157,6 +158,7 @@ struct Menu {
     game::MenuSkinSelect* skins = nullptr;
     game::LanguageManager* language = nullptr;
     game::NoticePanel* notice = nullptr;
+    game::AdConsent* consent = nullptr;
     std::vector<game::LanguageManager::Label> labels;
     // What the unlocks guard and the buttons that unlock them: desert, farming, pumpkin, wraith.
     std::array<engine::Button*, 4> guarded{};
@@ -302,6 +304,23 @@ engine::SceneObject& optionsPanel(Menu& m) {
 
     m.button("Options Back Button", &c, kCentre, {rightX + 290, -450}, {580, kButtonHeight}, TextId::OptionsBack, 48,
              [b = m.main] { b->BackButton(); });
+    // The advertising question again, in the title's row, clear of the title.
+    m.button("Ad Choice Button", &c, kTopRight, {-250, -70}, {420, kButtonHeight}, TextId::AdChoice, 36,
+             [b = m.consent] { b->Open(); });
+    return p;
+}
+
+engine::SceneObject& consentPanel(Menu& m) {
+    // Over everything on the menu until answered: one tap on either answer, nothing else to read.
+    auto& p = panel(m.scene, "Consent Panel", m.root, Vec4(0, 0, 0, 0.7f));
+    auto& c = card(m.scene, "Consent Card", &p, kCentre, {0, 0}, {1400, 620}, Vec4(0.05f, 0.05f, 0.06f, 1.0f));
+    m.text(label(m.scene, "Consent Title", &c, kTop, {0, -80}, {1000, 90}, loc::text(TextId::ConsentTitle), 60), TextId::ConsentTitle);
+    m.text(label(m.scene, "Consent Line 1", &c, kTop, {0, -190}, {1300, 70}, loc::text(TextId::ConsentLine1), 42), TextId::ConsentLine1);
+    m.text(label(m.scene, "Consent Line 2", &c, kTop, {0, -270}, {1300, 70}, loc::text(TextId::ConsentLine2), 42), TextId::ConsentLine2);
+    m.button("Consent Personalised Button", &c, kCentre, {-330, -170}, {600, kButtonHeight + 8}, TextId::ConsentPersonalised, 40,
+             [b = m.consent] { b->PersonalisedButton(); });
+    m.button("Consent Not Personalised Button", &c, kCentre, {330, -170}, {600, kButtonHeight + 8},
+             TextId::ConsentNotPersonalised, 40, [b = m.consent] { b->NotPersonalisedButton(); });
     return p;
 }
 
@@ -490,6 +509,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.language = &logic.addComponent<game::LanguageManager>(game::currentState().menu);
     m.skins = &logic.addComponent<game::MenuSkinSelect>(game::currentState().menu);
     m.notice = &logic.addComponent<game::NoticePanel>();
+    m.consent = &logic.addComponent<game::AdConsent>();
     m.maps = &logic.addComponent<game::MapsMenu>(game::currentState().menu, game::currentState().ads);
     auto& forest = logic.addComponent<game::ForestMenu>(game::currentState().menu);
     forest.trees = backdrop.treeGroups;
@@ -508,6 +528,7 @@ void buildMainMenu(engine::Scene& scene) {
     mapPanels(m, maps, confirm, loading);
     auto& store = storePanel(m);
     auto& notice = noticePanel(m);
+    auto& consent = consentPanel(m);
 
     m.main->menus = {&main, &options, maps, &store};
     m.maps->musicSource = &music;
@@ -515,6 +536,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.maps->confirmMap = confirm;
     m.maps->startGamePanel = loading;
     m.notice->panel = &notice;
+    m.consent->panel = &consent;
     auto& fade = logic.addComponent<BackdropFadeIn>();
     fade.camera = backdrop.camera->getComponent<engine::Camera>();
     fade.veil = &veil;
@@ -533,7 +555,7 @@ void buildMainMenu(engine::Scene& scene) {
     auto& moon = logic.addComponent<MoonOverMainPanel>();
     moon.moon = backdrop.moon;
     moon.mainPanel = &main;
-    moon.overlays = {&notice};
+    moon.overlays = {&notice, &consent};
     m.language->labels = std::move(m.labels);
     artLoader.previews = m.previews;
     addUnlocks(scene, m);

@@ -1,6 +1,7 @@
 #include "content/menu/MenuPanels.hpp"
 
 #include "engine/ui/Slider.hpp"
+#include "frontend/AdConsent.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/NoticePanel.hpp"
@@ -12,6 +13,15 @@ bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot lo
     auto* maps = scenes.findObjectOfType<game::MapsMenu>();
     auto* notice = scenes.findObjectOfType<game::NoticePanel>();
     if (!main || !maps || !notice) return false;
+    // The first start's advertising question stands over every panel: a picture of another panel
+    // sets it aside unanswered.
+    if (auto* consent = scenes.findObjectOfType<game::AdConsent>()) {
+        if (panel == "consent") {
+            consent->Open();
+            return true;
+        }
+        if (consent->panel) consent->panel->setActive(false);
+    }
     if (panel == "main") return true;
     if (panel == "options") main->OptionsButton();
     else if (panel == "maps") main->StartGameButton();

@@ -1,5 +1,6 @@
 #include "content/prefabs/Advertising.hpp"
 
+#include "content/prefabs/GravemoorAd.hpp"
 #include "ads/DetectButtonIsClicked.hpp"
 #include "ads/MonetizationManager.hpp"
 #include "engine/core/Engine.hpp"
@@ -9,6 +10,9 @@
 namespace content {
 
 game::MonetizationManager& makeAdvertising(engine::Scene& scene) {
+    // Every scene that asks for advertisements passes here first: the network has what it shows before
+    // it can be asked to show it.
+    gravemoor::install();
     if (!scene.manager().findObjectOfType<game::DetectButtonIsClicked>(true))
         scene.createObject("DetectButtonIsClicked").addComponent<game::DetectButtonIsClicked>();
     if (game::MonetizationManager* live = game::findMonetizationManager()) return *live;

@@ -21,7 +21,21 @@ void AdService::initialize(std::string_view gameId, bool testMode) {
     initialized_ = true;
     gameId_ = std::string(gameId);
     testMode_ = testMode;
+    // A provider the page brings may personalise: it starts once the player has chosen.
+    if (awaitingConsent_) return;
+    started_ = true;
     onInitialize();
+}
+
+void AdService::setPersonalised(bool personalised) {
+    personalised_ = personalised;
+    consentKnown_ = true;
+    if (!awaitingConsent_) return;
+    awaitingConsent_ = false;
+    if (initialized_ && !started_) {
+        started_ = true;
+        onInitialize();
+    }
 }
 
 void AdService::addListener(AdListener& listener) {
@@ -84,7 +98,7 @@ namespace {
 class NoAdService final : public AdService {
 public:
     bool isReady(std::string_view) const override { return false; }
-    void show(std::string_view) override {}
+    void show(std::string_view, AdIntent) override {}
     bool isShowing() const override { return false; }
     void setBannerPosition(BannerPosition) override {}
     void showBanner(std::string_view) override {}

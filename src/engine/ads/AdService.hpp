@@ -13,6 +13,9 @@ namespace engine {
 /// @brief How an advertisement ended: only Finished (watched to the end) earns a reward.
 enum class ShowResult { Failed, Skipped, Finished };
 enum class BannerPosition { TopCenter };
+/// @brief What an advertisement is asked for: Rewarded when the player asked for it to earn something
+/// (an offer's button), Plain when the game puts one between screens. A network paces the two apart.
+enum class AdIntent { Plain, Rewarded };
 
 class AdService;
 
@@ -49,13 +52,28 @@ public:
 
     /// @brief An advertisement for this placement is loaded and would show now.
     virtual bool isReady(std::string_view placementId) const = 0;
-    /// @brief Shows the placement's advertisement; when none is ready, nothing shows and nothing is reported.
-    virtual void show(std::string_view placementId) = 0;
+    /// @brief Shows the placement's advertisement for this intent; when none is ready, or the network
+    /// declines the request, nothing shows and nothing is reported.
+    virtual void show(std::string_view placementId, AdIntent intent) = 0;
     /// @brief An advertisement covers the game now.
     virtual bool isShowing() const = 0;
     virtual void setBannerPosition(BannerPosition position) = 0;
     /// @brief Shows the banner; once shown nothing hides it.
     virtual void showBanner(std::string_view placementId) = 0;
+
+    /// @brief The player's choice of personalised advertisements. A network started before the choice is
+    /// known (awaitConsent) starts only once it is made; a later change applies from the next start.
+    void setPersonalised(bool personalised);
+    /// @brief Holds the network's start until setPersonalised: the player has not chosen yet.
+    void awaitConsent() { if (!consentKnown_) awaitingConsent_ = true; }
+    bool personalised() const { return personalised_; }
+    bool consentKnown() const { return consentKnown_; }
+    /// @brief Initialised and not waiting for the player's choice: the network itself has started.
+    bool started() const { return started_; }
+
+    /// @brief The game says whether a match is being played now; a network may pace plain
+    /// advertisements by the time played.
+    virtual void setInMatch(bool /*inMatch*/) {}
 
     /// @brief Registers a listener (again: no effect). It stays until removed or destroyed.
     void addListener(AdListener& listener);
@@ -67,7 +85,8 @@ public:
     void deliverCallbacks();
 
 protected:
-    /// @brief The first initialize with a game id (later ones with the same id do not come here).
+    /// @brief The network starts: after the first initialize, once the player's choice is known where
+    /// the game waits for it (later initializes with the same id do not come here).
     virtual void onInitialize() {}
 
     void postReady(std::string_view placementId);
@@ -85,6 +104,10 @@ private:
     std::vector<Callback> queue_;
     bool delivering_ = false;
     bool initialized_ = false;
+    bool started_ = false;
+    bool awaitingConsent_ = false;
+    bool consentKnown_ = false;
+    bool personalised_ = false;
     bool testMode_ = false;
     std::string gameId_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/ads/AdArt.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -44,6 +45,15 @@ void pill(UiDrawList& list, PixelRect r, Vec4 color) {
     quad(list, {r.x + r.width - d, r.y, d, d}, color, adart::softDisc());
 }
 
+/// A font size at most `size` at which `s` fits `width`, by an average glyph of 0.6 of the size (a
+/// translation may be longer than the words the button was drawn for).
+float fitted(const std::string& s, float size, float width) {
+    std::size_t glyphs = 0;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0) != 0x80) ++glyphs;
+    return glyphs == 0 ? size : std::min(size, width / (0.6f * static_cast<float>(glyphs)));
+}
+
 bool isPointer(PlatformEvent::Type t) {
     using T = PlatformEvent::Type;
     return t == T::TouchDown || t == T::TouchMove || t == T::TouchUp || t == T::TouchCancel || t == T::MouseDown ||
@@ -55,6 +65,47 @@ long long mouseId(int button) { return -1000000 - button; }
 
 }  // namespace
 
+bool AdPolicy::set(std::string_view name, float value) {
+    struct Row {
+        std::string_view name;
+        float AdPolicy::*seconds;
+        bool AdPolicy::*flag;
+    };
+    static constexpr Row kRows[] = {
+        {"rewardedLength", &AdPolicy::rewardedLength, nullptr},
+        {"rewardedCloseAfter", &AdPolicy::rewardedCloseAfter, nullptr},
+        {"plainLength", &AdPolicy::plainLength, nullptr},
+        {"plainCloseAfter", &AdPolicy::plainCloseAfter, nullptr},
+        {"plainEvery", &AdPolicy::plainEvery, nullptr},
+        {"plainAfterMatch", &AdPolicy::plainAfterMatch, nullptr},
+        {"plainOncePerScreen", nullptr, &AdPolicy::plainOncePerScreen},
+    };
+    if (!(value >= 0.0f) || !std::isfinite(value)) return false;
+    for (const Row& r : kRows) {
+        if (r.name != name) continue;
+        if (r.seconds) this->*r.seconds = value;
+        else this->*r.flag = value != 0.0f;
+        return true;
+    }
+    return false;
+}
+
+bool AdPolicy::parse(std::string_view list) {
+    AdPolicy next = *this;
+    while (!list.empty()) {
+        std::string_view item = list.substr(0, list.find(','));
+        list.remove_prefix(std::min(list.size(), item.size() + 1));
+        std::size_t eq = item.find('=');
+        if (eq == std::string_view::npos) return false;
+        std::string value(item.substr(eq + 1));
+        char* end = nullptr;
+        float v = std::strtof(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !next.set(item.substr(0, eq), v)) return false;
+    }
+    *this = next;
+    return true;
+}
+
 BuiltInAdNetwork::~BuiltInAdNetwork() { holdSound(false); }
 
 void BuiltInAdNetwork::onInitialize() { loadWait_ = kFirstLoadSeconds; }
@@ -63,9 +114,22 @@ bool BuiltInAdNetwork::isReady(std::string_view placementId) const {
     return isInitialized() && ready_ && !showing_ && !placementId.empty();
 }
 
-void BuiltInAdNetwork::show(std::string_view placementId) {
-    // A real network shows nothing and says nothing when asked before anything loaded.
+bool BuiltInAdNetwork::plainAllowed() const {
+    if (matchSeconds_ < policy_.plainAfterMatch) return false;
+    if (lastPlainAt_ >= 0.0 && playSeconds_ - lastPlainAt_ < policy_.plainEvery) return false;
+    return !(policy_.plainOncePerScreen && plainThisScreen_);
+}
+
+void BuiltInAdNetwork::show(std::string_view placementId, AdIntent intent) {
+    // A real network shows nothing and says nothing when asked before anything loaded, and a plain
+    // request outside its pacing is the same to the game: the caller goes on at once.
     if (!isReady(placementId)) return;
+    if (intent == AdIntent::Plain) {
+        if (!plainAllowed()) return;
+        lastPlainAt_ = playSeconds_;
+        plainThisScreen_ = true;
+    }
+    intent_ = intent;
     ready_ = false;
     showing_ = true;
     elapsed_ = 0.0f;
@@ -79,6 +143,12 @@ void BuiltInAdNetwork::show(std::string_view placementId) {
 void BuiltInAdNetwork::showBanner(std::string_view placementId) {
     bannerShown_ = true;
     bannerPlacement_ = std::string(placementId);
+    updateCover();
+}
+
+void BuiltInAdNetwork::updateCover() {
+    if (!Engine::hasCurrent()) return;
+    Engine::current().overlayCover = bannerShown_ ? bannerRect() : PixelRect{};
 }
 
 void BuiltInAdNetwork::setReady(bool ready) {
@@ -92,7 +162,8 @@ void BuiltInAdNetwork::setReady(bool ready) {
 }
 
 void BuiltInAdNetwork::pressClose() {
-    if (closeButtonShown()) end(elapsed_ >= kLengthSeconds ? ShowResult::Finished : ShowResult::Skipped);
+    // Closed before its end, plain or rewarded, it was skipped, as any network reports it.
+    if (closeButtonShown()) end(elapsed_ >= length() ? ShowResult::Finished : ShowResult::Skipped);
 }
 
 void BuiltInAdNetwork::end(ShowResult result) {
@@ -114,7 +185,8 @@ void BuiltInAdNetwork::holdSound(bool on) {
 }
 
 int BuiltInAdNetwork::secondsLeft() const {
-    return std::max(0, static_cast<int>(std::ceil(kLengthSeconds - elapsed_ - 1e-4f)));
+    float until = intent_ == AdIntent::Rewarded ? length() : closeAfter();
+    return std::max(0, static_cast<int>(std::ceil(until - elapsed_ - 1e-4f)));
 }
 
 void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
@@ -156,6 +228,8 @@ void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
                 if (closeButtonShown() && inside(closeButtonRect(), e.x, e.y)) {
                     closePress_ = id;
                     closePressed_ = true;
+                } else if (showing_ && !creative_.link.empty() && inside(playRect(), e.x, e.y) && Engine::hasCurrent()) {
+                    Engine::current().platform().openUrl(creative_.link);
                 }
             }
             if (ends) {
@@ -220,12 +294,19 @@ void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
 
 void BuiltInAdNetwork::beginFrame(const std::vector<PlatformEvent>& /*events*/) {
     Engine* eng = Engine::hasCurrent() ? &Engine::current() : nullptr;
+    // The banner follows the window's shape, and the interface keeps clear of it, before anything lays out.
+    if (bannerShown_) updateCover();
     // An advertisement does not play on while the app is away.
     float dt = eng && !eng->inBackground() ? eng->time().deltaTime : 0.0f;
     if (showing_) {
         elapsed_ += dt;
-        if (elapsed_ >= kLengthSeconds) end(ShowResult::Finished);
-    } else if (isInitialized() && autoLoad_ && !ready_) {
+        if (elapsed_ >= length()) end(ShowResult::Finished);
+    } else {
+        // The pacing counts play only: time under an advertisement or away is not play.
+        playSeconds_ += dt;
+        if (inMatch_) matchSeconds_ += dt;
+    }
+    if (!showing_ && started() && autoLoad_ && !ready_) {
         loadWait_ -= dt;
         if (loadWait_ <= 0.0f) {
             ready_ = true;
@@ -269,19 +350,50 @@ PixelRect BuiltInAdNetwork::closeButtonRect() const {
     return {a.x + a.width - s - margin, a.y + a.height - s - margin, s, s};
 }
 
+AdCreative::Texts BuiltInAdNetwork::texts() const {
+    return creative_.texts ? creative_.texts() : AdCreative::Texts{};
+}
+
+PixelRect BuiltInAdNetwork::cardRect() const {
+    PixelRect a = safe();
+    float bar = closeButtonRect().height;
+    float cardW = std::min(a.width * 0.86f, (a.height - bar * 2.6f) * 16.0f / 9.0f);
+    float cardH = cardW * 9.0f / 16.0f;
+    return {a.x + (a.width - cardW) * 0.5f, a.y + (a.height - bar * 1.3f - cardH) * 0.5f, cardW, cardH};
+}
+
+PixelRect BuiltInAdNetwork::playRect() const {
+    PixelRect card = cardRect();
+    return {card.x + card.width * 0.64f, card.y + card.height * 0.06f, card.width * 0.32f, card.height * 0.13f};
+}
+
+std::vector<std::string> BuiltInAdNetwork::shownTexts() const {
+    UiDrawList list;
+    draw(list);
+    std::vector<std::string> out;
+    for (const UiDrawCommand& c : list.commands)
+        if (c.kind == UiDrawCommand::Kind::Text) out.push_back(c.text);
+    return out;
+}
+
 void BuiltInAdNetwork::draw(UiDrawList& list) const {
     const Vec4 white{1, 1, 1, 1};
+    const AdCreative::Texts words = texts();
     // The full-screen advertisement covers the banner too.
     if (bannerShown_ && bannerPosition_ == BannerPosition::TopCenter && !showing_) {
         PixelRect b = bannerRect();
-        quad(list, b, white, adart::gravemoorBanner());
-        text(list, {b.x + b.width * 0.24f, b.y, b.width * 0.44f, b.height}, "GRAVEMOOR", b.height * 0.48f,
-             {0.93f, 0.89f, 0.98f, 1}, TextAlign::Left);
-        PixelRect play{b.x + b.width * 0.72f, b.y + b.height * 0.24f, b.width * 0.24f, b.height * 0.52f};
-        pill(list, play, {0.95f, 0.56f, 0.2f, 1});
-        text(list, play, "PLAY FREE", b.height * 0.3f, {0.1f, 0.06f, 0.04f, 1});
-        text(list, {b.x + b.width - b.height * 0.3f, b.y + b.height * 0.7f, b.height * 0.26f, b.height * 0.26f}, "Ad",
-             b.height * 0.18f, {1, 1, 1, 0.7f});
+        if (!banner_ && creative_.paintBanner) banner_ = creative_.paintBanner();
+        quad(list, b, banner_ ? white : Vec4{0.08f, 0.06f, 0.12f, 1}, banner_);
+        if (!words.title.empty())
+            text(list, {b.x + b.width * 0.24f, b.y, b.width * 0.44f, b.height}, words.title, b.height * 0.48f,
+                 {0.93f, 0.89f, 0.98f, 1}, TextAlign::Left);
+        if (!words.play.empty()) {
+            PixelRect play{b.x + b.width * 0.72f, b.y + b.height * 0.24f, b.width * 0.24f, b.height * 0.52f};
+            pill(list, play, {0.95f, 0.56f, 0.2f, 1});
+            text(list, play, words.play, fitted(words.play, b.height * 0.3f, play.width * 0.82f), {0.1f, 0.06f, 0.04f, 1});
+        }
+        text(list, {b.x + b.width - b.height * 1.6f, b.y + b.height * 0.74f, b.height * 1.52f, b.height * 0.24f},
+             words.bannerTag, b.height * 0.18f, {1, 1, 1, 0.7f}, TextAlign::Right);
     }
     if (!showing_) return;
     PixelRect s = screen();
@@ -290,27 +402,40 @@ void BuiltInAdNetwork::draw(UiDrawList& list) const {
     quad(list, s, {0.02f, 0.015f, 0.04f, 0.9f});
     PixelRect close = closeButtonRect();
     float bar = close.height;
-    float cardW = std::min(a.width * 0.86f, (a.height - bar * 2.6f) * 16.0f / 9.0f);
-    float cardH = cardW * 9.0f / 16.0f;
-    PixelRect card{a.x + (a.width - cardW) * 0.5f, a.y + (a.height - bar * 1.3f - cardH) * 0.5f, cardW, cardH};
+    PixelRect card = cardRect();
     quad(list, {card.x - 3, card.y - 3, card.width + 6, card.height + 6}, {0.55f, 0.45f, 0.65f, 1});
-    quad(list, card, white, adart::gravemoorCard());
+    if (!card_ && creative_.paintCard) card_ = creative_.paintCard();
+    quad(list, card, card_ ? white : Vec4{0.08f, 0.06f, 0.12f, 1}, card_);
     // The title stands in the open sky between the dead tree and the moon.
-    text(list, {card.x + card.width * 0.25f, card.y + card.height * 0.76f, card.width * 0.5f, card.height * 0.18f},
-         "GRAVEMOOR", card.height * 0.13f, {0.95f, 0.92f, 1, 1});
-    text(list, {card.x + card.width * 0.25f, card.y + card.height * 0.67f, card.width * 0.5f, card.height * 0.09f},
-         "The dead keep watch. Will you?", card.height * 0.05f, {0.85f, 0.8f, 0.92f, 1});
-    PixelRect play{card.x + card.width * 0.64f, card.y + card.height * 0.06f, card.width * 0.32f, card.height * 0.13f};
-    pill(list, play, {0.95f, 0.56f, 0.2f, 1});
-    text(list, play, "PLAY FREE", play.height * 0.5f, {0.1f, 0.06f, 0.04f, 1});
+    if (!words.title.empty())
+        text(list, {card.x + card.width * 0.25f, card.y + card.height * 0.76f, card.width * 0.5f, card.height * 0.18f},
+             words.title, card.height * 0.13f, {0.95f, 0.92f, 1, 1});
+    if (!words.tagline.empty())
+        text(list, {card.x + card.width * 0.1f, card.y + card.height * 0.67f, card.width * 0.8f, card.height * 0.09f},
+             words.tagline, card.height * 0.05f, {0.85f, 0.8f, 0.92f, 1});
+    if (!words.play.empty()) {
+        PixelRect play = playRect();
+        pill(list, play, {0.95f, 0.56f, 0.2f, 1});
+        text(list, play, words.play, fitted(words.play, play.height * 0.5f, play.width * 0.85f), {0.1f, 0.06f, 0.04f, 1});
+    }
 
     float textSize = bar * 0.42f;
-    text(list, {a.x + bar * 0.3f, close.y, a.width * 0.4f, bar}, "Advertisement", textSize, {1, 1, 1, 0.75f},
-         TextAlign::Left);
     int left = secondsLeft();
-    std::string countdown = left > 0 ? "Reward in " + std::to_string(left) : "Reward earned";
-    text(list, {close.x - a.width * 0.4f - bar * 0.3f, close.y, a.width * 0.4f, bar}, countdown, textSize, white,
-         TextAlign::Right);
+    auto count = [left](std::string pattern) {
+        if (auto at = pattern.find("{n}"); at != std::string::npos) pattern.replace(at, 3, std::to_string(left));
+        return pattern;
+    };
+    PixelRect corner{a.x + bar * 0.3f, close.y, a.width * 0.45f, bar};
+    if (intent_ == AdIntent::Rewarded) {
+        // Only a rewarded advertisement speaks of a reward: the player asked for one.
+        text(list, corner, words.advertisement, textSize, {1, 1, 1, 0.75f}, TextAlign::Left);
+        std::string countdown = left > 0 ? count(words.rewardIn) : words.rewardEarned;
+        text(list, {close.x - a.width * 0.4f - bar * 0.3f, close.y, a.width * 0.4f, bar}, countdown, textSize, white,
+             TextAlign::Right);
+    } else {
+        text(list, corner, left > 0 ? count(words.plainCountdown) : words.advertisement, textSize, {1, 1, 1, 0.75f},
+             TextAlign::Left);
+    }
     if (closeButtonShown()) {
         quad(list, close, {0.15f, 0.13f, 0.18f, 0.95f}, adart::softDisc());
         PixelRect inner{close.x + bar * 0.06f, close.y + bar * 0.06f, bar * 0.88f, bar * 0.88f};

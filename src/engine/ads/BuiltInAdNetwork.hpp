@@ -2,9 +2,12 @@
 // Our own advertising network: it serves one advertisement at a time, a full-screen card for the
 // maker's other game drawn over everything, and a banner. The game runs end to end with no outside
 // service, and tests drive every outcome through the driver calls at the bottom.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Bitmap.hpp"
 
 #include "engine/ads/AdService.hpp"
 #include "engine/core/Subsystem.hpp"
@@ -12,26 +15,81 @@
 
 namespace engine {
 
+/// @brief How the network serves requests, as a network's dashboard sets it: one row per setting.
+struct AdPolicy {
+    float rewardedLength = 15.0f;      ///< a rewarded advertisement ends by itself (finished) after this
+    float rewardedCloseAfter = 5.0f;   ///< its close button shows from here; closing before the end is a skip
+    float plainLength = 10.0f;         ///< a plain one ends by itself (finished) after this
+    float plainCloseAfter = 5.0f;      ///< its close button shows from here
+    float plainEvery = 180.0f;         ///< seconds of play between two plain advertisements, at least
+    float plainAfterMatch = 60.0f;     ///< seconds of match play before the first plain one
+    bool plainOncePerScreen = true;    ///< never two plain ones between two scene changes
+    /// @brief Every request served while an advertisement is ready (tests and pictures of the card).
+    static AdPolicy everyRequest() { return {15.0f, 5.0f, 10.0f, 5.0f, 0.0f, 0.0f, false}; }
+    /// @brief Sets the setting of this name (a field's name above; booleans 0 or 1). False, and nothing
+    /// changed, for an unknown name or a negative value.
+    bool set(std::string_view name, float value);
+    /// @brief "name=value,name=value" as set() takes them; false at the first it refuses.
+    bool parse(std::string_view list);
+};
+
+/// @brief What the network shows: the game hands it in (pictures, texts, link, sound).
+struct AdCreative {
+    /// @brief The texts in the player's language now; {n} stands for the seconds left.
+    struct Texts {
+        std::string title, tagline, play;   ///< the card's own words; the banner shows title and play
+        std::string advertisement = "Advertisement";
+        std::string plainCountdown = "Advertisement \u00B7 {n}";
+        std::string rewardIn = "Reward in {n}";
+        std::string rewardEarned = "Reward earned";
+        std::string bannerTag = "Ad";
+    };
+    /// Painted when first drawn, so a start that never shows one pays nothing for them.
+    std::function<BitmapPtr()> paintCard;    ///< 16:9, the full-screen card
+    std::function<BitmapPtr()> paintBanner;  ///< 8:1
+    std::string link;  ///< opened by a tap on the card's play button
+    /// Asked at every frame the card or banner shows, so the texts follow a change of language.
+    std::function<Texts()> texts;
+};
+
 /// @brief The built-in network. Add it to the engine after the audio system; provide it as the engine's AdService.
 ///
-/// Readiness: the first advertisement is loaded kFirstLoadSeconds after initialize, each next one
-/// kReloadSeconds after the last one closed. While one shows, it takes every finger, key and pad button
-/// (those held when it began are lifted for the game), holds every sound, and draws itself after the
-/// interface. A finger or click that began while it was on screen stays its own until it ends, and
-/// so does one that begins before the first picture without it has been presented. The close button appears after kCloseAfterSeconds; closing before kLengthSeconds is a
-/// skip; at kLengthSeconds the advertisement closes itself as finished.
+/// Readiness: the first advertisement is loaded kFirstLoadSeconds after the network starts, each next one
+/// kReloadSeconds after the last one closed. Requests are served by the policy (AdPolicy): a rewarded
+/// one whenever one is ready; a plain one declined (nothing shown, nothing said, as when none is
+/// ready) outside its pacing. While one shows, it takes every finger, key and pad button (those held
+/// when it began are lifted for the game), holds every sound, and draws itself after the interface.
+/// A finger or click that began while it was on screen stays its own until it ends, and so does one
+/// that begins before the first picture without it has been presented.
 class BuiltInAdNetwork : public AdService, public Subsystem {
 public:
     static constexpr float kFirstLoadSeconds = 4.0f;
     static constexpr float kReloadSeconds = 3.0f;
-    static constexpr float kCloseAfterSeconds = 5.0f;
-    static constexpr float kLengthSeconds = 15.0f;
 
     BuiltInAdNetwork() = default;
     ~BuiltInAdNetwork() override;
 
     bool isReady(std::string_view placementId) const override;
-    void show(std::string_view placementId) override;
+    void show(std::string_view placementId, AdIntent intent) override;
+    void setInMatch(bool inMatch) override { inMatch_ = inMatch; }
+
+    void setPolicy(const AdPolicy& policy) { policy_ = policy; }
+    const AdPolicy& policy() const { return policy_; }
+    /// @brief Whether a plain request now would be served (an advertisement ready aside).
+    bool plainAllowed() const;
+    void setCreative(AdCreative creative) {
+        creative_ = std::move(creative);
+        card_ = banner_ = nullptr;
+        hasCreative_ = true;
+    }
+    bool hasCreative() const { return hasCreative_; }
+    /// @brief The intent of the advertisement showing (or shown last).
+    AdIntent showingIntent() const { return intent_; }
+    /// @brief Seconds of play (the app in front, no advertisement up) and of match play since the start.
+    double playSeconds() const { return playSeconds_; }
+    double matchSeconds() const { return matchSeconds_; }
+    /// @brief The texts on screen now, for tests: the corner's label, the countdown, the card's words.
+    std::vector<std::string> shownTexts() const;
     bool isShowing() const override { return showing_; }
     void setBannerPosition(BannerPosition position) override { bannerPosition_ = position; }
     void showBanner(std::string_view placementId) override;
@@ -42,16 +100,27 @@ public:
     void beginFrame(const std::vector<PlatformEvent>& events) override;
     /// @brief Draws the banner and the advertisement into the engine's overlay list.
     void afterLateUpdate() override;
+    /// @brief A scene change: the next plain request is the new screen's.
+    void afterSceneUnload() override { plainThisScreen_ = false; }
 
     bool bannerShown() const { return bannerShown_; }
     /// @brief Seconds the advertisement on screen has been shown.
     float elapsed() const { return elapsed_; }
-    bool closeButtonShown() const { return showing_ && elapsed_ >= kCloseAfterSeconds; }
+    bool closeButtonShown() const { return showing_ && elapsed_ >= closeAfter(); }
+    /// @brief How long the advertisement showing lasts, and when its close button shows.
+    float length() const { return intent_ == AdIntent::Rewarded ? policy_.rewardedLength : policy_.plainLength; }
+    float closeAfter() const {
+        return intent_ == AdIntent::Rewarded ? policy_.rewardedCloseAfter : policy_.plainCloseAfter;
+    }
     /// @brief The close button's rectangle on screen (window pixels), whether or not it is shown yet.
     PixelRect closeButtonRect() const;
     /// @brief The banner's rectangle on screen (window pixels).
     PixelRect bannerRect() const;
-    /// @brief Seconds of the countdown left, rounded up, as the card shows them.
+    /// @brief The card, and its play button (a tap there opens the creative's link), on screen.
+    PixelRect cardRect() const;
+    PixelRect playRect() const;
+    /// @brief Seconds of the countdown left, rounded up, as the card shows them: to the reward for a
+    /// rewarded advertisement, to the close button for a plain one.
     int secondsLeft() const;
 
     // Test driver: every outcome of a real network, on demand.
@@ -76,9 +145,21 @@ private:
     void end(ShowResult result);
     void holdSound(bool on);
     void draw(UiDrawList& list) const;
+    AdCreative::Texts texts() const;
+    void updateCover();
     PixelRect screen() const;
     PixelRect safe() const;
 
+    AdPolicy policy_;
+    AdCreative creative_;
+    mutable BitmapPtr card_, banner_;  ///< the creative's pictures, once painted
+    bool hasCreative_ = false;
+    AdIntent intent_ = AdIntent::Plain;
+    bool inMatch_ = false;
+    double playSeconds_ = 0.0;
+    double matchSeconds_ = 0.0;
+    double lastPlainAt_ = -1.0;  ///< play seconds at the last plain advertisement; negative: none yet
+    bool plainThisScreen_ = false;
     bool ready_ = false;
     bool showing_ = false;
     bool autoLoad_ = true;

@@ -18,7 +18,7 @@ EM_JS(int, vantor_ads_page_has_provider, (), {
     return a && typeof a.initialize === "function" && typeof a.isReady === "function" &&
            typeof a.show === "function" ? 1 : 0;
 });
-EM_JS(void, vantor_ads_js_initialize, (const char* gameId, int testMode), {
+EM_JS(void, vantor_ads_js_initialize, (const char* gameId, int testMode, int personalised), {
     var send = function(kind, text, result) {
         var s = String(text === undefined || text === null ? "" : text);
         Module.ccall("vantor_ads_event", null, ["number", "string", "number"], [kind, s, result | 0]);
@@ -31,7 +31,7 @@ EM_JS(void, vantor_ads_js_initialize, (const char* gameId, int testMode), {
         error: function(m) { send(3, m, 0); },
     };
     try {
-        window.vantorAds.initialize(UTF8ToString(gameId), testMode !== 0, events);
+        window.vantorAds.initialize(UTF8ToString(gameId), testMode !== 0, events, { personalised: personalised !== 0 });
     } catch (e) {
         send(3, "the page's initialize failed: " + e, 0);
     }
@@ -39,8 +39,8 @@ EM_JS(void, vantor_ads_js_initialize, (const char* gameId, int testMode), {
 EM_JS(int, vantor_ads_js_is_ready, (const char* placement), {
     try { return window.vantorAds.isReady(UTF8ToString(placement)) ? 1 : 0; } catch (e) { return 0; }
 });
-EM_JS(void, vantor_ads_js_show, (const char* placement), {
-    try { window.vantorAds.show(UTF8ToString(placement)); } catch (e) {}
+EM_JS(void, vantor_ads_js_show, (const char* placement, int rewarded), {
+    try { window.vantorAds.show(UTF8ToString(placement), { rewarded: rewarded !== 0 }); } catch (e) {}
 });
 EM_JS(void, vantor_ads_js_show_banner, (const char* placement, const char* position), {
     try {
@@ -63,19 +63,22 @@ WebAdBridge::~WebAdBridge() {
 
 bool WebAdBridge::pageHasProvider() { return vantor_ads_page_has_provider() != 0; }
 
-void WebAdBridge::onInitialize() { vantor_ads_js_initialize(gameId().c_str(), testMode() ? 1 : 0); }
+void WebAdBridge::onInitialize() {
+    vantor_ads_js_initialize(gameId().c_str(), testMode() ? 1 : 0, personalised() ? 1 : 0);
+}
 
 bool WebAdBridge::isReady(std::string_view placementId) const {
     if (!isInitialized() || showing_) return false;
     return vantor_ads_js_is_ready(std::string(placementId).c_str()) != 0;
 }
 
-void WebAdBridge::show(std::string_view placementId) {
-    // As with any network: nothing ready, nothing shown, nothing reported.
+void WebAdBridge::show(std::string_view placementId, AdIntent intent) {
+    // As with any network: nothing ready, nothing shown, nothing reported. The provider paces its
+    // plain advertisements itself, from the intent it is told.
     if (!isReady(placementId)) return;
     showing_ = true;
     holdSound(true);
-    vantor_ads_js_show(std::string(placementId).c_str());
+    vantor_ads_js_show(std::string(placementId).c_str(), intent == AdIntent::Rewarded ? 1 : 0);
 }
 
 void WebAdBridge::showBanner(std::string_view placementId) {

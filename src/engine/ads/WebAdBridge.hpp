@@ -21,7 +21,7 @@ public:
     static bool pageHasProvider();
 
     bool isReady(std::string_view placementId) const override;
-    void show(std::string_view placementId) override;
+    void show(std::string_view placementId, AdIntent intent) override;
     bool isShowing() const override { return showing_; }
     void setBannerPosition(BannerPosition position) override { position_ = position; }
     void showBanner(std::string_view placementId) override;

@@ -22,6 +22,22 @@ Engine::Engine(Platform& platform, SceneTable table)
     settings_ = std::make_unique<SettingsStore>(platform.openSettingsStorage());
 }
 
+PixelRect Engine::interfaceArea() {
+    PixelRect safe = platform_->safeArea();
+    const PixelRect& c = overlayCover;
+    if (c.width <= 0 || c.height <= 0) return safe;
+    // The strip stands along the top or the bottom edge: the area ends where it begins.
+    const float top = safe.y + safe.height;
+    if (c.y + c.height * 0.5f > safe.y + safe.height * 0.5f) {
+        safe.height = std::max(0.0f, std::min(top, c.y) - safe.y);
+    } else {
+        const float from = std::max(safe.y, c.y + c.height);
+        safe.height = std::max(0.0f, top - from);
+        safe.y = from;
+    }
+    return safe;
+}
+
 Engine::~Engine() {
     // Objects first (their components may still talk to the engine), then the rest.
     scenes_->unloadAll();

@@ -63,6 +63,11 @@ public:
     UiDrawList uiDrawList;
     /// @brief Drawn over the interface: whatever covers the whole game (an advertisement, the banner).
     UiDrawList overlayDrawList;
+    /// @brief A strip of the window the overlay keeps covered for good (the banner), empty for none:
+    /// the interface lays out clear of it, as of a notch.
+    PixelRect overlayCover;
+    /// @brief Where the interface may lay out: the platform's safe area less the overlay's strip.
+    PixelRect interfaceArea();
 
     /// @brief Runs one frame whose length is measured on the platform clock.
     void frame();

@@ -14,7 +14,8 @@ PixelRect Canvas::pixelRect() const {
     if (!Engine::hasCurrent()) return {0, 0, referenceResolution.x, referenceResolution.y};
     Platform& pf = Engine::current().platform();
     if (ignoreSafeArea) return {0, 0, static_cast<float>(pf.screenWidth()), static_cast<float>(pf.screenHeight())};
-    return pf.safeArea();
+    // Clear of the banner too, once one is up: nothing hides it, so nothing may stand under it.
+    return Engine::current().interfaceArea();
 }
 
 float Canvas::scaleFactor() const {
