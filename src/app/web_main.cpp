@@ -156,6 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
           ",\"frameMs\":" + jsonNumber(app.work.median()) + ",\"intervalMs\":" + jsonNumber(app.interval.median());
     const engine::Input& input = eng.service<engine::Input>();
     out += ",\"background\":" + std::string(eng.inBackground() ? "true" : "false");
+    out += ",\"presented\":" + std::to_string(app.platform.presentedFrames());
     out += ",\"touches\":[";
     const auto& touches = input.touches();
     for (std::size_t i = 0; i < touches.size(); ++i) {
@@ -186,6 +187,9 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
            ",\"overlay\":" + std::to_string(eng.overlayDrawList.commands.size()) +
            ",\"listeners\":" + std::to_string(ads.listenerCount()) +
            ",\"audioHeld\":" + flag(eng.tryService<engine::AudioSystem>() && eng.service<engine::AudioSystem>().held()) + "}";
+    out += ",\"paused\":" + flag(game::stateOf(eng).match.GameMenu.isPaused);
+    const auto* audio = eng.tryService<engine::AudioSystem>();
+    out += ",\"audioPaused\":" + flag(audio && audio->paused());
 #endif
     out += "}";
     return out.c_str();
@@ -200,6 +204,12 @@ EMSCRIPTEN_KEEPALIVE int vantor_test_set_setting(const char* key, int value) {
     if (!gApp || !gApp->testMode) return 0;
     gApp->engine->settings().setInt(key, value);
     return gApp->engine->settings().save() ? 1 : 0;
+}
+
+// A change as the game's screens make it: kept pending, saved when the game next saves.
+EMSCRIPTEN_KEEPALIVE void vantor_test_change_setting(const char* key, int value) {
+    if (!gApp || !gApp->testMode) return;
+    gApp->engine->settings().setInt(key, value);
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_open_url(const char* url) {
@@ -323,6 +333,11 @@ int main() {
     }
     app.engine->scenes().loadSceneAsync(first);
 #endif
+    // Hiding, turning upright and losing the context reach the engine inside the browser's event.
+    app.platform.onBackground = [](bool away) { gApp->engine->setBackground(away); };
+    app.platform.onPageHide = [] {
+        if (gApp->engine->settings().hasPendingChanges()) gApp->engine->settings().save();
+    };
     if (!drawing) EM_ASM({ if (Module.vantorNoWebGL) Module.vantorNoWebGL(); });
     if (app.testMode) EM_ASM({
         Module.vantorTestState = function() { return JSON.parse(UTF8ToString(_vantor_test_state())); };
@@ -331,6 +346,7 @@ int main() {
             return ccall("vantor_test_set_setting", "number", ["string", "number"], [k, v]) === 1;
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
+        Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestShowAd = function(banner) { _vantor_test_show_ad(banner ? 1 : 0); };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };

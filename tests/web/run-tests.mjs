@@ -625,19 +625,165 @@ test('web addresses open in a new tab without an opener; other schemes are refus
   }
 });
 
-test('hiding the page sends the game to the background and showing it brings it back', async () => {
-  const { context, page } = await openGame();
+// A page that can be hidden as a browser hides a tab: document.hidden and visibilitychange, and no
+// animation frame runs until it is shown again (one asked for before hiding waits too).
+const HIDEABLE = () => {
+  const realRaf = window.requestAnimationFrame.bind(window);
+  let hidden = false;
+  const held = [];
+  window.requestAnimationFrame = (cb) => realRaf((t) => (hidden ? held.push(cb) : cb(t)));
+  window.__framesHeld = () => held.length;
+  window.__setHidden = (h) => {
+    hidden = h;
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (!h) held.splice(0).forEach((cb) => realRaf(cb));
+  };
+};
+const setHidden = (page, hidden) => page.evaluate((h) => window.__setHidden(h), hidden);
+
+test('hiding the page sends the game to the background at once and showing it brings it back', async () => {
+  const { context, page } = await openGame({ initScript: HIDEABLE });
   try {
     await waitFirstFrame(page);
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await setHidden(true);
-    await waitFor(page, () => Module.vantorTestState().background, null, 'the background');
-    await setHidden(false);
+    const before = await waitFrames(page, 3);
+    await setHidden(page, true);
+    // No frame runs while hidden: the game must be in the background already.
+    const hidden = await state(page);
+    check(hidden.background, 'the hidden page is not in the background');
+    await sleep(500);
+    const later = await state(page);
+    check(later.frame === hidden.frame && later.presented === hidden.presented,
+          `frames ran while hidden (${hidden.frame} -> ${later.frame})`);
+    check(await page.evaluate(() => window.__framesHeld()) > 0, 'the game asked for no frame while hidden');
+    await setHidden(page, false);
     await waitFor(page, () => !Module.vantorTestState().background, null, 'the foreground');
+    const back = await waitFrames(page, 3);
+    check(back.presented > before.presented, 'no frame drawn after coming back');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a change not yet saved is on the device after the page is hidden or closed, with frames held back', async () => {
+  const rows = [
+    // Hidden, then reloaded while still hidden: only the visibility event could have saved it.
+    ['hidden', async (page) => {
+      await setHidden(page, true);
+      return page.evaluate(() => localStorage.getItem('vantor.settings') || '');
+    }],
+    // Closed straight away (a reload is the tab's last pagehide).
+    ['pagehide', async () => null],
+  ];
+  for (const [how, leave] of rows) {
+    const { context, page } = await openGame({ initScript: HIDEABLE });
+    try {
+      await waitFirstFrame(page);
+      await waitFrames(page, 2);
+      const value = 1 + Math.floor(Math.random() * 19);
+      // As the pause menu's sensitivity slider leaves it: pending, saved when the game next saves.
+      await page.evaluate((v) => Module.vantorTestChangeSetting('sensitivity', v), value);
+      const stored = await leave(page);
+      if (stored !== null) check(stored.includes(`sensitivity=${value}\n`), `${how}: stored while hidden ${JSON.stringify(stored)}`);
+      await page.reload();
+      await waitFirstFrame(page);
+      const read = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
+      check(read === value, `${how}: after the reload the sensitivity is ${read}, not ${value}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// Every AudioContext's output passes through an analyser: the peak there is what reaches the speakers.
+// With keepRunning the page's suspend() is refused, as a browser may, so the game's own pause is heard.
+const AUDIO_TAP = (keepRunning) => {
+  window.__taps = [];
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
+    const ctx = target.context;
+    if (!ctx.__tap) {
+      ctx.__tap = ctx.createAnalyser();
+      ctx.__tap.fftSize = 2048;
+      connect.call(ctx.__tap, target);
+      window.__taps.push(ctx.__tap);
+    }
+    return connect.call(this, ctx.__tap, ...rest);
+  };
+  if (keepRunning) AudioContext.prototype.suspend = function () { return Promise.resolve(); };
+  window.__peak = () => {
+    let peak = 0;
+    const buf = new Float32Array(2048);
+    for (const t of window.__taps) {
+      t.getFloatTimeDomainData(buf);
+      for (const v of buf) peak = Math.max(peak, Math.abs(v));
+    }
+    return peak;
+  };
+  window.__audioStates = () => window.__taps.map((t) => t.context.state);
+};
+
+test('the game goes quiet at the speakers while the page is hidden, without a frame', async () => {
+  const rows = [['the page suspends its audio', false], ['the sources are paused one by one', true]];
+  for (const [name, keepRunning] of rows) {
+    const { context, page } = await openGame({ query: '&scene=3', initScript: `(${HIDEABLE})();(${AUDIO_TAP})(${keepRunning})` });
+    try {
+      await waitFirstFrame(page);
+      if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+      await page.evaluate(() => Module.vantorTestSetQuality(0));
+      await page.touchscreen.tap(422, 60);
+      const peakOver = (ms) => page.evaluate(async (d) => {
+        let peak = 0;
+        for (const end = performance.now() + d; performance.now() < end;) {
+          peak = Math.max(peak, window.__peak());
+          await new Promise((r) => setTimeout(r, 20));
+        }
+        return peak;
+      }, ms);
+      await waitFor(page, () => window.__peak() > 0.01, null, `${name}: the forest to be heard`, 40000);
+      const visible = await peakOver(1000);
+      await setHidden(page, true);
+      await sleep(300);
+      const states = await page.evaluate(() => window.__audioStates());
+      const hidden = await peakOver(1500);
+      if (keepRunning) {
+        check(hidden < 1e-4, `${name}: peak ${hidden.toFixed(4)} hidden (visible ${visible.toFixed(3)})`);
+      } else {
+        check(states.every((st) => st === 'suspended'), `${name}: audio ${states} while hidden (peak ${hidden.toFixed(4)})`);
+      }
+      figures.audio = figures.audio || [];
+      figures.audio.push({ name, visible, hidden, states });
+      await setHidden(page, false);
+      await waitFor(page, () => window.__audioStates().every((st) => st === 'running'), null, `${name}: audio to run again`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('the match pauses and goes quiet while the phone is upright, drawing nothing', async () => {
+  const { context, page } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+    await page.evaluate(() => Module.vantorTestSetQuality(0));
+    await waitFor(page, () => Module.vantorTestState().time > 1.5, null, 'the match to start', 40000);
+    check(!(await state(page)).paused, 'the match is paused before turning');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await waitFor(page, () => Module.vantorTestState().background, null, 'the background while upright');
+    await page.waitForSelector('#rotate', { state: 'visible', timeout: 5000 });
+    const upright = await state(page);
+    await sleep(3000);
+    const later = await state(page);
+    check(later.presented === upright.presented, `${later.presented - upright.presented} frames drawn while upright`);
+    check(later.paused && later.audioPaused, `upright: paused ${later.paused}, sound held ${later.audioPaused}`);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await waitFor(page, () => !Module.vantorTestState().background, null, 'the foreground once sideways');
+    const back = await waitFrames(page, 5);
+    check(back.paused, 'the pause menu is not shown after turning back');
+    check(back.presented > later.presented, 'nothing drawn once sideways again');
   } finally {
     await context.close();
   }
@@ -837,6 +983,8 @@ if (!ONLY) {
   for (const w of figures.world || [])
     console.log(`image world ${w.tag.padEnd(20)} mean grey ${w.mean.toFixed(1)}, ${w.colours} colours, ` +
                 `${(w.black * 100).toFixed(1)}% black`);
+  for (const a of figures.audio || [])
+    console.log(`sound ${a.name}: peak ${a.visible.toFixed(3)} visible, ${a.hidden.toFixed(5)} hidden (${a.states})`);
   if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
   for (const f of figures.frames || [])
     console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +

@@ -76,6 +76,8 @@ EM_JS(void, vantor_js_open_url, (const char* url), {
 });
 
 // Browsers start audio suspended until the player touches the page; resume every OpenAL context then.
+// A hidden page suspends them from its own visibilitychange handler, so the speakers go quiet in the
+// same event, and resumes those it suspended when shown again.
 EM_JS(void, vantor_js_install_audio_unlock, (), {
     var events = ["touchend", "mousedown", "keydown", "pointerup"];
     function contexts() {
@@ -95,6 +97,35 @@ EM_JS(void, vantor_js_install_audio_unlock, (), {
         }, function() {});
     }
     events.forEach(function(t) { window.addEventListener(t, unlock, true); });
+    var suspended = [];
+    document.addEventListener("visibilitychange", function() {
+        if (document.hidden) {
+            contexts().forEach(function(c) {
+                if (c.state !== "running") return;
+                suspended.push(c);
+                c.suspend().catch(function() {});
+            });
+        } else {
+            suspended.forEach(function(c) { c.resume().catch(function() {}); });
+            suspended = [];
+        }
+    });
+});
+
+// The notice asking to turn the phone sideways shows on this query (web/vantor.css): while it does,
+// the game is away. Calls back now with the current answer and on every change.
+EM_JS(void, vantor_js_watch_upright, (void* platform), {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(orientation: portrait) and (pointer: coarse)");
+    var tell = function() { _vantor_web_upright(platform, query.matches ? 1 : 0); };
+    if (query.addEventListener) query.addEventListener("change", tell); else query.addListener(tell);
+    tell();
+});
+
+// html5.h has no pagehide: the last event a closing tab or a page entering the back-forward cache
+// gets, and the only one some phones send when the browser is swiped away.
+EM_JS(void, vantor_js_watch_pagehide, (void* platform), {
+    window.addEventListener("pagehide", function() { _vantor_web_pagehide(platform); });
 });
 
 EM_JS(void, vantor_js_quit, (), {
@@ -175,11 +206,28 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-    self(user).queue(PlatformEvent{e->hidden ? T::Background : T::Foreground});
+    self(user).setAway(WebPlatform::Away::Hidden, e->hidden != 0);
     return EM_FALSE;
 }
 
+
 }  // namespace
+}  // namespace engine
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vantor_web_upright(void* platform, int upright) {
+    static_cast<engine::WebPlatform*>(platform)->setAway(engine::WebPlatform::Away::Upright, upright != 0);
+}
+EMSCRIPTEN_KEEPALIVE void vantor_web_pagehide(void* platform) {
+    auto* p = static_cast<engine::WebPlatform*>(platform);
+    // Into the background first (saves and holds the sound), then whatever else the app keeps for
+    // the page's end; a page restored from the cache shows again through visibilitychange.
+    p->setAway(engine::WebPlatform::Away::Hidden, true);
+    if (p->onPageHide) p->onPageHide();
+}
+}
+
+namespace engine {
 
 WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {
     const char* c = canvas_.c_str();
@@ -195,6 +243,8 @@ WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasS
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     vantor_js_install_audio_unlock();
+    vantor_js_watch_pagehide(this);
+    vantor_js_watch_upright(this);
     std::vector<PlatformEvent> ignored;
     followCanvasSize(ignored);
 }
@@ -228,6 +278,15 @@ bool WebPlatform::createContext() {
     }
     context_ = ctx;
     return true;
+}
+
+void WebPlatform::setAway(Away why, bool on) {
+    bool was = away();
+    if (on) away_ |= static_cast<int>(why);
+    else away_ &= ~static_cast<int>(why);
+    if (was == away()) return;
+    if (onBackground) onBackground(away());
+    else queue(PlatformEvent{away() ? T::Background : T::Foreground});
 }
 
 void WebPlatform::followCanvasSize(std::vector<PlatformEvent>& out) {
