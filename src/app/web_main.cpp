@@ -309,6 +309,8 @@ int main() {
     app.input.setPadMap(vocab::padMap());
     app.engine->provide<engine::Renderer>(app.renderer);
     app.engine->addSubsystem(app.renderer);
+    // A phone may take the WebGL context back: what the device holds must be there to give again.
+    app.renderer.setKeepDeviceCopies(true);
     if (drawing && !app.renderer.initDevice("/assets")) engine::debugLog("Renderer: " + app.renderer.lastError());
     app.engine->scenes().loadSceneAsync(0);
 #else
@@ -318,6 +320,8 @@ int main() {
     options.assetDir = "/assets";
     app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
     app.systems->input.setPadMap(vocab::padMap());
+    // A phone may take the WebGL context back: what the device holds must be there to give again.
+    app.systems->renderer.setKeepDeviceCopies(true);
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {
         app.adBridge = std::make_unique<engine::WebAdBridge>();
@@ -337,6 +341,13 @@ int main() {
     app.platform.onBackground = [](bool away) { gApp->engine->setBackground(away); };
     app.platform.onPageHide = [] {
         if (gApp->engine->settings().hasPendingChanges()) gApp->engine->settings().save();
+    };
+    app.platform.onContextLost = [] {
+        if (auto* r = gApp->engine->tryService<engine::Renderer>()) r->loseDevice();
+    };
+    app.platform.onContextRestored = [] {
+        auto* r = gApp->engine->tryService<engine::Renderer>();
+        if (r && !r->restoreDevice()) engine::debugLog("Renderer: " + r->lastError());
     };
     if (!drawing) EM_ASM({ if (Module.vantorNoWebGL) Module.vantorNoWebGL(); });
     if (app.testMode) EM_ASM({

@@ -789,6 +789,124 @@ test('the match pauses and goes quiet while the phone is upright, drawing nothin
   }
 });
 
+// Mean difference of two PNGs of one size, in grey levels (0..255) over every channel.
+async function pictureDifference(a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([x, y]) => {
+      const read = async (b64) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${b64}`;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height).data;
+      };
+      const [p, q] = [await read(x), await read(y)];
+      if (p.length !== q.length) return 255;
+      let sum = 0, n = 0;
+      for (let i = 0; i < p.length; i += 4) {
+        for (let k = 0; k < 3; ++k) sum += Math.abs(p[i + k] - q[i + k]);
+        n += 3;
+      }
+      return sum / n;
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+const loseContext = (page) => page.evaluate(() => {
+  window.__loser = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+  window.__loser.loseContext();
+});
+const restoreContext = (page) => page.evaluate(() => window.__loser.restoreContext());
+
+test('a lost WebGL context comes back with the same picture, in the menu and mid-match, and the match goes on', async () => {
+  const rows = [
+    { name: 'menu', query: '' },
+    { name: 'match', query: '&scene=3' },
+  ];
+  for (const row of rows) {
+    const { context, page, errors } = await openGame({ query: row.query });
+    try {
+      await waitFirstFrame(page);
+      if (row.name === 'match') {
+        if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+        await page.evaluate(() => Module.vantorTestSetQuality(0));
+        await waitFor(page, () => Module.vantorTestState().time > 9.5, null, 'the walk-in to end', 40000);
+        // Paused, so the picture before and after holds still (the pause menu shows on return anyway).
+        await page.keyboard.press('p');
+        await waitFor(page, () => Module.vantorTestState().paused, null, 'the pause menu');
+      }
+      await waitFrames(page, 10);
+      const before = await page.screenshot({ timeout: 90000 });
+      await waitFrames(page, 5);
+      // What the picture moves by itself (fog, flicker) between two shots, with no loss between them.
+      const noise = await pictureDifference(before, await page.screenshot({ timeout: 90000 }));
+      await loseContext(page);
+      await waitFor(page, () => Module.vantorTestState().background, null, `${row.name}: the background once lost`);
+      const lost = await state(page);
+      if (row.name === 'match') check(lost.paused && lost.audioPaused, `${row.name}: lost, paused ${lost.paused}, sound held ${lost.audioPaused}`);
+      await sleep(500);
+      check((await state(page)).presented === lost.presented, `${row.name}: frames drawn on a lost context`);
+      await restoreContext(page);
+      await waitFor(page, () => !Module.vantorTestState().background, null, `${row.name}: the foreground once restored`);
+      await waitFrames(page, 10);
+      const after = await page.screenshot({ timeout: 90000 });
+      if (process.env.VANTOR_SHOT_DIR) {
+        writeFileSync(`${process.env.VANTOR_SHOT_DIR}/restore-${row.name}-before.png`, before);
+        writeFileSync(`${process.env.VANTOR_SHOT_DIR}/restore-${row.name}-after.png`, after);
+      }
+      const st = await imageStats(after);
+      check(st.black < 0.95 && st.colours > 32, `${row.name}: after the restore ${(st.black * 100).toFixed(1)}% black, ${st.colours} colours`);
+      const diff = await pictureDifference(before, after);
+      figures.restore = figures.restore || [];
+      figures.restore.push({ name: row.name, diff, noise });
+      check(diff <= Math.max(2 * noise, 1.5), `${row.name}: the picture after the restore differs by ${diff.toFixed(2)} grey levels (${noise.toFixed(2)} between two shots before)`);
+      if (row.name === 'match') {
+        check((await state(page)).paused, 'the pause menu is not shown after the restore');
+        await page.keyboard.press('p');
+        await waitFor(page, () => !Module.vantorTestState().paused, null, 'the match to go on');
+        const from = (await state(page)).player;
+        await page.keyboard.down('w');
+        await sleep(1500);
+        const to = (await state(page)).player;
+        await page.keyboard.up('w');
+        const walked = Math.hypot(to.x - from.x, to.z - from.z);
+        check(walked > 0.5, `after the restore the player walked only ${walked.toFixed(3)} units`);
+      }
+      check(errors.length === 0, `${row.name}: console errors: ${errors.join(' | ').slice(0, 600)}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a context that does not come back is said on the page, and its reload keeps the settings', async () => {
+  const { context, page } = await openGame({ contextOptions: { locale: 'pt-BR' } });
+  try {
+    await waitFirstFrame(page);
+    await waitFrames(page, 3);
+    const value = 1 + Math.floor(Math.random() * 19);
+    await page.evaluate((v) => Module.vantorTestChangeSetting('sensitivity', v), value);
+    await loseContext(page);
+    await page.waitForSelector('#message:not([hidden]) #reload', { timeout: 15000 });
+    const text = await page.textContent('#message');
+    check(/gráficos/.test(text), `the notice is not in the player's language: "${text}"`);
+    await page.tap('#reload');
+    await page.waitForFunction(() => window.Module && Module.vantorTestState && window.vantorFirstFrameAt !== undefined,
+                               null, { timeout: 60000 });
+    const read = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
+    check(read === value, `after the reload the sensitivity is ${read}, not ${value}`);
+    check(await page.isHidden('#message'), 'the notice is still shown after the reload');
+  } finally {
+    await context.close();
+  }
+});
+
 test('the device language is the browser language', async () => {
   for (const locale of ['pt-BR', 'es-ES']) {
     const { context, page } = await openGame({ contextOptions: { locale } });
@@ -983,6 +1101,8 @@ if (!ONLY) {
   for (const w of figures.world || [])
     console.log(`image world ${w.tag.padEnd(20)} mean grey ${w.mean.toFixed(1)}, ${w.colours} colours, ` +
                 `${(w.black * 100).toFixed(1)}% black`);
+  for (const r of figures.restore || [])
+    console.log(`image after a context restore (${r.name}): ${r.diff.toFixed(2)} grey levels from before, ${r.noise.toFixed(2)} between two shots`);
   for (const a of figures.audio || [])
     console.log(`sound ${a.name}: peak ${a.visible.toFixed(3)} visible, ${a.hidden.toFixed(5)} hidden (${a.states})`);
   if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);

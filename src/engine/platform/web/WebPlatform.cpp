@@ -122,6 +122,16 @@ EM_JS(void, vantor_js_watch_upright, (void* platform), {
     tell();
 });
 
+// A restored context has none of the extensions the old one had switched on: Emscripten's GL layer
+// switches its own on again, as it did when the context was made.
+EM_JS(void, vantor_js_enable_extensions_again, (), {
+    var c = GL.currentContext;
+    if (c && typeof GL.initExtensions === "function") {
+        c.initExtensionsDone = false;
+        GL.initExtensions(c);
+    }
+});
+
 // html5.h has no pagehide: the last event a closing tab or a page entering the back-forward cache
 // gets, and the only one some phones send when the browser is swiped away.
 EM_JS(void, vantor_js_watch_pagehide, (void* platform), {
@@ -210,6 +220,21 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+// True: the event's default is prevented, without which the browser never gives the context back.
+EM_BOOL contextLost(int, const void*, void* user) {
+    WebPlatform& p = self(user);
+    p.setAway(WebPlatform::Away::ContextLost, true);
+    if (p.onContextLost) p.onContextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int, const void*, void* user) {
+    WebPlatform& p = self(user);
+    vantor_js_enable_extensions_again();
+    if (p.onContextRestored) p.onContextRestored();
+    p.setAway(WebPlatform::Away::ContextLost, false);
+    return EM_TRUE;
+}
 
 }  // namespace
 }  // namespace engine
@@ -242,6 +267,8 @@ WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasS
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, contextLost);
+    emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, contextRestored);
     vantor_js_install_audio_unlock();
     vantor_js_watch_pagehide(this);
     vantor_js_watch_upright(this);

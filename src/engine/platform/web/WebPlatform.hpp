@@ -60,6 +60,10 @@ public:
     std::function<void(bool)> onBackground;
     /// @brief Run when the page is being put away for good or into the browser's page cache.
     std::function<void()> onPageHide;
+    /// @brief The WebGL context is gone (after the game went away for it) / is back, empty (before
+    /// the game comes back): the app lets its renderer go and makes it again.
+    std::function<void()> onContextLost;
+    std::function<void()> onContextRestored;
 
     // Called by the browser's event handlers (public so the C callbacks can reach them).
     void queue(const PlatformEvent& e) { pending_.push_back(e); }
