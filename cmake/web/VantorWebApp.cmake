@@ -43,3 +43,11 @@ foreach(_f ${_web_files})
 endforeach()
 add_custom_target(vantor_web_page ALL DEPENDS ${_web_out})
 add_dependencies(vantor vantor_web_page)
+
+# Once the site is whole: the icons, the worker's build stamp, site.json, and a .gz and a .br beside
+# every file (see pack-site.mjs). Node comes with emscripten.
+find_program(VANTOR_NODE NAMES node nodejs REQUIRED)
+add_custom_target(vantor_web_pack ALL
+  COMMAND ${VANTOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/pack-site.mjs ${VANTOR_WEB_SITE}
+  COMMENT "site: icons, worker stamp, compressed copies" VERBATIM)
+add_dependencies(vantor_web_pack vantor)

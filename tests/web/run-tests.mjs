@@ -1,12 +1,16 @@
 // Browser tests of the phone build: Debian's chromium, driven by playwright-core, against the site
 // served at VANTOR_BASE_URL. Prints the figures, then "N passed, N failed" as the last line.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { request as httpRequest } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 const BASE = process.env.VANTOR_BASE_URL || 'http://127.0.0.1:8080/';
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const SITE = process.env.VANTOR_SITE || '';
 const ONLY = process.env.VANTOR_TEST_FILTER || '';
 
@@ -904,6 +908,168 @@ test('a context that does not come back is said on the page, and its reload keep
     check(await page.isHidden('#message'), 'the notice is still shown after the reload');
   } finally {
     await context.close();
+  }
+});
+
+// One GET as a browser would send it; resolves with the status, headers and the bytes as sent.
+function rawGet(url, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const req = httpRequest(url, { headers: acceptEncoding ? { 'Accept-Encoding': acceptEncoding } : {} }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+// A slow 4G link: 1.6 Mbps down, 750 kbps up, 150 ms of latency.
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+
+test('the site is sent compressed, and the wasm compiles while it downloads with the bar and its text in step', async () => {
+  if (!SITE) throw new Skip('no site folder given');
+  const site = JSON.parse(readFileSync(join(SITE, 'site.json'), 'utf8'));
+  const faults = [];
+  for (const name of [...Object.keys(site.files), 'sw.js', 'site.json']) {
+    const raw = readFileSync(join(SITE, name));
+    for (const [accept, encoding, suffix] of [['gzip, deflate, br', 'br', '.br'], ['gzip', 'gzip', '.gz'], ['', undefined, '']]) {
+      const packed = name.endsWith('.png') ? '' : suffix;
+      const r = await rawGet(`${BASE}${name}`, accept);
+      const want = packed ? readFileSync(join(SITE, name + packed)) : raw;
+      if (r.status !== 200) faults.push(`${name} (${accept || 'identity'}): HTTP ${r.status}`);
+      if (r.headers['content-encoding'] !== (packed ? encoding : undefined))
+        faults.push(`${name} (${accept || 'identity'}): Content-Encoding ${r.headers['content-encoding']}`);
+      if (!r.body.equals(want)) faults.push(`${name} (${accept || 'identity'}): ${r.body.length} bytes, not the ${want.length} of ${name}${packed}`);
+      if (name === 'vantor.wasm' && r.headers['content-type'] !== 'application/wasm')
+        faults.push(`vantor.wasm is sent as ${r.headers['content-type']}`);
+    }
+  }
+  check(faults.length === 0, faults.join('; '));
+
+  const { context, page, errors } = await openGame({
+    initScript: () => {
+      window.__bar = [];
+      const stream = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = function (...args) {
+        window.__streamedAt = performance.now();
+        return stream.apply(this, args);
+      };
+      document.addEventListener('DOMContentLoaded', () => {
+        const loading = document.getElementById('loading');
+        const status = document.getElementById('loading-status');
+        const note = () => window.__bar.push([+loading.getAttribute('aria-valuenow'), status.textContent]);
+        new MutationObserver(note).observe(loading, { attributes: true, subtree: true, childList: true, characterData: true });
+      });
+    },
+    // Throttled from the first request, so the download lasts long enough to see it stream.
+    context: await (async () => {
+      const c = await browser.newContext(PHONE);
+      c.on('page', async (p) => { const cdp = await c.newCDPSession(p); await cdp.send('Network.enable'); await cdp.send('Network.emulateNetworkConditions', SLOW_4G); });
+      return c;
+    })(),
+  });
+  try {
+    await waitFirstFrame(page);
+    const seen = await page.evaluate(() => {
+      const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/vantor.wasm'));
+      return { streamed: window.vantorWasmStreamed, streamedAt: window.__streamedAt, wasmEnd: wasm && wasm.responseEnd,
+               wasmStart: wasm && wasm.responseStart, sent: wasm && wasm.encodedBodySize, bar: window.__bar };
+    });
+    check(seen.streamed === true && seen.streamedAt !== undefined, 'the wasm was not compiled with instantiateStreaming');
+    check(seen.streamedAt < seen.wasmEnd, `compiling began at ${seen.streamedAt.toFixed(0)} ms, after the download ended at ${seen.wasmEnd.toFixed(0)} ms`);
+    const wire = readFileSync(join(SITE, 'vantor.wasm.br')).length;
+    check(seen.sent === wire, `the wasm took ${seen.sent} bytes on the wire, not its brotli ${wire}`);
+    let last = 0;
+    for (const [value, text] of seen.bar) {
+      const m = /(\d+)\s*%/.exec(text);
+      if (m) check(+m[1] === value, `the text says ${m[1]}% with the bar at ${value}%`);
+      check(value >= last, `the bar went back from ${last}% to ${value}%`);
+      last = value;
+    }
+    check(seen.bar.filter(([, t]) => /%/.test(t)).length >= 3, `the bar moved only ${seen.bar.length} times`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// A site of its own in a temporary folder, served by the project's server: the test builds it anew.
+async function serveCopy(site) {
+  const dir = mkdtempSync(join(tmpdir(), 'vantor-site-'));
+  cpSync(site, dir, { recursive: true });
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const server = spawn('python3', [join(ROOT, 'scripts', 'web-server.py'), String(port), dir], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 50; ++i) {
+    try { if ((await rawGet(`${url}index.html`)).status === 200) break; } catch { /* not up yet */ }
+    await sleep(100);
+  }
+  return { dir, url, stop: () => { server.kill(); rmSync(dir, { recursive: true, force: true }); } };
+}
+
+test('the game installs, starts offline after one visit, and a new build replaces the old one whole', async () => {
+  if (!SITE) throw new Skip('no site folder given');
+  const copy = await serveCopy(SITE);
+  // Installability is only checked outside an incognito context: a profile of its own.
+  const profile = mkdtempSync(join(tmpdir(), 'vantor-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, chromiumSandbox: !isRoot, ...PHONE,
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--enable-unsafe-swiftshader', ...(isRoot ? ['--no-sandbox'] : [])],
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(`${copy.url}?test=1`);
+    await waitFirstFrame(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
+                                     navigator.serviceWorker.ready.then(() => true), null, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await (await page.request.get(`${copy.url}manifest.webmanifest`)).json();
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape', `manifest ${JSON.stringify(manifest)}`);
+
+    // A new build on the server: its page and its loader each carry a mark. Every start must show
+    // one build's page with the same build's loader; within a few starts the new one.
+    const mark = `new-${Date.now()}`;
+    writeFileSync(join(copy.dir, 'index.html'),
+                  readFileSync(join(copy.dir, 'index.html'), 'utf8').replace('<head>', `<head>\n<meta name="vantor-mark" content="${mark}">`));
+    writeFileSync(join(copy.dir, 'loader.js'), readFileSync(join(copy.dir, 'loader.js'), 'utf8') + `\nwindow.__loaderMark = '${mark}';\n`);
+    execFileSync('node', [join(ROOT, 'cmake', 'web', 'pack-site.mjs'), copy.dir], { stdio: 'ignore' });
+    const starts = [];
+    for (let i = 0; i < 6; ++i) {
+      await page.reload();
+      await waitFirstFrame(page);
+      const seen = await page.evaluate(() => [document.querySelector('meta[name=vantor-mark]')?.content || null, window.__loaderMark || null]);
+      starts.push(seen);
+      check(seen[0] === seen[1], `start ${i + 1} mixed two builds: page ${seen[0]}, loader ${seen[1]}`);
+      if (seen[0] === mark) break;
+        // The browser looks for a new worker on a schedule of its own: here it is asked at once.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
+                                 null, { timeout: 20000, polling: 200 }).catch(() => {});
+    }
+    check(starts[starts.length - 1][0] === mark, `the new build never took over: ${JSON.stringify(starts)}`);
+    // Offline: the reload comes from the worker's cache, the new build whole, and the game starts.
+    await context.setOffline(true);
+    await page.reload();
+    await waitFirstFrame(page);
+    check((await state(page)).display, 'offline the game has no display');
+    check(await page.evaluate((m) => document.querySelector('meta[name=vantor-mark]')?.content === m && window.__loaderMark === m, mark),
+          'offline the page is not the new build whole');
+    await context.setOffline(false);
+
+    const caches = await page.evaluate(() => caches.keys());
+    check(caches.length === 1, `caches left: ${caches}`);
+    check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+    copy.stop();
   }
 });
 
