@@ -96,6 +96,29 @@
       registerWorker();
     },
     vantorNoWebGL: function () { fail(noWebGL); },
+    // The game's own words (its text table), over everything until one tap anywhere closes them.
+    vantorStorageNotice: function (said, close) {
+      var notice = document.createElement('div');
+      notice.id = 'storage-notice';
+      notice.setAttribute('role', 'alert');
+      var box = document.createElement('div');
+      box.className = 'box';
+      box.appendChild(document.createTextNode(said));
+      var hint = document.createElement('div');
+      hint.className = 'hint';
+      hint.textContent = close;
+      box.appendChild(hint);
+      notice.appendChild(box);
+      var shut = function (e) {
+        e.preventDefault();
+        e.stopPropagation();
+        if (notice.parentNode) notice.parentNode.removeChild(notice);
+      };
+      notice.addEventListener('pointerdown', shut);
+      notice.addEventListener('touchstart', shut, {passive: false});
+      notice.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      document.body.appendChild(notice);
+    },
     vantorOnQuit: function () { fail('Thanks for playing. You can close this tab.'); },
     onAbort: function (what) { fail('Vantor stopped: ' + what + '. Reloading the page may help.'); }
   };
@@ -156,7 +179,13 @@
     if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return go();
     navigator.serviceWorker.getRegistration().then(function (reg) {
       if (!reg || !reg.waiting) return go();
-      navigator.serviceWorker.addEventListener('controllerchange', function () { window.location.reload(); });
+      // Should the new worker not take over (a browser holding it back), this start stays whole on
+      // the old build, which its worker still serves.
+      var fallback = setTimeout(go, 5000);
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        clearTimeout(fallback);
+        window.location.reload();
+      });
       reg.waiting.postMessage('take-over');
     }, go);
   }

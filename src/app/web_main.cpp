@@ -32,7 +32,9 @@
 #include "content/menu/MenuPanels.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
+#include "localization/TextTable.hpp"
 #include "state/GameState.hpp"
+#include "state/SettingsKeys.hpp"
 #endif
 
 namespace {
@@ -349,6 +351,18 @@ int main() {
         auto* r = gApp->engine->tryService<engine::Renderer>();
         if (r && !r->restoreDevice()) engine::debugLog("Renderer: " + r->lastError());
     };
+#if !VANTOR_WEB_MINIMAL
+    // Once, in the player's language: what they earn from now on lasts only as long as the page.
+    app.platform.whenStorageRefused([] {
+        engine::SettingsStore& store = gApp->engine->settings();
+        int language = store.hasKey(keys::currentLanguage.name) ? store.getInt(keys::currentLanguage.name)
+                                                                : loc::languageOfDevice(gApp->platform.deviceLanguage());
+        std::string said(loc::text(loc::TextId::ProgressNotSaved, language));
+        std::string close(loc::text(loc::TextId::TapToClose, language));
+        EM_ASM({ if (Module.vantorStorageNotice) Module.vantorStorageNotice(UTF8ToString($0), UTF8ToString($1)); },
+               said.c_str(), close.c_str());
+    });
+#endif
     if (!drawing) EM_ASM({ if (Module.vantorNoWebGL) Module.vantorNoWebGL(); });
     if (app.testMode) EM_ASM({
         Module.vantorTestState = function() { return JSON.parse(UTF8ToString(_vantor_test_state())); };

@@ -34,6 +34,8 @@ enum class TextId : int {
     AllPagesCollected, Sensitivity, DrawDistance, PauseMainMenu, Continue, YouAreDead, ReviveMainMenu, Revive,
     // The six pages' lines.
     Page1, Page2, Page3, Page4, Page5, Page6,
+    // Said once when the device refuses to keep the settings (storage full, refused, or none given).
+    ProgressNotSaved,
     Count
 };
 

@@ -577,6 +577,67 @@ test('local storage that throws on read is never written over', async () => {
   }
 });
 
+test('storage that will not keep the settings is said once in the player\'s language, and each save tries again', async () => {
+  const rows = [
+    // Filled to the browser's own quota by another key of the same site.
+    { name: 'full', locale: 'en-US', said: 'PROGRESS CANNOT BE SAVED ON THIS DEVICE', frees: true, setup: () => {
+      // Big pieces first, then ever smaller ones into what is left, down to a single character.
+      let n = 0;
+      for (const size of [262144, 16384, 1024, 64, 1]) {
+        const chunk = 'x'.repeat(size);
+        try { for (;;) localStorage.setItem(`filler${n++}`, chunk); } catch { /* no room for this size */ }
+      }
+      window.__free = () => { for (let i = 0; i < n; ++i) localStorage.removeItem(`filler${i}`); };
+    } },
+    // A quota of none (as some private modes give): every write throws.
+    { name: 'quota 0', locale: 'pt-BR', said: 'O PROGRESSO NÃO PODE SER SALVO NESTE APARELHO', frees: true, setup: () => {
+      const real = Storage.prototype.setItem;
+      let refuse = true;
+      Storage.prototype.setItem = function (...args) {
+        if (refuse) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        return real.apply(this, args);
+      };
+      window.__free = () => { refuse = false; };
+    } },
+    // Storage turned off: reading and writing both throw.
+    { name: 'throwing', locale: 'es-ES', said: 'EL PROGRESO NO SE PUEDE GUARDAR EN ESTE DISPOSITIVO', frees: false, setup: () => {
+      for (const m of ['getItem', 'setItem']) {
+        Storage.prototype[m] = function () { throw new DOMException('denied', 'SecurityError'); };
+      }
+    } },
+  ];
+  for (const row of rows) {
+    const { context, page, errors } = await openGame({ initScript: row.setup, contextOptions: { locale: row.locale } });
+    try {
+      await waitFirstFrame(page);
+      await waitFrames(page, 2);
+      check(!(await page.evaluate(() => Module.vantorTestSetSetting('desertUnlocked', 1))), `${row.name}: the save reported success`);
+      await page.waitForSelector('#storage-notice', { state: 'visible', timeout: 5000 });
+      const text = await page.textContent('#storage-notice');
+      check(text.includes(row.said), `${row.name}: the notice says "${text}"`);
+      // One tap anywhere closes it, and the game beneath does not hear that tap.
+      await page.touchscreen.tap(700, 300);
+      await page.waitForSelector('#storage-notice', { state: 'detached', timeout: 5000 });
+      check((await waitFrames(page, 2)).touches.length === 0, `${row.name}: the closing tap reached the game`);
+      // Once: the next refused save says nothing more.
+      check(!(await page.evaluate(() => Module.vantorTestSetSetting('sensitivity', 7))), `${row.name}: the second save reported success`);
+      await sleep(300);
+      check(await page.locator('#storage-notice').count() === 0, `${row.name}: the notice came again`);
+      check(await page.evaluate(() => Module.vantorTestGetSetting('desertUnlocked')) === 1, `${row.name}: the unlock is not kept for this run`);
+      if (row.frees) {
+        // Room again: the next save writes everything kept since.
+        await page.evaluate(() => window.__free());
+        check(await page.evaluate(() => Module.vantorTestSetSetting('sensitivity', 8)), `${row.name}: the save with room failed`);
+        const stored = await page.evaluate(() => localStorage.getItem('vantor.settings'));
+        check(stored.includes('desertUnlocked=1') && stored.includes('sensitivity=8'), `${row.name}: stored ${JSON.stringify(stored)}`);
+      }
+      check(errors.length === 0, `${row.name}: console errors: ${errors.join(' | ').slice(0, 300)}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('two tabs saving keep each other\'s unlocks', async () => {
   const first = await openGame();
   const second = await openGame({ context: first.context });
@@ -1139,16 +1200,21 @@ function siteSizes() {
   if (!SITE) return null;
   const rows = {};
   let raw = 0, gz = 0;
+  let br = 0;
   for (const name of readdirSync(SITE)) {
     const path = join(SITE, name);
-    if (!statSync(path).isFile()) continue;
+    // The compressed copies the build leaves beside each file are what goes on the wire, not more files.
+    if (!statSync(path).isFile() || /\.(gz|br)$/.test(name)) continue;
     const bytes = readFileSync(path);
-    const zipped = gzipSync(bytes, { level: 9 }).length;
-    rows[name] = { bytes: bytes.length, gzip: zipped };
+    const packed = (suffix) => { try { return statSync(path + suffix).size; } catch { return bytes.length; } };
+    const zipped = name.endsWith('.png') ? bytes.length : packed('.gz');
+    const brotli = name.endsWith('.png') ? bytes.length : packed('.br');
+    rows[name] = { bytes: bytes.length, gzip: zipped, brotli };
     raw += bytes.length;
     gz += zipped;
+    br += brotli;
   }
-  return { rows, raw, gz };
+  return { rows, raw, gz, br };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1255,8 +1321,8 @@ if (!ONLY) {
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
   if (sizes) {
     for (const [name, r] of Object.entries(sizes.rows))
-      console.log(`size  ${name.padEnd(12)} ${mb(r.bytes).padStart(9)}  gzip ${mb(r.gzip).padStart(9)}`);
-    console.log(`size  total        ${mb(sizes.raw).padStart(9)}  gzip ${mb(sizes.gz).padStart(9)} (target under 5 MB gzipped)`);
+      console.log(`size  ${name.padEnd(20)} ${mb(r.bytes).padStart(9)}  gzip ${mb(r.gzip).padStart(9)}  brotli ${mb(r.brotli).padStart(9)}`);
+    console.log(`size  total                ${mb(sizes.raw).padStart(9)}  gzip ${mb(sizes.gz).padStart(9)}  brotli ${mb(sizes.br).padStart(9)} (target under 5 MB gzipped)`);
   }
   if (figures.screenshot)
     console.log(`image scene ${figures.screenshot.scene} screenshot: mean grey ${figures.screenshot.mean.toFixed(1)}, ` +

@@ -156,11 +156,15 @@ std::string takeString(char* p) {
 
 class LocalStorageSettings : public SettingsStorage {
 public:
+    explicit LocalStorageSettings(WebPlatform& platform) : platform_(platform) {}
     std::optional<std::string> read(std::string& error) override {
         int status = 0;
         char* text = vantor_js_storage_read(WebPlatform::kSettingsKey, &status);
         if (status == 0) return takeString(text);
-        if (status == 2) error = "local storage cannot be read";
+        if (status == 2) {
+            error = "local storage cannot be read";
+            platform_.storageRefused();
+        }
         return std::nullopt;
     }
     bool write(std::string_view text, std::string& error) override {
@@ -168,8 +172,12 @@ public:
         if (vantor_js_storage_write(WebPlatform::kSettingsKey, copy.c_str(), static_cast<int>(copy.size())))
             return true;
         error = "local storage refused the write (full or disabled)";
+        platform_.storageRefused();
         return false;
     }
+
+private:
+    WebPlatform& platform_;
 };
 
 WebPlatform& self(void* user) { return *static_cast<WebPlatform*>(user); }
@@ -406,7 +414,19 @@ void WebPlatform::quit() {
     vantor_js_quit();
 }
 
-std::unique_ptr<SettingsStorage> WebPlatform::openSettingsStorage() { return std::make_unique<LocalStorageSettings>(); }
+std::unique_ptr<SettingsStorage> WebPlatform::openSettingsStorage() { return std::make_unique<LocalStorageSettings>(*this); }
+
+void WebPlatform::whenStorageRefused(std::function<void()> tell) {
+    tellStorageRefused_ = std::move(tell);
+    if (storageRefused_) storageRefused();
+}
+
+void WebPlatform::storageRefused() {
+    storageRefused_ = true;
+    if (storageRefusalTold_ || !tellStorageRefused_) return;
+    storageRefusalTold_ = true;
+    tellStorageRefused_();
+}
 
 std::string WebPlatform::queryParameter(const std::string& name) { return takeString(vantor_js_query(name.c_str())); }
 

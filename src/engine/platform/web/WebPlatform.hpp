@@ -64,6 +64,11 @@ public:
     /// the game comes back): the app lets its renderer go and makes it again.
     std::function<void()> onContextLost;
     std::function<void()> onContextRestored;
+    /// @brief The page's storage refused to keep the settings (full, refused, or a quota of none):
+    /// `tell` is run once, the first time, now or as soon as it is given. The store keeps its
+    /// changes and tries again at every save.
+    void whenStorageRefused(std::function<void()> tell);
+    void storageRefused();
 
     // Called by the browser's event handlers (public so the C callbacks can reach them).
     void queue(const PlatformEvent& e) { pending_.push_back(e); }
@@ -88,6 +93,8 @@ private:
     bool gamepadsSupported_ = true;
     bool quitRequested_ = false;
     int away_ = 0;
+    std::function<void()> tellStorageRefused_;
+    bool storageRefused_ = false, storageRefusalTold_ = false;
     long long presented_ = 0;
     std::vector<PlatformEvent> pending_;
 };
