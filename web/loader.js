@@ -56,6 +56,9 @@
       if (p && p.then) p.then(lock, function () {}); else lock();
     } catch (e) { /* refused: keep playing in the page */ }
   }
+  // A long press opens no menu anywhere on the page: the canvas, the loading bar, a message, the
+  // turn-sideways notice.
+  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.addEventListener('touchend', askFullscreen, {capture: true});
   window.addEventListener('click', askFullscreen, {capture: true});
 

@@ -1134,6 +1134,28 @@ test('the game installs, starts offline after one visit, and a new build replace
   }
 });
 
+test('a cancelled touch logs nothing, and a long press opens no menu on any layer of the page', async () => {
+  const { context, page, errors } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const cdp = await context.newCDPSession(page);
+    // The browser takes a finger for a gesture of its own (a system swipe, a call coming in).
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 300, y: 200, id: 1 }] });
+    await waitFrames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    const s = await waitFrames(page, 3);
+    check(s.touches.length === 0, `a cancelled finger is still down: ${JSON.stringify(s.touches)}`);
+    check(errors.length === 0, `console errors after a touchcancel: ${errors.join(' | ')}`);
+    const opened = await page.evaluate(() => ['#canvas', '#loading', '#message', '#rotate', '#loading .bar'].filter((sel) => {
+      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      return document.querySelector(sel).dispatchEvent(e);
+    }));
+    check(opened.length === 0, `a long press opens the browser's menu on ${opened.join(', ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the device language is the browser language', async () => {
   for (const locale of ['pt-BR', 'es-ES']) {
     const { context, page } = await openGame({ contextOptions: { locale } });

@@ -196,8 +196,9 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         ev.y = p.scale().y(static_cast<float>(t.clientY) - p.canvasTop());
         p.queue(ev);
     }
-    // Handled here: no page scroll or zoom, and no emulated mouse events doubling each finger.
-    return EM_TRUE;
+    // Handled here: no page scroll or zoom, and no emulated mouse events doubling each finger. A
+    // touchcancel cannot be cancelled (the browser says so in the console at every try).
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
