@@ -27,5 +27,5 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTOR_BULLET_WEB_PREFIX="$prefix" -DVANTOR_BULLET_PREFIX="$prefix" -DVANTOR_WEB_MINIMAL="$minimal" \
   -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
-emmake cmake --build "$build" --target vantor -j "$jobs"
+emmake cmake --build "$build" --target vantor_web_pack -j "$jobs"
 echo "web-build: site in $build/site"

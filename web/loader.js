@@ -56,11 +56,29 @@
       if (p && p.then) p.then(lock, function () {}); else lock();
     } catch (e) { /* refused: keep playing in the page */ }
   }
+  // A long press opens no menu anywhere on the page: the canvas, the loading bar, a message, the
+  // turn-sideways notice.
+  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   window.addEventListener('touchend', askFullscreen, {capture: true});
   window.addEventListener('click', askFullscreen, {capture: true});
 
-  // Download weights: the wasm is most of it, the data file (shaders, font) and start-up the rest.
-  var WASM_SHARE = 0.8;
+  // The bar counts bytes as they arrive against what the build says each file weighs unpacked
+  // (site.json): a compressed answer's Content-Length is not what its body gives. The wasm and the
+  // data file are most of it; compiling and the first frame take the last steps. The text shows the
+  // bar's own number.
+  var DOWNLOAD_SHARE = 0.95;
+  var got = {wasm: 0, data: 0};
+  var weight = {wasm: 0, data: 0};
+  var shown = 0;
+  function downloaded() {
+    var total = weight.wasm + weight.data;
+    if (!total) return;
+    var share = DOWNLOAD_SHARE * Math.min(1, (Math.min(got.wasm, weight.wasm) + Math.min(got.data, weight.data)) / total);
+    // Never backwards (a guessed weight replaced by the real one).
+    shown = Math.max(shown, share);
+    var pct = Math.round(shown * 100);
+    progress(shown, 'Loading… ' + pct + '%');
+  }
   var Module = {
     canvas: document.getElementById('canvas'),
     print: function (t) { console.log(t); },
@@ -68,53 +86,180 @@
     setStatus: function (t) {
       // Emscripten reports the data download as "Downloading data... (done/total)".
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(t || '');
-      if (m && +m[2] > 0) progress(WASM_SHARE + 0.15 * (+m[1] / +m[2]), 'Loading the forest…');
+      if (m && +m[2] > 0) {
+        got.data = weight.data * Math.min(1, +m[1] / +m[2]);
+        downloaded();
+      }
     },
     locateFile: function (path) { return path; },
     vantorFirstFrame: function () {
       progress(1, 'Ready');
       loading.classList.add('done');
       window.vantorFirstFrameAt = performance.now();
+      registerWorker();
     },
     vantorNoWebGL: function () { fail(noWebGL); },
+    // The game's own words (its text table), over everything until one tap anywhere closes them.
+    vantorStorageNotice: function (said, close) {
+      var notice = document.createElement('div');
+      notice.id = 'storage-notice';
+      notice.setAttribute('role', 'alert');
+      var box = document.createElement('div');
+      box.className = 'box';
+      box.appendChild(document.createTextNode(said));
+      var hint = document.createElement('div');
+      hint.className = 'hint';
+      hint.textContent = close;
+      box.appendChild(hint);
+      notice.appendChild(box);
+      var shut = function (e) {
+        e.preventDefault();
+        e.stopPropagation();
+        if (notice.parentNode) notice.parentNode.removeChild(notice);
+      };
+      notice.addEventListener('pointerdown', shut);
+      notice.addEventListener('touchstart', shut, {passive: false});
+      notice.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      document.body.appendChild(notice);
+    },
     vantorOnQuit: function () { fail('Thanks for playing. You can close this tab.'); },
     onAbort: function (what) { fail('Vantor stopped: ' + what + '. Reloading the page may help.'); }
   };
   window.Module = Module;
 
-  function fetchWithProgress(url) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-      var total = +response.headers.get('Content-Length') || 0;
-      if (!response.body || !total) return response.arrayBuffer();
-      var reader = response.body.getReader();
-      var chunks = [], received = 0;
-      function pump() {
-        return reader.read().then(function (r) {
-          if (r.done) {
-            var bytes = new Uint8Array(received), at = 0;
-            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-            return bytes.buffer;
-          }
-          chunks.push(r.value);
-          received += r.value.length;
-          progress(WASM_SHARE * received / total, 'Loading… ' + Math.round(100 * received / total) + '%');
-          return pump();
-        });
-      }
-      return pump();
-    });
+  // A phone may take the WebGL context away (memory pressure, a GPU reset). The game waits for it to
+  // come back; if it does not within a few seconds, the page says so in the player's language and
+  // offers a reload (the game saved the settings when the context went).
+  var LOST_WAIT_MS = 5000;
+  var LOST_TEXTS = [
+    ['The phone took the game\'s graphics away and has not given them back. Your progress is saved.', 'Reload'],
+    ['O telefone tirou os gráficos do jogo e não os devolveu. Seu progresso está salvo.', 'Recarregar'],
+    ['El teléfono le quitó los gráficos al juego y no los ha devuelto. Tu progreso está guardado.', 'Recargar'],
+  ];
+  function playerLanguage() {
+    try {
+      var m = /(?:^|\n)currentLanguage=(\d+)/.exec(window.localStorage.getItem('vantor.settings') || '');
+      if (m && LOST_TEXTS[+m[1]]) return +m[1];
+    } catch (e) { /* storage refused: the browser's language */ }
+    var lang = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
+    return lang.indexOf('pt') === 0 ? 1 : lang.indexOf('es') === 0 ? 2 : 0;
+  }
+  var lostTimer = 0;
+  Module.canvas.addEventListener('webglcontextlost', function () {
+    clearTimeout(lostTimer);
+    lostTimer = setTimeout(function () {
+      var texts = LOST_TEXTS[playerLanguage()];
+      message.textContent = '';
+      message.appendChild(document.createTextNode(texts[0]));
+      var button = document.createElement('button');
+      button.id = 'reload';
+      button.textContent = texts[1];
+      button.addEventListener('click', function () { window.location.reload(); });
+      message.appendChild(button);
+      message.hidden = false;
+    }, LOST_WAIT_MS);
+  });
+  Module.canvas.addEventListener('webglcontextrestored', function () {
+    clearTimeout(lostTimer);
+    if (document.getElementById('reload')) { message.hidden = true; message.textContent = ''; }
+  });
+
+  // The page works offline once a visit has let the worker keep the site; asked only after the first
+  // frame, so its own downloads do not slow the start.
+  function registerWorker() {
+    // Offline there is nothing to fetch: an update asked then waits on the link.
+    if (!('serviceWorker' in navigator) || navigator.onLine === false) return;
+    // Registering again returns the registration as it is: ask for the server's worker outright, so
+    // a new build is fetched now and waits for the next start.
+    navigator.serviceWorker.getRegistration().then(function (reg) {
+      return reg ? reg.update() : navigator.serviceWorker.register('sw.js');
+    }).catch(function () { /* not offered here */ });
   }
 
-  progress(0, 'Loading…');
-  fetchWithProgress('vantor.wasm').then(function (buffer) {
-    Module.wasmBinary = buffer;
-    progress(WASM_SHARE, 'Starting…');
+  // A new build's worker waits until a start asks it to take over: this page was served by the old
+  // one, so it hands over and loads again, all of it from the new build.
+  function whenCurrent(go) {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return go();
+    navigator.serviceWorker.getRegistration().then(function (reg) {
+      if (!reg || !reg.waiting) return go();
+      // Should the new worker not take over (a browser holding it back), this start stays whole on
+      // the old build, which its worker still serves.
+      var fallback = setTimeout(go, 5000);
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        clearTimeout(fallback);
+        window.location.reload();
+      });
+      reg.waiting.postMessage('take-over');
+    }, go);
+  }
+
+  function begin() {
+    // The wasm is asked for at once, beside vantor.js, and compiled while it downloads: its bytes pass
+    // through a counter on their way into WebAssembly.instantiateStreaming. Where streaming cannot be
+    // used (an old browser, a server sending another type) the whole download is compiled at the end.
+    var wasmResponse = fetch('vantor.wasm').then(function (response) {
+      if (!response.ok) throw new Error('vantor.wasm: HTTP ' + response.status);
+      return response;
+    });
+    // Its failure is said where the module asks for it; until then it is not an unhandled rejection.
+    wasmResponse.catch(function () {});
+    function counted(response) {
+      if (!response.body || !window.ReadableStream) return response;
+      var reader = response.body.getReader();
+      var stream = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (r) {
+            if (r.done) { controller.close(); return; }
+            got.wasm += r.value.length;
+            downloaded();
+            controller.enqueue(r.value);
+          });
+        },
+        cancel: function (why) { reader.cancel(why); }
+      });
+      return new Response(stream, {headers: {'Content-Type': response.headers.get('Content-Type') || ''}});
+    }
+    function compiled(instance, module, done) {
+      progress(Math.max(shown, DOWNLOAD_SHARE), 'Starting…');
+      done(instance, module);
+    }
+    Module.instantiateWasm = function (imports, done) {
+      wasmResponse.then(function (response) {
+        var type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
+        if (WebAssembly.instantiateStreaming && type === 'application/wasm') {
+          window.vantorWasmStreamed = true;
+          return WebAssembly.instantiateStreaming(counted(response), imports).catch(function () {
+            // Refused part way (a proxy rewrote the type): once more from the whole file.
+            window.vantorWasmStreamed = false;
+            got.wasm = 0;
+            return fetch('vantor.wasm').then(function (again) {
+              return counted(again).arrayBuffer();
+            }).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+          });
+        }
+        window.vantorWasmStreamed = false;
+        return counted(response).arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function (result) {
+        compiled(result.instance, result.module, done);
+      }).catch(function (e) {
+        fail('The game could not be downloaded (' + e.message + '). Check the connection and reload the page.');
+      });
+      return {};
+    };
+
+    fetch('site.json').then(function (r) { return r.ok ? r.json() : null; }).catch(function () { return null; })
+      .then(function (site) {
+        var files = (site && site.files) || {};
+        weight.wasm = files['vantor.wasm'] || 1;
+        weight.data = files['vantor.data'] || 0;
+        downloaded();
+      });
+
+    progress(0, 'Loading… 0%');
     var script = document.createElement('script');
     script.src = 'vantor.js';
     script.onerror = function () { fail('The game could not be loaded. Check the connection and reload the page.'); };
     document.body.appendChild(script);
-  }).catch(function (e) {
-    fail('The game could not be downloaded (' + e.message + '). Check the connection and reload the page.');
-  });
+  }
+  whenCurrent(begin);
 })();

@@ -28,7 +28,7 @@ target_link_options(vantor PRIVATE
   -sINITIAL_MEMORY=67108864
   # The page is written by hand (web/index.html); no generated HTML shell.
   -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantor_test_state','_vantor_test_get_setting','_vantor_test_set_setting','_vantor_test_load_scene','_vantor_test_menu_panel','_vantor_test_open_url','_vantor_test_set_quality','_vantor_test_show_ad','_vantor_test_answer_consent','_vantor_ads_event','_vantor_test_set_anti_aliasing']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantor_test_state','_vantor_test_get_setting','_vantor_test_set_setting','_vantor_test_change_setting','_vantor_test_load_scene','_vantor_test_menu_panel','_vantor_test_open_url','_vantor_test_set_quality','_vantor_test_show_ad','_vantor_test_answer_consent','_vantor_ads_event','_vantor_test_set_anti_aliasing']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
 )
 
@@ -43,3 +43,11 @@ foreach(_f ${_web_files})
 endforeach()
 add_custom_target(vantor_web_page ALL DEPENDS ${_web_out})
 add_dependencies(vantor vantor_web_page)
+
+# Once the site is whole: the icons, the worker's build stamp, site.json, and a .gz and a .br beside
+# every file (see pack-site.mjs). Node comes with emscripten.
+find_program(VANTOR_NODE NAMES node nodejs REQUIRED)
+add_custom_target(vantor_web_pack ALL
+  COMMAND ${VANTOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/pack-site.mjs ${VANTOR_WEB_SITE}
+  COMMENT "site: icons, worker stamp, compressed copies" VERBATIM)
+add_dependencies(vantor_web_pack vantor)

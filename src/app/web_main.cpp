@@ -33,7 +33,9 @@
 #include "frontend/AdConsent.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
+#include "localization/TextTable.hpp"
 #include "state/GameState.hpp"
+#include "state/SettingsKeys.hpp"
 #endif
 
 namespace {
@@ -157,6 +159,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
           ",\"frameMs\":" + jsonNumber(app.work.median()) + ",\"intervalMs\":" + jsonNumber(app.interval.median());
     const engine::Input& input = eng.service<engine::Input>();
     out += ",\"background\":" + std::string(eng.inBackground() ? "true" : "false");
+    out += ",\"presented\":" + std::to_string(app.platform.presentedFrames());
     out += ",\"touches\":[";
     const auto& touches = input.touches();
     for (std::size_t i = 0; i < touches.size(); ++i) {
@@ -187,6 +190,9 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
            ",\"overlay\":" + std::to_string(eng.overlayDrawList.commands.size()) +
            ",\"listeners\":" + std::to_string(ads.listenerCount()) +
            ",\"audioHeld\":" + flag(eng.tryService<engine::AudioSystem>() && eng.service<engine::AudioSystem>().held()) + "}";
+    out += ",\"paused\":" + flag(game::stateOf(eng).match.GameMenu.isPaused);
+    const auto* audio = eng.tryService<engine::AudioSystem>();
+    out += ",\"audioPaused\":" + flag(audio && audio->paused());
 #endif
     out += "}";
     return out.c_str();
@@ -201,6 +207,12 @@ EMSCRIPTEN_KEEPALIVE int vantor_test_set_setting(const char* key, int value) {
     if (!gApp || !gApp->testMode) return 0;
     gApp->engine->settings().setInt(key, value);
     return gApp->engine->settings().save() ? 1 : 0;
+}
+
+// A change as the game's screens make it: kept pending, saved when the game next saves.
+EMSCRIPTEN_KEEPALIVE void vantor_test_change_setting(const char* key, int value) {
+    if (!gApp || !gApp->testMode) return;
+    gApp->engine->settings().setInt(key, value);
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_open_url(const char* url) {
@@ -316,6 +328,8 @@ int main() {
     app.input.setPadMap(vocab::padMap());
     app.engine->provide<engine::Renderer>(app.renderer);
     app.engine->addSubsystem(app.renderer);
+    // A phone may take the WebGL context back: what the device holds must be there to give again.
+    app.renderer.setKeepDeviceCopies(true);
     if (drawing && !app.renderer.initDevice("/assets")) engine::debugLog("Renderer: " + app.renderer.lastError());
     app.engine->scenes().loadSceneAsync(0);
 #else
@@ -325,6 +339,8 @@ int main() {
     options.assetDir = "/assets";
     app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
     app.systems->input.setPadMap(vocab::padMap());
+    // A phone may take the WebGL context back: what the device holds must be there to give again.
+    app.systems->renderer.setKeepDeviceCopies(true);
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {
         app.adBridge = std::make_unique<engine::WebAdBridge>();
@@ -340,6 +356,30 @@ int main() {
     }
     app.engine->scenes().loadSceneAsync(first);
 #endif
+    // Hiding, turning upright and losing the context reach the engine inside the browser's event.
+    app.platform.onBackground = [](bool away) { gApp->engine->setBackground(away); };
+    app.platform.onPageHide = [] {
+        if (gApp->engine->settings().hasPendingChanges()) gApp->engine->settings().save();
+    };
+    app.platform.onContextLost = [] {
+        if (auto* r = gApp->engine->tryService<engine::Renderer>()) r->loseDevice();
+    };
+    app.platform.onContextRestored = [] {
+        auto* r = gApp->engine->tryService<engine::Renderer>();
+        if (r && !r->restoreDevice()) engine::debugLog("Renderer: " + r->lastError());
+    };
+#if !VANTOR_WEB_MINIMAL
+    // Once, in the player's language: what they earn from now on lasts only as long as the page.
+    app.platform.whenStorageRefused([] {
+        engine::SettingsStore& store = gApp->engine->settings();
+        int language = store.hasKey(keys::currentLanguage.name) ? store.getInt(keys::currentLanguage.name)
+                                                                : loc::languageOfDevice(gApp->platform.deviceLanguage());
+        std::string said(loc::text(loc::TextId::ProgressNotSaved, language));
+        std::string close(loc::text(loc::TextId::TapToClose, language));
+        EM_ASM({ if (Module.vantorStorageNotice) Module.vantorStorageNotice(UTF8ToString($0), UTF8ToString($1)); },
+               said.c_str(), close.c_str());
+    });
+#endif
     if (!drawing) EM_ASM({ if (Module.vantorNoWebGL) Module.vantorNoWebGL(); });
     if (app.testMode) EM_ASM({
         Module.vantorTestState = function() { return JSON.parse(UTF8ToString(_vantor_test_state())); };
@@ -348,6 +388,7 @@ int main() {
             return ccall("vantor_test_set_setting", "number", ["string", "number"], [k, v]) === 1;
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
+        Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestAnswerConsent = function(p) { return _vantor_test_answer_consent(p ? 1 : 0) === 1; };
         Module.vantorTestShowAd = function(banner, rewarded) { _vantor_test_show_ad(banner ? 1 : 0, rewarded ? 1 : 0); };

@@ -90,6 +90,9 @@ constexpr TextRow kRows[] = {
     {ConsentPersonalised, {"PERSONALISED", "PERSONALIZADOS", "PERSONALIZADOS"}},
     {ConsentNotPersonalised, {"NOT PERSONALISED", "NÃO PERSONALIZADOS", "NO PERSONALIZADOS"}},
     {AdChoice, {"ADVERTISING", "PUBLICIDADE", "PUBLICIDAD"}},
+    {ProgressNotSaved,
+     {"PROGRESS CANNOT BE SAVED ON THIS DEVICE", "O PROGRESSO NÃO PODE SER SALVO NESTE APARELHO",
+      "EL PROGRESO NO SE PUEDE GUARDAR EN ESTE DISPOSITIVO"}},
 };
 
 constexpr bool inIdOrder() {

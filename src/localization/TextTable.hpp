@@ -40,6 +40,8 @@ enum class TextId : int {
     AdLabel, AdPlainCountdown, AdRewardIn, AdRewardEarned, AdBannerTag, AdTagline, AdPlayFree,
     // The advertising question at the first start, and its line in the options.
     ConsentTitle, ConsentLine1, ConsentLine2, ConsentPersonalised, ConsentNotPersonalised, AdChoice,
+    // Said once when the device refuses to keep the settings (storage full, refused, or none given).
+    ProgressNotSaved,
     Count
 };
 

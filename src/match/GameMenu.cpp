@@ -67,7 +67,12 @@ void GameMenu::update() {
 }
 
 void GameMenu::onApplicationPause(bool paused) {
-    if (paused && !match_.GameMenu.isPaused) startSequence(PauseButtonTime());
+    // At once, not after the button's beat: a browser's hidden page runs no frame to finish a wait,
+    // and the match must not run a moment on when the player comes back.
+    if (!paused || match_.GameMenu.isPaused) return;
+    match_.GameMenu.isPaused = true;
+    if (pauseMenu) pauseMenu->setActive(true);
+    if (characterAnimator) characterAnimator->speed = 0.0f;
 }
 
 void GameMenu::PauseButton() { startSequence(PauseButtonTime()); }

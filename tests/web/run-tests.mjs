@@ -1,12 +1,16 @@
 // Browser tests of the phone build: Debian's chromium, driven by playwright-core, against the site
 // served at VANTOR_BASE_URL. Prints the figures, then "N passed, N failed" as the last line.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { request as httpRequest } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 const BASE = process.env.VANTOR_BASE_URL || 'http://127.0.0.1:8080/';
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const SITE = process.env.VANTOR_SITE || '';
 const ONLY = process.env.VANTOR_TEST_FILTER || '';
 
@@ -573,6 +577,67 @@ test('local storage that throws on read is never written over', async () => {
   }
 });
 
+test('storage that will not keep the settings is said once in the player\'s language, and each save tries again', async () => {
+  const rows = [
+    // Filled to the browser's own quota by another key of the same site.
+    { name: 'full', locale: 'en-US', said: 'PROGRESS CANNOT BE SAVED ON THIS DEVICE', frees: true, setup: () => {
+      // Big pieces first, then ever smaller ones into what is left, down to a single character.
+      let n = 0;
+      for (const size of [262144, 16384, 1024, 64, 1]) {
+        const chunk = 'x'.repeat(size);
+        try { for (;;) localStorage.setItem(`filler${n++}`, chunk); } catch { /* no room for this size */ }
+      }
+      window.__free = () => { for (let i = 0; i < n; ++i) localStorage.removeItem(`filler${i}`); };
+    } },
+    // A quota of none (as some private modes give): every write throws.
+    { name: 'quota 0', locale: 'pt-BR', said: 'O PROGRESSO NÃO PODE SER SALVO NESTE APARELHO', frees: true, setup: () => {
+      const real = Storage.prototype.setItem;
+      let refuse = true;
+      Storage.prototype.setItem = function (...args) {
+        if (refuse) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        return real.apply(this, args);
+      };
+      window.__free = () => { refuse = false; };
+    } },
+    // Storage turned off: reading and writing both throw.
+    { name: 'throwing', locale: 'es-ES', said: 'EL PROGRESO NO SE PUEDE GUARDAR EN ESTE DISPOSITIVO', frees: false, setup: () => {
+      for (const m of ['getItem', 'setItem']) {
+        Storage.prototype[m] = function () { throw new DOMException('denied', 'SecurityError'); };
+      }
+    } },
+  ];
+  for (const row of rows) {
+    const { context, page, errors } = await openGame({ initScript: row.setup, contextOptions: { locale: row.locale } });
+    try {
+      await waitFirstFrame(page);
+      await waitFrames(page, 2);
+      check(!(await page.evaluate(() => Module.vantorTestSetSetting('desertUnlocked', 1))), `${row.name}: the save reported success`);
+      await page.waitForSelector('#storage-notice', { state: 'visible', timeout: 5000 });
+      const text = await page.textContent('#storage-notice');
+      check(text.includes(row.said), `${row.name}: the notice says "${text}"`);
+      // One tap anywhere closes it, and the game beneath does not hear that tap.
+      await page.touchscreen.tap(700, 300);
+      await page.waitForSelector('#storage-notice', { state: 'detached', timeout: 5000 });
+      check((await waitFrames(page, 2)).touches.length === 0, `${row.name}: the closing tap reached the game`);
+      // Once: the next refused save says nothing more.
+      check(!(await page.evaluate(() => Module.vantorTestSetSetting('sensitivity', 7))), `${row.name}: the second save reported success`);
+      await sleep(300);
+      check(await page.locator('#storage-notice').count() === 0, `${row.name}: the notice came again`);
+      check(await page.evaluate(() => Module.vantorTestGetSetting('desertUnlocked')) === 1, `${row.name}: the unlock is not kept for this run`);
+      if (row.frees) {
+        // Room again: the next save writes everything kept since.
+        await page.evaluate(() => window.__free());
+        check(await page.evaluate(() => Module.vantorTestSetSetting('sensitivity', 8)), `${row.name}: the save with room failed`);
+        const stored = await page.evaluate(() => localStorage.getItem('vantor.settings'));
+        check(stored.includes('desertUnlocked=1') && stored.includes('sensitivity=8'), `${row.name}: stored ${JSON.stringify(stored)}`);
+      }
+      check(errors.length === 0, `${row.name}: console errors: ${errors.join(' | ').slice(0, 300)}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('two tabs saving keep each other\'s unlocks', async () => {
   const first = await openGame();
   const second = await openGame({ context: first.context });
@@ -625,19 +690,467 @@ test('web addresses open in a new tab without an opener; other schemes are refus
   }
 });
 
-test('hiding the page sends the game to the background and showing it brings it back', async () => {
-  const { context, page } = await openGame();
+// A page that can be hidden as a browser hides a tab: document.hidden and visibilitychange, and no
+// animation frame runs until it is shown again (one asked for before hiding waits too).
+const HIDEABLE = () => {
+  const realRaf = window.requestAnimationFrame.bind(window);
+  let hidden = false;
+  const held = [];
+  window.requestAnimationFrame = (cb) => realRaf((t) => (hidden ? held.push(cb) : cb(t)));
+  window.__framesHeld = () => held.length;
+  window.__setHidden = (h) => {
+    hidden = h;
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (!h) held.splice(0).forEach((cb) => realRaf(cb));
+  };
+};
+const setHidden = (page, hidden) => page.evaluate((h) => window.__setHidden(h), hidden);
+
+test('hiding the page sends the game to the background at once and showing it brings it back', async () => {
+  const { context, page } = await openGame({ initScript: HIDEABLE });
   try {
     await waitFirstFrame(page);
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await setHidden(true);
-    await waitFor(page, () => Module.vantorTestState().background, null, 'the background');
-    await setHidden(false);
+    const before = await waitFrames(page, 3);
+    await setHidden(page, true);
+    // No frame runs while hidden: the game must be in the background already.
+    const hidden = await state(page);
+    check(hidden.background, 'the hidden page is not in the background');
+    await sleep(500);
+    const later = await state(page);
+    check(later.frame === hidden.frame && later.presented === hidden.presented,
+          `frames ran while hidden (${hidden.frame} -> ${later.frame})`);
+    check(await page.evaluate(() => window.__framesHeld()) > 0, 'the game asked for no frame while hidden');
+    await setHidden(page, false);
     await waitFor(page, () => !Module.vantorTestState().background, null, 'the foreground');
+    const back = await waitFrames(page, 3);
+    check(back.presented > before.presented, 'no frame drawn after coming back');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a change not yet saved is on the device after the page is hidden or closed, with frames held back', async () => {
+  const rows = [
+    // Hidden, then reloaded while still hidden: only the visibility event could have saved it.
+    ['hidden', async (page) => {
+      await setHidden(page, true);
+      return page.evaluate(() => localStorage.getItem('vantor.settings') || '');
+    }],
+    // Closed straight away (a reload is the tab's last pagehide).
+    ['pagehide', async () => null],
+  ];
+  for (const [how, leave] of rows) {
+    const { context, page } = await openGame({ initScript: HIDEABLE });
+    try {
+      await waitFirstFrame(page);
+      await waitFrames(page, 2);
+      const value = 1 + Math.floor(Math.random() * 19);
+      // As the pause menu's sensitivity slider leaves it: pending, saved when the game next saves.
+      await page.evaluate((v) => Module.vantorTestChangeSetting('sensitivity', v), value);
+      const stored = await leave(page);
+      if (stored !== null) check(stored.includes(`sensitivity=${value}\n`), `${how}: stored while hidden ${JSON.stringify(stored)}`);
+      await page.reload();
+      await waitFirstFrame(page);
+      const read = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
+      check(read === value, `${how}: after the reload the sensitivity is ${read}, not ${value}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// Every AudioContext's output passes through an analyser: the peak there is what reaches the speakers.
+// With keepRunning the page's suspend() is refused, as a browser may, so the game's own pause is heard.
+const AUDIO_TAP = (keepRunning) => {
+  window.__taps = [];
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
+    const ctx = target.context;
+    if (!ctx.__tap) {
+      ctx.__tap = ctx.createAnalyser();
+      ctx.__tap.fftSize = 2048;
+      connect.call(ctx.__tap, target);
+      window.__taps.push(ctx.__tap);
+    }
+    return connect.call(this, ctx.__tap, ...rest);
+  };
+  if (keepRunning) AudioContext.prototype.suspend = function () { return Promise.resolve(); };
+  window.__peak = () => {
+    let peak = 0;
+    const buf = new Float32Array(2048);
+    for (const t of window.__taps) {
+      t.getFloatTimeDomainData(buf);
+      for (const v of buf) peak = Math.max(peak, Math.abs(v));
+    }
+    return peak;
+  };
+  window.__audioStates = () => window.__taps.map((t) => t.context.state);
+};
+
+test('the game goes quiet at the speakers while the page is hidden, without a frame', async () => {
+  const rows = [['the page suspends its audio', false], ['the sources are paused one by one', true]];
+  for (const [name, keepRunning] of rows) {
+    const { context, page } = await openGame({ query: '&scene=3', initScript: `(${HIDEABLE})();(${AUDIO_TAP})(${keepRunning})` });
+    try {
+      await waitFirstFrame(page);
+      if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+      await page.evaluate(() => Module.vantorTestSetQuality(0));
+      await page.touchscreen.tap(422, 60);
+      const peakOver = (ms) => page.evaluate(async (d) => {
+        let peak = 0;
+        for (const end = performance.now() + d; performance.now() < end;) {
+          peak = Math.max(peak, window.__peak());
+          await new Promise((r) => setTimeout(r, 20));
+        }
+        return peak;
+      }, ms);
+      await waitFor(page, () => window.__peak() > 0.01, null, `${name}: the forest to be heard`, 40000);
+      const visible = await peakOver(1000);
+      await setHidden(page, true);
+      await sleep(300);
+      const states = await page.evaluate(() => window.__audioStates());
+      const hidden = await peakOver(1500);
+      if (keepRunning) {
+        check(hidden < 1e-4, `${name}: peak ${hidden.toFixed(4)} hidden (visible ${visible.toFixed(3)})`);
+      } else {
+        check(states.every((st) => st === 'suspended'), `${name}: audio ${states} while hidden (peak ${hidden.toFixed(4)})`);
+      }
+      figures.audio = figures.audio || [];
+      figures.audio.push({ name, visible, hidden, states });
+      await setHidden(page, false);
+      await waitFor(page, () => window.__audioStates().every((st) => st === 'running'), null, `${name}: audio to run again`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('the match pauses and goes quiet while the phone is upright, drawing nothing', async () => {
+  const { context, page } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+    await page.evaluate(() => Module.vantorTestSetQuality(0));
+    await waitFor(page, () => Module.vantorTestState().time > 1.5, null, 'the match to start', 40000);
+    check(!(await state(page)).paused, 'the match is paused before turning');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await waitFor(page, () => Module.vantorTestState().background, null, 'the background while upright');
+    await page.waitForSelector('#rotate', { state: 'visible', timeout: 5000 });
+    const upright = await state(page);
+    await sleep(3000);
+    const later = await state(page);
+    check(later.presented === upright.presented, `${later.presented - upright.presented} frames drawn while upright`);
+    check(later.paused && later.audioPaused, `upright: paused ${later.paused}, sound held ${later.audioPaused}`);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await waitFor(page, () => !Module.vantorTestState().background, null, 'the foreground once sideways');
+    const back = await waitFrames(page, 5);
+    check(back.paused, 'the pause menu is not shown after turning back');
+    check(back.presented > later.presented, 'nothing drawn once sideways again');
+  } finally {
+    await context.close();
+  }
+});
+
+// Mean difference of two PNGs of one size, in grey levels (0..255) over every channel.
+async function pictureDifference(a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([x, y]) => {
+      const read = async (b64) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${b64}`;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height).data;
+      };
+      const [p, q] = [await read(x), await read(y)];
+      if (p.length !== q.length) return 255;
+      let sum = 0, n = 0;
+      for (let i = 0; i < p.length; i += 4) {
+        for (let k = 0; k < 3; ++k) sum += Math.abs(p[i + k] - q[i + k]);
+        n += 3;
+      }
+      return sum / n;
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+const loseContext = (page) => page.evaluate(() => {
+  window.__loser = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+  window.__loser.loseContext();
+});
+const restoreContext = (page) => page.evaluate(() => window.__loser.restoreContext());
+
+test('a lost WebGL context comes back with the same picture, in the menu and mid-match, and the match goes on', async () => {
+  const rows = [
+    { name: 'menu', query: '' },
+    { name: 'match', query: '&scene=3' },
+  ];
+  for (const row of rows) {
+    const { context, page, errors } = await openGame({ query: row.query });
+    try {
+      await waitFirstFrame(page);
+      if (row.name === 'match') {
+        if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+        await page.evaluate(() => Module.vantorTestSetQuality(0));
+        await waitFor(page, () => Module.vantorTestState().time > 9.5, null, 'the walk-in to end', 40000);
+        // Paused, so the picture before and after holds still (the pause menu shows on return anyway).
+        await page.keyboard.press('p');
+        await waitFor(page, () => Module.vantorTestState().paused, null, 'the pause menu');
+      }
+      await waitFrames(page, 10);
+      const before = await page.screenshot({ timeout: 90000 });
+      await waitFrames(page, 5);
+      // What the picture moves by itself (fog, flicker) between two shots, with no loss between them.
+      const noise = await pictureDifference(before, await page.screenshot({ timeout: 90000 }));
+      await loseContext(page);
+      await waitFor(page, () => Module.vantorTestState().background, null, `${row.name}: the background once lost`);
+      const lost = await state(page);
+      if (row.name === 'match') check(lost.paused && lost.audioPaused, `${row.name}: lost, paused ${lost.paused}, sound held ${lost.audioPaused}`);
+      await sleep(500);
+      check((await state(page)).presented === lost.presented, `${row.name}: frames drawn on a lost context`);
+      await restoreContext(page);
+      await waitFor(page, () => !Module.vantorTestState().background, null, `${row.name}: the foreground once restored`);
+      await waitFrames(page, 10);
+      const after = await page.screenshot({ timeout: 90000 });
+      if (process.env.VANTOR_SHOT_DIR) {
+        writeFileSync(`${process.env.VANTOR_SHOT_DIR}/restore-${row.name}-before.png`, before);
+        writeFileSync(`${process.env.VANTOR_SHOT_DIR}/restore-${row.name}-after.png`, after);
+      }
+      const st = await imageStats(after);
+      check(st.black < 0.95 && st.colours > 32, `${row.name}: after the restore ${(st.black * 100).toFixed(1)}% black, ${st.colours} colours`);
+      const diff = await pictureDifference(before, after);
+      figures.restore = figures.restore || [];
+      figures.restore.push({ name: row.name, diff, noise });
+      check(diff <= Math.max(2 * noise, 1.5), `${row.name}: the picture after the restore differs by ${diff.toFixed(2)} grey levels (${noise.toFixed(2)} between two shots before)`);
+      if (row.name === 'match') {
+        check((await state(page)).paused, 'the pause menu is not shown after the restore');
+        await page.keyboard.press('p');
+        await waitFor(page, () => !Module.vantorTestState().paused, null, 'the match to go on');
+        const from = (await state(page)).player;
+        await page.keyboard.down('w');
+        await sleep(1500);
+        const to = (await state(page)).player;
+        await page.keyboard.up('w');
+        const walked = Math.hypot(to.x - from.x, to.z - from.z);
+        check(walked > 0.5, `after the restore the player walked only ${walked.toFixed(3)} units`);
+      }
+      check(errors.length === 0, `${row.name}: console errors: ${errors.join(' | ').slice(0, 600)}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a context that does not come back is said on the page, and its reload keeps the settings', async () => {
+  const { context, page } = await openGame({ contextOptions: { locale: 'pt-BR' } });
+  try {
+    await waitFirstFrame(page);
+    await waitFrames(page, 3);
+    const value = 1 + Math.floor(Math.random() * 19);
+    await page.evaluate((v) => Module.vantorTestChangeSetting('sensitivity', v), value);
+    await loseContext(page);
+    await page.waitForSelector('#message:not([hidden]) #reload', { timeout: 15000 });
+    const text = await page.textContent('#message');
+    check(/gráficos/.test(text), `the notice is not in the player's language: "${text}"`);
+    await page.tap('#reload');
+    await page.waitForFunction(() => window.Module && Module.vantorTestState && window.vantorFirstFrameAt !== undefined,
+                               null, { timeout: 60000 });
+    const read = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
+    check(read === value, `after the reload the sensitivity is ${read}, not ${value}`);
+    check(await page.isHidden('#message'), 'the notice is still shown after the reload');
+  } finally {
+    await context.close();
+  }
+});
+
+// One GET as a browser would send it; resolves with the status, headers and the bytes as sent.
+function rawGet(url, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const req = httpRequest(url, { headers: acceptEncoding ? { 'Accept-Encoding': acceptEncoding } : {} }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+// A slow 4G link: 1.6 Mbps down, 750 kbps up, 150 ms of latency.
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+
+test('the site is sent compressed, and the wasm compiles while it downloads with the bar and its text in step', async () => {
+  if (!SITE) throw new Skip('no site folder given');
+  const site = JSON.parse(readFileSync(join(SITE, 'site.json'), 'utf8'));
+  const faults = [];
+  for (const name of [...Object.keys(site.files), 'sw.js', 'site.json']) {
+    const raw = readFileSync(join(SITE, name));
+    for (const [accept, encoding, suffix] of [['gzip, deflate, br', 'br', '.br'], ['gzip', 'gzip', '.gz'], ['', undefined, '']]) {
+      const packed = name.endsWith('.png') ? '' : suffix;
+      const r = await rawGet(`${BASE}${name}`, accept);
+      const want = packed ? readFileSync(join(SITE, name + packed)) : raw;
+      if (r.status !== 200) faults.push(`${name} (${accept || 'identity'}): HTTP ${r.status}`);
+      if (r.headers['content-encoding'] !== (packed ? encoding : undefined))
+        faults.push(`${name} (${accept || 'identity'}): Content-Encoding ${r.headers['content-encoding']}`);
+      if (!r.body.equals(want)) faults.push(`${name} (${accept || 'identity'}): ${r.body.length} bytes, not the ${want.length} of ${name}${packed}`);
+      if (name === 'vantor.wasm' && r.headers['content-type'] !== 'application/wasm')
+        faults.push(`vantor.wasm is sent as ${r.headers['content-type']}`);
+    }
+  }
+  check(faults.length === 0, faults.join('; '));
+
+  const { context, page, errors } = await openGame({
+    initScript: () => {
+      window.__bar = [];
+      const stream = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = function (...args) {
+        window.__streamedAt = performance.now();
+        return stream.apply(this, args);
+      };
+      document.addEventListener('DOMContentLoaded', () => {
+        const loading = document.getElementById('loading');
+        const status = document.getElementById('loading-status');
+        const note = () => window.__bar.push([+loading.getAttribute('aria-valuenow'), status.textContent]);
+        new MutationObserver(note).observe(loading, { attributes: true, subtree: true, childList: true, characterData: true });
+      });
+    },
+    // Throttled from the first request, so the download lasts long enough to see it stream.
+    context: await (async () => {
+      const c = await browser.newContext(PHONE);
+      c.on('page', async (p) => { const cdp = await c.newCDPSession(p); await cdp.send('Network.enable'); await cdp.send('Network.emulateNetworkConditions', SLOW_4G); });
+      return c;
+    })(),
+  });
+  try {
+    await waitFirstFrame(page);
+    const seen = await page.evaluate(() => {
+      const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/vantor.wasm'));
+      return { streamed: window.vantorWasmStreamed, streamedAt: window.__streamedAt, wasmEnd: wasm && wasm.responseEnd,
+               wasmStart: wasm && wasm.responseStart, sent: wasm && wasm.encodedBodySize, bar: window.__bar };
+    });
+    check(seen.streamed === true && seen.streamedAt !== undefined, 'the wasm was not compiled with instantiateStreaming');
+    check(seen.streamedAt < seen.wasmEnd, `compiling began at ${seen.streamedAt.toFixed(0)} ms, after the download ended at ${seen.wasmEnd.toFixed(0)} ms`);
+    const wire = readFileSync(join(SITE, 'vantor.wasm.br')).length;
+    check(seen.sent === wire, `the wasm took ${seen.sent} bytes on the wire, not its brotli ${wire}`);
+    let last = 0;
+    for (const [value, text] of seen.bar) {
+      const m = /(\d+)\s*%/.exec(text);
+      if (m) check(+m[1] === value, `the text says ${m[1]}% with the bar at ${value}%`);
+      check(value >= last, `the bar went back from ${last}% to ${value}%`);
+      last = value;
+    }
+    check(seen.bar.filter(([, t]) => /%/.test(t)).length >= 3, `the bar moved only ${seen.bar.length} times`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// A site of its own in a temporary folder, served by the project's server: the test builds it anew.
+async function serveCopy(site) {
+  const dir = mkdtempSync(join(tmpdir(), 'vantor-site-'));
+  cpSync(site, dir, { recursive: true });
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const server = spawn('python3', [join(ROOT, 'scripts', 'web-server.py'), String(port), dir], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 50; ++i) {
+    try { if ((await rawGet(`${url}index.html`)).status === 200) break; } catch { /* not up yet */ }
+    await sleep(100);
+  }
+  return { dir, url, stop: () => { server.kill(); rmSync(dir, { recursive: true, force: true }); } };
+}
+
+test('the game installs, starts offline after one visit, and a new build replaces the old one whole', async () => {
+  if (!SITE) throw new Skip('no site folder given');
+  const copy = await serveCopy(SITE);
+  // Installability is only checked outside an incognito context: a profile of its own.
+  const profile = mkdtempSync(join(tmpdir(), 'vantor-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, chromiumSandbox: !isRoot, ...PHONE,
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--enable-unsafe-swiftshader', ...(isRoot ? ['--no-sandbox'] : [])],
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(`${copy.url}?test=1`);
+    await waitFirstFrame(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
+                                     navigator.serviceWorker.ready.then(() => true), null, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await (await page.request.get(`${copy.url}manifest.webmanifest`)).json();
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape', `manifest ${JSON.stringify(manifest)}`);
+
+    // A new build on the server: its page and its loader each carry a mark. Every start must show
+    // one build's page with the same build's loader; within a few starts the new one.
+    const mark = `new-${Date.now()}`;
+    writeFileSync(join(copy.dir, 'index.html'),
+                  readFileSync(join(copy.dir, 'index.html'), 'utf8').replace('<head>', `<head>\n<meta name="vantor-mark" content="${mark}">`));
+    writeFileSync(join(copy.dir, 'loader.js'), readFileSync(join(copy.dir, 'loader.js'), 'utf8') + `\nwindow.__loaderMark = '${mark}';\n`);
+    execFileSync('node', [join(ROOT, 'cmake', 'web', 'pack-site.mjs'), copy.dir], { stdio: 'ignore' });
+    const starts = [];
+    for (let i = 0; i < 6; ++i) {
+      await page.reload();
+      await waitFirstFrame(page);
+      const seen = await page.evaluate(() => [document.querySelector('meta[name=vantor-mark]')?.content || null, window.__loaderMark || null]);
+      starts.push(seen);
+      check(seen[0] === seen[1], `start ${i + 1} mixed two builds: page ${seen[0]}, loader ${seen[1]}`);
+      if (seen[0] === mark) break;
+        // The browser looks for a new worker on a schedule of its own: here it is asked at once.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
+                                 null, { timeout: 20000, polling: 200 }).catch(() => {});
+    }
+    check(starts[starts.length - 1][0] === mark, `the new build never took over: ${JSON.stringify(starts)}`);
+    // Offline: the reload comes from the worker's cache, the new build whole, and the game starts.
+    await context.setOffline(true);
+    await page.reload();
+    await waitFirstFrame(page);
+    check((await state(page)).display, 'offline the game has no display');
+    check(await page.evaluate((m) => document.querySelector('meta[name=vantor-mark]')?.content === m && window.__loaderMark === m, mark),
+          'offline the page is not the new build whole');
+    await context.setOffline(false);
+
+    const caches = await page.evaluate(() => caches.keys());
+    check(caches.length === 1, `caches left: ${caches}`);
+    check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+    copy.stop();
+  }
+});
+
+test('a cancelled touch logs nothing, and a long press opens no menu on any layer of the page', async () => {
+  const { context, page, errors } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const cdp = await context.newCDPSession(page);
+    // The browser takes a finger for a gesture of its own (a system swipe, a call coming in).
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 300, y: 200, id: 1 }] });
+    await waitFrames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    const s = await waitFrames(page, 3);
+    check(s.touches.length === 0, `a cancelled finger is still down: ${JSON.stringify(s.touches)}`);
+    check(errors.length === 0, `console errors after a touchcancel: ${errors.join(' | ')}`);
+    const opened = await page.evaluate(() => ['#canvas', '#loading', '#message', '#rotate', '#loading .bar'].filter((sel) => {
+      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      return document.querySelector(sel).dispatchEvent(e);
+    }));
+    check(opened.length === 0, `a long press opens the browser's menu on ${opened.join(', ')}`);
   } finally {
     await context.close();
   }
@@ -709,16 +1222,21 @@ function siteSizes() {
   if (!SITE) return null;
   const rows = {};
   let raw = 0, gz = 0;
+  let br = 0;
   for (const name of readdirSync(SITE)) {
     const path = join(SITE, name);
-    if (!statSync(path).isFile()) continue;
+    // The compressed copies the build leaves beside each file are what goes on the wire, not more files.
+    if (!statSync(path).isFile() || /\.(gz|br)$/.test(name)) continue;
     const bytes = readFileSync(path);
-    const zipped = gzipSync(bytes, { level: 9 }).length;
-    rows[name] = { bytes: bytes.length, gzip: zipped };
+    const packed = (suffix) => { try { return statSync(path + suffix).size; } catch { return bytes.length; } };
+    const zipped = name.endsWith('.png') ? bytes.length : packed('.gz');
+    const brotli = name.endsWith('.png') ? bytes.length : packed('.br');
+    rows[name] = { bytes: bytes.length, gzip: zipped, brotli };
     raw += bytes.length;
     gz += zipped;
+    br += brotli;
   }
-  return { rows, raw, gz };
+  return { rows, raw, gz, br };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -842,8 +1360,8 @@ if (!ONLY) {
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
   if (sizes) {
     for (const [name, r] of Object.entries(sizes.rows))
-      console.log(`size  ${name.padEnd(12)} ${mb(r.bytes).padStart(9)}  gzip ${mb(r.gzip).padStart(9)}`);
-    console.log(`size  total        ${mb(sizes.raw).padStart(9)}  gzip ${mb(sizes.gz).padStart(9)} (target under 5 MB gzipped)`);
+      console.log(`size  ${name.padEnd(20)} ${mb(r.bytes).padStart(9)}  gzip ${mb(r.gzip).padStart(9)}  brotli ${mb(r.brotli).padStart(9)}`);
+    console.log(`size  total                ${mb(sizes.raw).padStart(9)}  gzip ${mb(sizes.gz).padStart(9)}  brotli ${mb(sizes.br).padStart(9)} (target under 5 MB gzipped)`);
   }
   if (figures.screenshot)
     console.log(`image scene ${figures.screenshot.scene} screenshot: mean grey ${figures.screenshot.mean.toFixed(1)}, ` +
@@ -854,6 +1372,10 @@ if (!ONLY) {
   for (const w of figures.world || [])
     console.log(`image world ${w.tag.padEnd(20)} mean grey ${w.mean.toFixed(1)}, ${w.colours} colours, ` +
                 `${(w.black * 100).toFixed(1)}% black`);
+  for (const r of figures.restore || [])
+    console.log(`image after a context restore (${r.name}): ${r.diff.toFixed(2)} grey levels from before, ${r.noise.toFixed(2)} between two shots`);
+  for (const a of figures.audio || [])
+    console.log(`sound ${a.name}: peak ${a.visible.toFixed(3)} visible, ${a.hidden.toFixed(5)} hidden (${a.states})`);
   if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
   for (const f of figures.frames || [])
     console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +

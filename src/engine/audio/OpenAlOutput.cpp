@@ -41,7 +41,7 @@ namespace {
     X(alBufferData, LPALBUFFERDATA) X(alDeleteBuffers, LPALDELETEBUFFERS) X(alDeleteSources, LPALDELETESOURCES) \
     X(alDistanceModel, LPALDISTANCEMODEL) X(alGenBuffers, LPALGENBUFFERS) X(alGenSources, LPALGENSOURCES)     \
     X(alGetError, LPALGETERROR) X(alGetSourcei, LPALGETSOURCEI) X(alListener3f, LPALLISTENER3F)              \
-    X(alListenerfv, LPALLISTENERFV) X(alSource3f, LPALSOURCE3F) X(alSourcePausev, LPALSOURCEPAUSEV)          \
+    X(alListenerfv, LPALLISTENERFV) X(alSource3f, LPALSOURCE3F) X(alSourcePause, LPALSOURCEPAUSE)            \
     X(alSourcePlay, LPALSOURCEPLAY) X(alSourceStop, LPALSOURCESTOP) X(alSourcef, LPALSOURCEF)                \
     X(alSourcei, LPALSOURCEI) X(alcCloseDevice, LPALCCLOSEDEVICE) X(alcCreateContext, LPALCCREATECONTEXT)    \
     X(alcDestroyContext, LPALCDESTROYCONTEXT) X(alcGetCurrentContext, LPALCGETCURRENTCONTEXT)                \
@@ -160,7 +160,9 @@ public:
                 alGetSourcei(s, AL_SOURCE_STATE, &state);
                 if (state == AL_PLAYING) held_.push_back(s);
             }
-            if (!held_.empty()) alSourcePausev(static_cast<ALsizei>(held_.size()), held_.data());
+            // One call a source: the browser's OpenAL (emscripten 3.1.6) takes the list form's ids
+            // for source objects, so alSourcePausev there pauses nothing and the sound plays on.
+            for (ALuint s : held_) alSourcePause(s);
         } else {
             for (ALuint s : held_) {
                 ALint state = 0;

@@ -80,12 +80,15 @@ public:
     bool inBackground() const { return inBackground_; }
     /// @brief Restarts the frame clock so the next frame does not carry the time spent away.
     void restartClock() { clockRestart_ = true; }
+    /// @brief Goes to or comes back from the background now: saves pending settings, holds the sound
+    /// and tells every scene. Frames call it for the platform's events; a browser calls it from inside
+    /// its own visibility event, since a hidden page runs no frame that could do it later.
+    void setBackground(bool on);
 
 private:
     void pollFrameEvents();
     void runFrame(float deltaTime);
     void handleLifecycle(const std::vector<PlatformEvent>& events);
-    void setBackground(bool on);
 
     Platform* platform_;
     Services services_;

@@ -136,7 +136,7 @@ GlDevice::GpuMesh& GlDevice::gpuMesh(const Mesh& mesh, const MeshPtr& ref) {
     g.count = static_cast<GLsizei>(indices.size());
     g.version = mesh.version();
     // Only the device draws it from now on: the copy in memory goes (see Mesh).
-    if (mesh.deviceOnly) mesh.releaseVertices();
+    if (mesh.deviceOnly && !keepCopies) mesh.releaseVertices();
     return g;
 }
 
@@ -170,7 +170,7 @@ GLuint GlDevice::texture(const BitmapPtr& bmp) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // Only the device draws it from now on: the copy in memory goes (see Bitmap).
-    if (bmp->deviceOnly) bmp->releasePixels();
+    if (bmp->deviceOnly && !keepCopies) bmp->releasePixels();
     return t.id;
 }
 

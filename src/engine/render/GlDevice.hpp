@@ -96,6 +96,9 @@ public:
     void readWindow(Bitmap& out);
     /// @brief Forgets GPU copies of meshes and bitmaps no longer used.
     void collectGarbage();
+    /// @brief deviceOnly meshes and pictures keep their copies in memory after upload (a device that
+    /// can be lost needs them again); set before the first draw.
+    bool keepCopies = false;
 
 private:
     struct GpuMesh {

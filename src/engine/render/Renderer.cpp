@@ -40,13 +40,14 @@ struct MeshTileCache {
         std::shared_ptr<const TiledMesh> tiled;
     };
     std::unordered_map<const Mesh*, Entry> entries;
+    bool keepCopies = false;  ///< the device may be lost: deviceOnly meshes keep their vertices
 
     const TiledMesh* of(const MeshPtr& mesh) {
         auto it = entries.find(mesh.get());
         if (it == entries.end() || it->second.owner.expired() || it->second.version != mesh->version()) {
             Entry e{mesh, mesh->version(), tileMesh(*mesh)};
             // Only the tiled copy is drawn from now on: a deviceOnly mesh lets go of its own vertices.
-            if (e.tiled && mesh->deviceOnly) mesh->releaseVertices();
+            if (e.tiled && mesh->deviceOnly && !keepCopies) mesh->releaseVertices();
             it = entries.insert_or_assign(mesh.get(), std::move(e)).first;
         }
         return it->second.tiled.get();
@@ -66,12 +67,20 @@ Renderer::~Renderer() {
 
 std::string Renderer::defaultAssetDirectory() { return VANTOR_ASSET_DIR; }
 
+void Renderer::setKeepDeviceCopies(bool on) {
+    keepDeviceCopies_ = on;
+    tiles_->keepCopies = on;
+    if (gl_) gl_->keepCopies = on;
+}
+
 int Renderer::programsFromCache() const { return gl_ ? gl_->programsLoaded() : 0; }
 int Renderer::programsKept() const { return gl_ ? gl_->programsKept() : 0; }
 
 bool Renderer::initDevice(const std::string& assetDir, const std::string& programCacheDir) {
     assetDir_ = assetDir;
+    programCacheDir_ = programCacheDir;
     auto dev = std::make_unique<GlDevice>();
+    dev->keepCopies = keepDeviceCopies_;
     std::string error;
     if (!dev->init(assetDir, error, programCacheDir)) {
         lastError_ = error;

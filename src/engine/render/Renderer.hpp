@@ -56,6 +56,19 @@ public:
     int programsFromCache() const;
     int programsKept() const;
     bool hasDevice() const { return gl_ != nullptr; }
+
+    /// @brief For a device that can be lost (a browser's WebGL context, which a phone takes back under
+    /// memory pressure or a GPU reset): deviceOnly meshes and pictures keep their copies in memory, so
+    /// a device made again can be given them. Set before the first frame.
+    void setKeepDeviceCopies(bool on);
+    /// @brief The device's context is gone with every object in it: the device is let go (its deletes
+    /// touch nothing on a lost context) and frames draw nothing until restoreDevice().
+    void loseDevice();
+    /// @brief The context is back, empty: makes every program, buffer and target again; meshes and
+    /// pictures go up again as they are drawn. False (lastError() says why) leaves the renderer headless.
+    bool restoreDevice();
+    /// @brief Devices lost and made again so far.
+    int deviceRestores() const { return restores_; }
     const std::string& lastError() const { return lastError_; }
     /// @brief The asset folder the build copies shaders and the font into.
     static std::string defaultAssetDirectory();
@@ -136,7 +149,10 @@ private:
     std::unique_ptr<MeshTileCache> tiles_;
     bool fontTried_ = false;
     std::string assetDir_;
+    std::string programCacheDir_;
     std::string lastError_;
+    bool keepDeviceCopies_ = false;
+    int restores_ = 0;
     std::vector<Drawable*> drawables_;
     /// Per drawable (parallel to drawables_), this frame: active, enabled and with a shape to draw.
     std::vector<char> live_;

@@ -76,6 +76,8 @@ EM_JS(void, vantor_js_open_url, (const char* url), {
 });
 
 // Browsers start audio suspended until the player touches the page; resume every OpenAL context then.
+// A hidden page suspends them from its own visibilitychange handler, so the speakers go quiet in the
+// same event, and resumes those it suspended when shown again.
 EM_JS(void, vantor_js_install_audio_unlock, (), {
     var events = ["touchend", "mousedown", "keydown", "pointerup"];
     function contexts() {
@@ -95,6 +97,45 @@ EM_JS(void, vantor_js_install_audio_unlock, (), {
         }, function() {});
     }
     events.forEach(function(t) { window.addEventListener(t, unlock, true); });
+    var suspended = [];
+    document.addEventListener("visibilitychange", function() {
+        if (document.hidden) {
+            contexts().forEach(function(c) {
+                if (c.state !== "running") return;
+                suspended.push(c);
+                c.suspend().catch(function() {});
+            });
+        } else {
+            suspended.forEach(function(c) { c.resume().catch(function() {}); });
+            suspended = [];
+        }
+    });
+});
+
+// The notice asking to turn the phone sideways shows on this query (web/vantor.css): while it does,
+// the game is away. Calls back now with the current answer and on every change.
+EM_JS(void, vantor_js_watch_upright, (void* platform), {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(orientation: portrait) and (pointer: coarse)");
+    var tell = function() { _vantor_web_upright(platform, query.matches ? 1 : 0); };
+    if (query.addEventListener) query.addEventListener("change", tell); else query.addListener(tell);
+    tell();
+});
+
+// A restored context has none of the extensions the old one had switched on: Emscripten's GL layer
+// switches its own on again, as it did when the context was made.
+EM_JS(void, vantor_js_enable_extensions_again, (), {
+    var c = GL.currentContext;
+    if (c && typeof GL.initExtensions === "function") {
+        c.initExtensionsDone = false;
+        GL.initExtensions(c);
+    }
+});
+
+// html5.h has no pagehide: the last event a closing tab or a page entering the back-forward cache
+// gets, and the only one some phones send when the browser is swiped away.
+EM_JS(void, vantor_js_watch_pagehide, (void* platform), {
+    window.addEventListener("pagehide", function() { _vantor_web_pagehide(platform); });
 });
 
 EM_JS(void, vantor_js_quit, (), {
@@ -115,11 +156,15 @@ std::string takeString(char* p) {
 
 class LocalStorageSettings : public SettingsStorage {
 public:
+    explicit LocalStorageSettings(WebPlatform& platform) : platform_(platform) {}
     std::optional<std::string> read(std::string& error) override {
         int status = 0;
         char* text = vantor_js_storage_read(WebPlatform::kSettingsKey, &status);
         if (status == 0) return takeString(text);
-        if (status == 2) error = "local storage cannot be read";
+        if (status == 2) {
+            error = "local storage cannot be read";
+            platform_.storageRefused();
+        }
         return std::nullopt;
     }
     bool write(std::string_view text, std::string& error) override {
@@ -127,8 +172,12 @@ public:
         if (vantor_js_storage_write(WebPlatform::kSettingsKey, copy.c_str(), static_cast<int>(copy.size())))
             return true;
         error = "local storage refused the write (full or disabled)";
+        platform_.storageRefused();
         return false;
     }
+
+private:
+    WebPlatform& platform_;
 };
 
 WebPlatform& self(void* user) { return *static_cast<WebPlatform*>(user); }
@@ -147,8 +196,9 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         ev.y = p.scale().y(static_cast<float>(t.clientY) - p.canvasTop());
         p.queue(ev);
     }
-    // Handled here: no page scroll or zoom, and no emulated mouse events doubling each finger.
-    return EM_TRUE;
+    // Handled here: no page scroll or zoom, and no emulated mouse events doubling each finger. A
+    // touchcancel cannot be cancelled (the browser says so in the console at every try).
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
@@ -175,11 +225,43 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-    self(user).queue(PlatformEvent{e->hidden ? T::Background : T::Foreground});
+    self(user).setAway(WebPlatform::Away::Hidden, e->hidden != 0);
     return EM_FALSE;
 }
 
+// True: the event's default is prevented, without which the browser never gives the context back.
+EM_BOOL contextLost(int, const void*, void* user) {
+    WebPlatform& p = self(user);
+    p.setAway(WebPlatform::Away::ContextLost, true);
+    if (p.onContextLost) p.onContextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int, const void*, void* user) {
+    WebPlatform& p = self(user);
+    vantor_js_enable_extensions_again();
+    if (p.onContextRestored) p.onContextRestored();
+    p.setAway(WebPlatform::Away::ContextLost, false);
+    return EM_TRUE;
+}
+
 }  // namespace
+}  // namespace engine
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vantor_web_upright(void* platform, int upright) {
+    static_cast<engine::WebPlatform*>(platform)->setAway(engine::WebPlatform::Away::Upright, upright != 0);
+}
+EMSCRIPTEN_KEEPALIVE void vantor_web_pagehide(void* platform) {
+    auto* p = static_cast<engine::WebPlatform*>(platform);
+    // Into the background first (saves and holds the sound), then whatever else the app keeps for
+    // the page's end; a page restored from the cache shows again through visibilitychange.
+    p->setAway(engine::WebPlatform::Away::Hidden, true);
+    if (p->onPageHide) p->onPageHide();
+}
+}
+
+namespace engine {
 
 WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {
     const char* c = canvas_.c_str();
@@ -194,7 +276,11 @@ WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasS
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, contextLost);
+    emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, contextRestored);
     vantor_js_install_audio_unlock();
+    vantor_js_watch_pagehide(this);
+    vantor_js_watch_upright(this);
     std::vector<PlatformEvent> ignored;
     followCanvasSize(ignored);
 }
@@ -228,6 +314,15 @@ bool WebPlatform::createContext() {
     }
     context_ = ctx;
     return true;
+}
+
+void WebPlatform::setAway(Away why, bool on) {
+    bool was = away();
+    if (on) away_ |= static_cast<int>(why);
+    else away_ &= ~static_cast<int>(why);
+    if (was == away()) return;
+    if (onBackground) onBackground(away());
+    else queue(PlatformEvent{away() ? T::Background : T::Foreground});
 }
 
 void WebPlatform::followCanvasSize(std::vector<PlatformEvent>& out) {
@@ -320,7 +415,19 @@ void WebPlatform::quit() {
     vantor_js_quit();
 }
 
-std::unique_ptr<SettingsStorage> WebPlatform::openSettingsStorage() { return std::make_unique<LocalStorageSettings>(); }
+std::unique_ptr<SettingsStorage> WebPlatform::openSettingsStorage() { return std::make_unique<LocalStorageSettings>(*this); }
+
+void WebPlatform::whenStorageRefused(std::function<void()> tell) {
+    tellStorageRefused_ = std::move(tell);
+    if (storageRefused_) storageRefused();
+}
+
+void WebPlatform::storageRefused() {
+    storageRefused_ = true;
+    if (storageRefusalTold_ || !tellStorageRefused_) return;
+    storageRefusalTold_ = true;
+    tellStorageRefused_();
+}
 
 std::string WebPlatform::queryParameter(const std::string& name) { return takeString(vantor_js_query(name.c_str())); }
 
