@@ -1,4 +1,4 @@
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "player/CharacterCamera.hpp"
 #include "player/PlayerFixture.hpp"
 #include "harness/GameStateAccess.hpp"

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "match/GameMenu.hpp"
 #include "player/PlayerFixture.hpp"
