@@ -177,7 +177,7 @@ void addGasStation(DesertLayout& L) {
     P.add({"Sign", Shape::Box, {c.x - 6.0f, gh + 5.4f, c.y - 7.0f}, {0.2f, 1.6f, 2.6f}, 0, kRustMat, Solid::None});
 }
 
-// Two shacks, one west of the road and one north-east by the river.
+// Two shacks, one west of the road and one to the north-east.
 void addShacks(DesertLayout& L) {
     kit::Pieces& P = L.pieces;
     for (auto [spot, yaw] : {std::pair{kShackWest, 200.0f}, std::pair{kShackEast, 150.0f}}) {
