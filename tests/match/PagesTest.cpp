@@ -2,7 +2,7 @@
 // the developer keys, the pause, and the win by eight seconds of running.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "content/Scenes.hpp"
 #include "match/GameMenu.hpp"
 #include "match/MatchFixture.hpp"

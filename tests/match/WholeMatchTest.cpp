@@ -8,7 +8,7 @@
 #include "content/forest/ForestLayout.hpp"
 #include "content/forest/ForestPages.hpp"
 #include "monster/VantorAI.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"

@@ -387,9 +387,9 @@ protected:
 TEST_P(TallSides, EndWhereTheLiftedWalkWould) {
     for (bool folded : {false, true}) {
         const auto quick = run(folded);
-        engine::physics_detail::World::tallSidesShortcut = false;
+        world.shortcuts().tallSidesShortcut = false;
         const auto lifted = run(folded);
-        engine::physics_detail::World::tallSidesShortcut = true;
+        world.shortcuts().tallSidesShortcut = true;
         ASSERT_EQ(quick.size(), lifted.size());
         for (std::size_t i = 0; i < quick.size(); ++i)
             ASSERT_LT(glm::length(quick[i] - lifted[i]), 1e-4f) << (folded ? "folded" : "two moves") << ", frame " << i;

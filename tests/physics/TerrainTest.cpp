@@ -216,8 +216,10 @@ struct WalkResult {
     int groundedFrames = 0;
 };
 
-WalkResult walk(const Walk& w, bool asMesh, const std::vector<float>& heights = bumpyHeights(kGentle)) {
+WalkResult walk(const Walk& w, bool asMesh, const std::vector<float>& heights = bumpyHeights(kGentle),
+               engine::PhysicsWorld::Shortcuts shortcuts = {}) {
     PhysicsFixture f;
+    f.world.shortcuts() = shortcuts;
     CharacterController* cc = nullptr;
     f.load([&](Scene& s) {
         auto& g = s.createObject("Ground");
@@ -338,9 +340,7 @@ TEST_P(EvenGroundWalks, FollowTheSamePathAsByTheTriangleTestsAlone) {
     const auto heights = sampled(GetParam().height);
     for (const Walk& w : kWalks) {
         const WalkResult quick = walk(w, false, heights);
-        engine::physics_detail::World::evenGroundContacts = false;
-        const WalkResult exact = walk(w, false, heights);
-        engine::physics_detail::World::evenGroundContacts = true;
+        const WalkResult exact = walk(w, false, heights, {.evenGroundContacts = false});
         const WalkResult mesh = walk(w, true, heights);
         ASSERT_EQ(quick.path.size(), exact.path.size());
         for (std::size_t i = 0; i < quick.path.size(); ++i) {
@@ -357,9 +357,7 @@ TEST_P(EvenGroundWalks, OneSlantedStepEndsWhereTheWalkThenTheDropDo) {
     const auto heights = sampled(GetParam().height);
     for (const Walk& w : kWalks) {
         const WalkResult slanted = walk(w, false, heights);
-        engine::physics_detail::World::slantedSteps = false;
-        const WalkResult twoSteps = walk(w, false, heights);
-        engine::physics_detail::World::slantedSteps = true;
+        const WalkResult twoSteps = walk(w, false, heights, {.slantedSteps = false});
         ASSERT_EQ(slanted.path.size(), twoSteps.path.size());
         for (std::size_t i = 0; i < slanted.path.size(); ++i)
             ASSERT_LT(glm::length(slanted.path[i] - twoSteps.path[i]), 1e-4f) << w.name << " frame " << i;

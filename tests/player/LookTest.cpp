@@ -1,5 +1,5 @@
 #include <ostream>
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "player/CharacterCamera.hpp"
 #include "player/PlayerFixture.hpp"
 #include "harness/GameStateAccess.hpp"

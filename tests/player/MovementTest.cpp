@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "player/CharacterMovement.hpp"
 #include "player/PlayerFixture.hpp"
 #include "harness/GameStateAccess.hpp"

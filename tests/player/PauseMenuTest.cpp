@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "engine/ads/BuiltInAdNetwork.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "match/GameMenu.hpp"
 #include "player/PlayerFixture.hpp"

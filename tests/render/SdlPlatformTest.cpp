@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "harness/EngineHarness.hpp"

@@ -58,7 +58,7 @@ TEST_P(UnreadableFile, KeepsChangesPendingAndTheFileUntouchedUntilItReadsAgain) 
     auto* raw = storage.get();
     raw->failRead = [&](FileSettingsStorage::ReadStep s) { return s == f.step ? f.error : 0; };
     LogCapture log;
-    SettingsStore store(std::move(storage));
+    SettingsStore store(std::move(storage), debugLog);
     EXPECT_TRUE(store.unreadable());
     EXPECT_FALSE(store.hasKey("desertUnlocked"));
     ASSERT_EQ(log.lines.size(), 1u);
@@ -76,7 +76,7 @@ TEST_P(UnreadableFile, KeepsChangesPendingAndTheFileUntouchedUntilItReadsAgain) 
     EXPECT_TRUE(store.save());
     EXPECT_FALSE(store.unreadable());
     EXPECT_EQ(store.getInt("desertUnlocked"), 1);
-    auto again = SettingsStore(std::make_unique<FileSettingsStorage>(path));
+    auto again = SettingsStore(std::make_unique<FileSettingsStorage>(path), debugLog);
     EXPECT_EQ(again.getInt("desertUnlocked"), 1);
     EXPECT_EQ(again.getInt("removeADS"), 1);
     EXPECT_EQ(again.getInt("sensitivity"), 5);
@@ -112,7 +112,7 @@ TEST(SettingsStore, AStorageThatFailsToReadIsNeverWrittenOver) {
     auto storage = std::make_unique<ThrowingStorage>();
     auto* raw = storage.get();
     raw->text = kEarned;
-    SettingsStore store(std::move(storage));
+    SettingsStore store(std::move(storage), debugLog);
     store.setInt("sensitivity", 5);
     store.deleteKey("aliasing");
     EXPECT_FALSE(store.save());
@@ -184,15 +184,15 @@ TEST(SettingsStore, TwoCopiesRunningTogetherKeepEachOthersUnlocks) {
     vtest::TempDir dir;
     const auto path = dir.file("settings.txt");
     writeFile(path, kEarned);
-    SettingsStore first(std::make_unique<FileSettingsStorage>(path));
-    SettingsStore second(std::make_unique<FileSettingsStorage>(path));
+    SettingsStore first(std::make_unique<FileSettingsStorage>(path), debugLog);
+    SettingsStore second(std::make_unique<FileSettingsStorage>(path), debugLog);
     first.setInt("endermanSkin", 1);
     ASSERT_TRUE(first.save());
     second.setInt("sensitivity", 3);
     second.deleteKey("removeADS");
     ASSERT_TRUE(second.save());
     EXPECT_EQ(second.getInt("endermanSkin"), 1);  // the second copy now sees the first one's unlock
-    SettingsStore after(std::make_unique<FileSettingsStorage>(path));
+    SettingsStore after(std::make_unique<FileSettingsStorage>(path), debugLog);
     EXPECT_EQ(after.getInt("endermanSkin"), 1);
     EXPECT_EQ(after.getInt("desertUnlocked"), 1);
     EXPECT_EQ(after.getInt("sensitivity"), 3);
@@ -208,7 +208,7 @@ TEST(SettingsStore, TwoWritersAndAReaderNeverSeeATornFile) {
     std::atomic<int> running{2};
     std::atomic<int> failedSaves{0};
     auto writer = [&](std::string name) {
-        SettingsStore store(std::make_unique<FileSettingsStorage>(path));
+        SettingsStore store(std::make_unique<FileSettingsStorage>(path), debugLog);
         for (int i = 1; i <= kSaves; ++i) {
             // The pair is written together: a read that shows one without the other is torn.
             store.setInt(name + ".count", i);
@@ -239,7 +239,7 @@ TEST(SettingsStore, TwoWritersAndAReaderNeverSeeATornFile) {
     w2.join();
     EXPECT_EQ(failedSaves.load(), 0);
     EXPECT_TRUE(bad.empty()) << bad.size() << " bad reads of " << reads << ", first:\n" << bad.front();
-    SettingsStore after(std::make_unique<FileSettingsStorage>(path));
+    SettingsStore after(std::make_unique<FileSettingsStorage>(path), debugLog);
     EXPECT_EQ(after.getInt("one.count"), kSaves);
     EXPECT_EQ(after.getInt("two.count"), kSaves);
     EXPECT_EQ(after.getInt("desertUnlocked"), 1);
@@ -252,17 +252,17 @@ TEST(SettingsStore, ADirectoryInPlaceOfTheTemporaryFileDoesNotBlockSaving) {
     vtest::TempDir dir;
     const auto path = dir.file("settings.txt");
     fs::create_directories(FileSettingsStorage(path).tempPath());
-    SettingsStore store(std::make_unique<FileSettingsStorage>(path));
+    SettingsStore store(std::make_unique<FileSettingsStorage>(path), debugLog);
     store.setInt("desertUnlocked", 1);
     EXPECT_TRUE(store.save());
-    EXPECT_EQ(SettingsStore(std::make_unique<FileSettingsStorage>(path)).getInt("desertUnlocked"), 1);
+    EXPECT_EQ(SettingsStore(std::make_unique<FileSettingsStorage>(path), debugLog).getInt("desertUnlocked"), 1);
 }
 
 TEST(SettingsStore, ASaveThatKeepsFailingIsLoggedOnce) {
     vtest::TempDir dir;
     const auto blocker = dir.file("not-a-folder");
     writeFile(blocker, "x");
-    SettingsStore store(std::make_unique<FileSettingsStorage>(blocker + "/settings.txt"));
+    SettingsStore store(std::make_unique<FileSettingsStorage>(blocker + "/settings.txt"), debugLog);
     store.setInt("pumpkinSkin", 1);
     LogCapture log;
     // Quitting saves from the lost focus, the quit event and the engine's end.
@@ -275,13 +275,13 @@ TEST(SettingsStore, ADamagedFileIsWrittenCleanAtTheNextSaveWithoutAnyChange) {
     vtest::TempDir dir;
     const auto path = dir.file("settings.txt");
     writeFile(path, "# vantor settings 1\ndesertUnlocked=1\ngraph\x01ics=2\nmusicVolume=7\nfarmingUnl");
-    SettingsStore store(std::make_unique<FileSettingsStorage>(path));
+    SettingsStore store(std::make_unique<FileSettingsStorage>(path), debugLog);
     EXPECT_TRUE(store.hasPendingChanges());
     EXPECT_TRUE(store.save());
     auto clean = SettingsStore::parse(readFile(path));
     EXPECT_EQ(clean.dropped, 0);
     EXPECT_EQ(clean.values, (std::map<std::string, std::int32_t, std::less<>>{{"desertUnlocked", 1}, {"musicVolume", 7}}));
-    EXPECT_FALSE(SettingsStore(std::make_unique<FileSettingsStorage>(path)).hasPendingChanges());
+    EXPECT_FALSE(SettingsStore(std::make_unique<FileSettingsStorage>(path), debugLog).hasPendingChanges());
 }
 
 }  // namespace

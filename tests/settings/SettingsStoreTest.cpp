@@ -32,7 +32,9 @@ struct LogCapture {
     ~LogCapture() { setLogSink(nullptr, nullptr); }
 };
 
-SettingsStore openStore(const std::string& path) { return SettingsStore(std::make_unique<FileSettingsStorage>(path)); }
+SettingsStore openStore(const std::string& path) {
+    return SettingsStore(std::make_unique<FileSettingsStorage>(path), debugLog);
+}
 
 TEST(SettingsStore, RoundTripThroughTheFile) {
     vtest::TempDir dir;
@@ -87,7 +89,7 @@ TEST_P(InterruptedSave, LeavesTheOldFileOrTheNewOneNeverATornOne) {
     int calls = 0;
     const int crashAt = GetParam();
     raw->crashBefore = [&](FileSettingsStorage::Step) { return calls++ != crashAt; };
-    SettingsStore store(std::move(storage));
+    SettingsStore store(std::move(storage), debugLog);
     store.setInt("farmingUnlocked", 1);
     store.setInt("graphics", 0);
     LogCapture log;

@@ -14,7 +14,7 @@
 #include "content/desert/DesertMap.hpp"
 #include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestMap.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Joystick.hpp"

@@ -25,6 +25,19 @@ const Vec2 kDesertKeptClear[] = {{13, -20}, {-44, 15.7f}, {36, 33}, {-10, -36.5f
                                  {-2, -48}, {-24, 16}, {10, 40}, {50, -28}, {-50, 28}};
 constexpr int kStone = static_cast<int>(Surface::Stone),
               kDirt = static_cast<int>(Surface::Dirt);
+// Flat-topped towers of stone that wall the view.
+const struct Mesa {
+    Vec2 at;
+    float radius, height;
+} kMesas[] = {{{-48, -44}, 9, 11}, {{52, -50}, 11, 9}, {{-54, 52}, 12, 13}, {{46, 14}, 7, 10},
+              {{-22, 62}, 6, 8}, {{24, 66}, 9, 12}, {{-58, -6}, 6, 7}, {{28, -58}, 5, 6}};
+const Vec2 kStation(20, -16), kShackWest(-34, 4), kShackEast(40, 48);
+
+// The layout's dice. Each draw is its own statement: compilers order a call's arguments differently.
+struct Dice {
+    engine::Random rng;
+    float operator()(float a, float b) { return rng.uniform(a, b); }
+};
 }  // namespace
 
 float DesertLayout::riverZ(float x) { return 24.0f + 9.0f * sine(x * 0.045f); }
@@ -47,24 +60,21 @@ bool DesertLayout::isClear(float x, float z, float margin) const {
     return glm::length(p - Vec2(playerStart.x, playerStart.z)) < 5.0f + margin;
 }
 
-DesertLayout makeDesertLayout(std::uint32_t seed) {
-    DesertLayout L;
-    engine::Random rng(seed);
-    // Each draw is its own statement: compilers order a call's arguments differently.
-    auto uni = [&](float a, float b) { return rng.uniform(a, b); };
-    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
-    kit::Pieces& P = L.pieces;
+namespace {
 
+// The sand road comes in from the south, passes the gas station, crosses the riverbed and runs out north
+// between the mesas; the yards around the buildings and the start are levelled.
+void planRoadAndYards(DesertLayout& L) {
     L.playerStart = Vec3(0.0f, 0.0f, -70.0f);
     L.playerYaw = 0.0f;
-    // The sand road comes in from the south, passes the gas station, crosses the riverbed and runs out
-    // north between the mesas.
     L.road = {{0, -80}, {0, -44}, {6, -22}, {8, -2}, {2, 22}, {-8, 46}, {-6, 80}};
-    const Vec2 station(20, -16), shackWest(-34, 4), shackEast(40, 48);
-    L.flats = {{station, 10.0f}, {shackWest, 5.5f}, {shackEast, 5.5f}, {{0, -70}, 4.0f}};
+    L.flats = {{kStation, 10.0f}, {kShackWest, 5.5f}, {kShackEast, 5.5f}, {{0, -70}, 4.0f}};
     L.playerStart.y = L.groundHeight(0, -70);
+}
 
-    // --- the road: slabs of packed dirt laid on the ground, each leaning with it ---
+// The road: slabs of packed dirt laid on the ground, each leaning with it.
+void addRoad(DesertLayout& L) {
+    kit::Pieces& P = L.pieces;
     for (std::size_t i = 0; i + 1 < L.road.size(); ++i) {
         Vec2 a0 = L.road[i], b0 = L.road[i + 1], d = b0 - a0;
         float length = glm::length(d);
@@ -80,7 +90,12 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
                    {kRoadWidth, 0.3f, length / static_cast<float>(pieces) + 0.4f}, yaw, kDirtMat, Solid::Box, kDirt, tilt});
         }
     }
-    // A fence along the road's east side, broken in places; telegraph poles along its west side.
+}
+
+// A fence along the road's east side, broken in places.
+void addRoadFence(DesertLayout& L) {
+    kit::Pieces& P = L.pieces;
+    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
     for (std::size_t i = 0; i + 1 < L.road.size(); ++i) {
         Vec2 a = L.road[i], b = L.road[i + 1], d = glm::normalize(b - a);
         Vec2 side(d.y, -d.x);  // east of a road running north
@@ -92,6 +107,11 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
             kit::addFence(P, f0, f1, ground, kDeadWoodMat, 3.4f);
         }
     }
+}
+
+// Telegraph poles along the road's west side, their wires sagging between neighbours.
+void addTelegraphLine(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     std::vector<Vec3> poleTops;
     for (std::size_t i = 0; i + 1 < L.road.size(); ++i) {
         Vec2 a = L.road[i], b = L.road[i + 1], d = glm::normalize(b - a);
@@ -122,39 +142,45 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
                    kWireMat, Solid::None, -1, tilt});
         }
     }
+}
 
-    // --- the gas station: a shop with its door to the road, a canopy over two dead pumps ---
-    {
-        kit::Building shop;
-        shop.position = Vec3(station.x + 3.0f, L.groundHeight(station.x + 3, station.y), station.y);
-        shop.yaw = 90.0f;  // the front (-z) faces west, to the road
-        shop.width = 9;
-        shop.depth = 7;
-        shop.wallHeight = 3.0f;
-        shop.wallMaterial = kDarkPlankMat;
-        shop.floorMaterial = kPlankMat;
-        shop.roofMaterial = kTinMat;
-        shop.pitched = false;
-        auto in = kit::addBuilding(P, shop);
-        // The counter and a fallen shelf inside.
-        P.add({"Counter", Shape::Box, in({2.2f, 0.23f + 0.5f, 1.2f}), {2.6f, 1.0f, 0.7f}, 90.0f, kPlankMat});
-        P.add({"Shelf", Shape::Box, in({-3.0f, 0.23f + 0.9f, 2.8f}), {2.2f, 1.8f, 0.5f}, 90.0f, kDarkPlankMat});
-        // Canopy on four posts between the shop and the road.
-        const Vec2 c(station.x - 7.0f, station.y);
-        const float gh = L.groundHeight(c.x, c.y);
-        for (float dx : {-3.0f, 3.0f})
-            for (float dz : {-4.0f, 4.0f})
-                P.addSolid({"Canopy Post", Shape::Box, {c.x + dx, gh + 2.0f, c.y + dz}, {0.25f, 4.0f, 0.25f}, 0, kRustMat}, 0.4f);
-        P.add({"Canopy", Shape::Box, {c.x, gh + 4.1f, c.y}, {7.6f, 0.3f, 9.6f}, 0, kTinMat, Solid::None});
-        P.add({"Slab", Shape::Box, {c.x, gh - 0.1f, c.y}, {8.0f, 0.3f, 10.0f}, 0, kRockMat, Solid::Box, kStone});
-        for (float dz : {-2.0f, 2.0f})
-            P.addSolid({"Pump", Shape::Box, {c.x, gh + 0.85f, c.y + dz}, {0.7f, 1.5f, 0.5f}, 0, kRustMat}, 0.4f);
-        // A tall sign by the road, long dead.
-        P.addSolid({"Sign Post", Shape::Cylinder, {c.x - 6.0f, gh, c.y - 7.0f}, {0.15f, 5.5f, 0.15f}, 0, kRustMat, Solid::Cylinder}, 0.4f);
-        P.add({"Sign", Shape::Box, {c.x - 6.0f, gh + 5.4f, c.y - 7.0f}, {0.2f, 1.6f, 2.6f}, 0, kRustMat, Solid::None});
-    }
-    // --- two shacks ---
-    for (auto [spot, yaw] : {std::pair{shackWest, 200.0f}, std::pair{shackEast, 150.0f}}) {
+// The gas station: a shop with its door to the road, a canopy over two dead pumps.
+void addGasStation(DesertLayout& L) {
+    kit::Pieces& P = L.pieces;
+    const Vec2 station = kStation;
+    kit::Building shop;
+    shop.position = Vec3(station.x + 3.0f, L.groundHeight(station.x + 3, station.y), station.y);
+    shop.yaw = 90.0f;  // the front (-z) faces west, to the road
+    shop.width = 9;
+    shop.depth = 7;
+    shop.wallHeight = 3.0f;
+    shop.wallMaterial = kDarkPlankMat;
+    shop.floorMaterial = kPlankMat;
+    shop.roofMaterial = kTinMat;
+    shop.pitched = false;
+    auto in = kit::addBuilding(P, shop);
+    // The counter and a fallen shelf inside.
+    P.add({"Counter", Shape::Box, in({2.2f, 0.23f + 0.5f, 1.2f}), {2.6f, 1.0f, 0.7f}, 90.0f, kPlankMat});
+    P.add({"Shelf", Shape::Box, in({-3.0f, 0.23f + 0.9f, 2.8f}), {2.2f, 1.8f, 0.5f}, 90.0f, kDarkPlankMat});
+    // Canopy on four posts between the shop and the road.
+    const Vec2 c(station.x - 7.0f, station.y);
+    const float gh = L.groundHeight(c.x, c.y);
+    for (float dx : {-3.0f, 3.0f})
+        for (float dz : {-4.0f, 4.0f})
+            P.addSolid({"Canopy Post", Shape::Box, {c.x + dx, gh + 2.0f, c.y + dz}, {0.25f, 4.0f, 0.25f}, 0, kRustMat}, 0.4f);
+    P.add({"Canopy", Shape::Box, {c.x, gh + 4.1f, c.y}, {7.6f, 0.3f, 9.6f}, 0, kTinMat, Solid::None});
+    P.add({"Slab", Shape::Box, {c.x, gh - 0.1f, c.y}, {8.0f, 0.3f, 10.0f}, 0, kRockMat, Solid::Box, kStone});
+    for (float dz : {-2.0f, 2.0f})
+        P.addSolid({"Pump", Shape::Box, {c.x, gh + 0.85f, c.y + dz}, {0.7f, 1.5f, 0.5f}, 0, kRustMat}, 0.4f);
+    // A tall sign by the road, long dead.
+    P.addSolid({"Sign Post", Shape::Cylinder, {c.x - 6.0f, gh, c.y - 7.0f}, {0.15f, 5.5f, 0.15f}, 0, kRustMat, Solid::Cylinder}, 0.4f);
+    P.add({"Sign", Shape::Box, {c.x - 6.0f, gh + 5.4f, c.y - 7.0f}, {0.2f, 1.6f, 2.6f}, 0, kRustMat, Solid::None});
+}
+
+// Two shacks, one west of the road and one to the north-east.
+void addShacks(DesertLayout& L) {
+    kit::Pieces& P = L.pieces;
+    for (auto [spot, yaw] : {std::pair{kShackWest, 200.0f}, std::pair{kShackEast, 150.0f}}) {
         kit::Building shack;
         shack.position = Vec3(spot.x, L.groundHeight(spot.x, spot.y), spot.y);
         shack.yaw = yaw;
@@ -170,27 +196,27 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
         P.add({"Porch", Shape::Box, in({0, 0.06f, -3.2f}), {3.0f, 0.2f, 1.7f}, yaw, kPlankMat, Solid::Box,
                static_cast<int>(Surface::Wood)});
     }
-    // --- the wrecked car, nose in the sand off the road ---
-    {
-        const Vec2 c(-9.0f, -32.0f);
-        const float gh = L.groundHeight(c.x, c.y);
-        P.addSolid({"Car Body", Shape::Box, {c.x, gh + 0.6f, c.y}, {1.9f, 0.8f, 4.4f}, 35.0f, kRustMat, Solid::Box, -1, 4.0f}, 0.5f);
-        P.add({"Car Cabin", Shape::Box, {c.x + 0.25f, gh + 1.25f, c.y + 0.35f}, {1.7f, 0.6f, 2.0f}, 35.0f, kRustMat, Solid::None, -1, 4.0f});
-        const engine::Quat r = engine::angleAxis(35.0f, {0, 1, 0});
-        for (float sx : {-0.95f, 0.95f})
-            for (float sz : {-1.4f, 1.4f}) {
-                Vec3 w = Vec3(c.x, gh + 0.05f, c.y) + r * Vec3(sx, 0, sz);
-                P.add({"Wheel", Shape::Cylinder, w, {0.36f, 0.25f, 0.36f}, 35.0f + 90.0f, kWireMat, Solid::None, -1, 90.0f});
-            }
-    }
+}
 
-    // --- mesas: flat-topped towers of stone that wall the view; a ring of cliffs closes the edge ---
-    const struct {
-        Vec2 at;
-        float radius, height;
-    } mesas[] = {{{-48, -44}, 9, 11}, {{52, -50}, 11, 9}, {{-54, 52}, 12, 13}, {{46, 14}, 7, 10},
-                 {{-22, 62}, 6, 8}, {{24, 66}, 9, 12}, {{-58, -6}, 6, 7}, {{28, -58}, 5, 6}};
-    for (const auto& m : mesas) {
+// The wrecked car, nose in the sand off the road.
+void addWreckedCar(DesertLayout& L) {
+    kit::Pieces& P = L.pieces;
+    const Vec2 c(-9.0f, -32.0f);
+    const float gh = L.groundHeight(c.x, c.y);
+    P.addSolid({"Car Body", Shape::Box, {c.x, gh + 0.6f, c.y}, {1.9f, 0.8f, 4.4f}, 35.0f, kRustMat, Solid::Box, -1, 4.0f}, 0.5f);
+    P.add({"Car Cabin", Shape::Box, {c.x + 0.25f, gh + 1.25f, c.y + 0.35f}, {1.7f, 0.6f, 2.0f}, 35.0f, kRustMat, Solid::None, -1, 4.0f});
+    const engine::Quat r = engine::angleAxis(35.0f, {0, 1, 0});
+    for (float sx : {-0.95f, 0.95f})
+        for (float sz : {-1.4f, 1.4f}) {
+            Vec3 w = Vec3(c.x, gh + 0.05f, c.y) + r * Vec3(sx, 0, sz);
+            P.add({"Wheel", Shape::Cylinder, w, {0.36f, 0.25f, 0.36f}, 35.0f + 90.0f, kWireMat, Solid::None, -1, 90.0f});
+        }
+}
+
+// The mesas, with fallen blocks at each one's foot.
+void addMesas(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
+    for (const Mesa& m : kMesas) {
         float yaw = uni(0.0f, 360.0f);
         P.addSolid({"Mesa", Shape::Cylinder, {m.at.x, -1.0f, m.at.y}, {m.radius, m.height, m.radius * 0.9f}, yaw, kMesaMat,
                     Solid::Cylinder, kStone}, 0.8f);
@@ -205,6 +231,11 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
                         uni(0.0f, 360.0f), kRockMat, Solid::Box, kStone}, 0.6f);
         }
     }
+}
+
+// A ring of cliffs closes the edge.
+void addEdgeCliffs(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (float s = -L.halfSize; s <= L.halfSize; s += 9.0f)
         for (int side = 0; side < 4; ++side) {
             const float along = s + uni(-2.0f, 2.0f);
@@ -216,21 +247,26 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
             P.addSolid({"Cliff", Shape::Box, {p.x, h * 0.5f - 0.5f, p.y}, {w, h, uni(4.0f, 6.0f)}, uni(0.0f, 360.0f), kMesaMat,
                         Solid::Box, kStone}, 0.5f);
         }
+}
 
-    // --- rocks, cacti and dead trees, never on the road or in a yard ---
-    auto freeSpot = [&](Vec2 p, float radius) {
-        if (std::abs(p.x) > L.halfSize - 8 || std::abs(p.y) > L.halfSize - 8) return false;
-        for (Vec2 r : kDesertKeptClear)
-            if (glm::length(p - r) < radius + 2.5f) return false;
-        if (L.isClear(p.x, p.y, radius + 1.0f)) return false;
-        for (const auto& m : mesas)
-            if (glm::length(p - m.at) < m.radius + radius + 2.5f) return false;
-        return true;
-    };
+// Rocks, cacti and dead trees stand only here: never on the road, in a yard, on a page or battery, or at a mesa.
+bool freeSpot(const DesertLayout& L, Vec2 p, float radius) {
+    if (std::abs(p.x) > L.halfSize - 8 || std::abs(p.y) > L.halfSize - 8) return false;
+    for (Vec2 r : kDesertKeptClear)
+        if (glm::length(p - r) < radius + 2.5f) return false;
+    if (L.isClear(p.x, p.y, radius + 1.0f)) return false;
+    for (const Mesa& m : kMesas)
+        if (glm::length(p - m.at) < m.radius + radius + 2.5f) return false;
+    return true;
+}
+
+// Groups of boulders, some with a standing pillar.
+void addRockGroups(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (int i = 0; i < 34; ++i) {
         const float z = uni(-70.0f, 70.0f);
         const float x = uni(-70.0f, 70.0f);
-        if (!freeSpot({x, z}, 4.0f)) continue;
+        if (!freeSpot(L, {x, z}, 4.0f)) continue;
         const int stones = 2 + static_cast<int>(uni(0.0f, 3.0f));
         for (int k = 0; k < stones; ++k) {
             const float s = uni(1.0f, 2.8f);
@@ -247,10 +283,15 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
                         Solid::Cylinder, kStone}, 0.6f);
         }
     }
+}
+
+// Cacti, some with arms.
+void addCacti(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (int i = 0; i < 130; ++i) {
         const float z = uni(-72.0f, 72.0f);
         const float x = uni(-72.0f, 72.0f);
-        if (!freeSpot({x, z}, 1.0f)) continue;
+        if (!freeSpot(L, {x, z}, 1.0f)) continue;
         const float h = uni(1.8f, 4.2f);
         const float yaw = uni(0.0f, 360.0f);
         const float gh = L.groundHeight(x, z);
@@ -265,10 +306,15 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
             P.add({"Cactus Arm", Shape::Cylinder, elbow - Vec3(0, 0.1f, 0), {0.18f, uni(0.7f, 1.3f), 0.18f}, yaw, kCactusMat, Solid::None});
         }
     }
+}
+
+// Dead trees, four bare branches each.
+void addDeadTrees(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (int i = 0; i < 34; ++i) {
         const float z = uni(-72.0f, 72.0f);
         const float x = uni(-72.0f, 72.0f);
-        if (!freeSpot({x, z}, 1.0f)) continue;
+        if (!freeSpot(L, {x, z}, 1.0f)) continue;
         const float h = uni(3.0f, 5.5f);
         const float yaw = uni(0.0f, 360.0f);
         const float gh = L.groundHeight(x, z);
@@ -282,7 +328,11 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
                    Solid::None, -1, 50.0f});
         }
     }
-    // Flat stones along the riverbed: the only stone underfoot in the channel.
+}
+
+// Flat stones along the riverbed: the only stone underfoot in the channel.
+void addRiverStones(DesertLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (float x = -66.0f; x < 66.0f; x += 11.0f) {
         const float dx = uni(-3.0f, 3.0f);
         const float off = uni(-1.5f, 1.5f);
@@ -291,6 +341,27 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
         P.add({"River Stone", Shape::Cylinder, {px, L.groundHeight(px, pz) - 0.1f, pz}, {1.4f, 0.22f, 1.0f}, uni(0.0f, 360.0f),
                kRockMat, Solid::Cylinder, kStone});
     }
+}
+
+}  // namespace
+
+DesertLayout makeDesertLayout(std::uint32_t seed) {
+    DesertLayout L;
+    // The pieces in the order they draw their dice: a piece moved in this list moves every later one.
+    Dice dice{engine::Random(seed)};
+    planRoadAndYards(L);
+    addRoad(L);
+    addRoadFence(L);
+    addTelegraphLine(L, dice);
+    addGasStation(L);
+    addShacks(L);
+    addWreckedCar(L);
+    addMesas(L, dice);
+    addEdgeCliffs(L, dice);
+    addRockGroups(L, dice);
+    addCacti(L, dice);
+    addDeadTrees(L, dice);
+    addRiverStones(L, dice);
     return L;
 }
 

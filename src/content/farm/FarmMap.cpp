@@ -25,6 +25,13 @@ constexpr int kDirt = static_cast<int>(Surface::Dirt), kStone = static_cast<int>
 // Pages and batteries out in the open: nothing grows or stands on them.
 const Vec2 kFarmKeptClear[] = {{14, 24}, {40, -17}, {-31, 40}, {34, 34}, {50, 10}, {55, 64},
                                {-2, -40}, {-26, -1}, {20, 40}, {-50, 60}, {55, -45}};
+const Vec2 kYard(0, 6), kHouse(-10, 12), kBarn(15, 13), kMill(-34, 44);
+
+// The layout's dice. Each draw is its own statement: compilers order a call's arguments differently.
+struct Dice {
+    engine::Random rng;
+    float operator()(float a, float b) { return rng.uniform(a, b); }
+};
 }  // namespace
 
 float FarmLayout::groundHeight(float x, float z) const {
@@ -49,17 +56,13 @@ bool FarmLayout::isClear(float x, float z, float margin) const {
         if (glm::length(p - r) < 2.0f + margin) return true;
     return glm::length(p - Vec2(playerStart.x, playerStart.z)) < 5.0f + margin;
 }
+namespace {
 
-FarmLayout makeFarmLayout(std::uint32_t seed) {
-    FarmLayout L;
-    engine::Random rng(seed);
-    auto uni = [&](float a, float b) { return rng.uniform(a, b); };
-    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
-    kit::Pieces& P = L.pieces;
-
+// The level ground (the yard, the field, the mill's footing, the start) and the dirt tracks between them.
+void planYardsAndTracks(FarmLayout& L) {
     L.playerStart = Vec3(0, 0, -70);
     L.playerYaw = 0;
-    const Vec2 yard(0, 6), house(-10, 12), barn(15, 13), mill(-34, 44);
+    const Vec2 yard = kYard, mill = kMill;
     L.flats = {{yard, {17, 13}}, {{(L.cornLow.x + L.cornHigh.x) * 0.5f, (L.cornLow.y + L.cornHigh.y) * 0.5f},
                                   (L.cornHigh - L.cornLow) * 0.5f},
                {mill, {4, 4}}, {{0, -70}, {3, 3}}};
@@ -68,87 +71,110 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
                 {{8, 19}, {20, 30}, {28, 37}},
                 {{-17, 0}, {-24, -6}},
                 {{17, -2}, {38, -14}, {52, -20}}};
+}
 
-    // --- tracks of packed dirt ---
-    for (const auto& t : L.tracks)
-        for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-            Vec2 a0 = t[i], b0 = t[i + 1], d = b0 - a0;
-            float length = glm::length(d);
-            int pieces = std::max(1, static_cast<int>(std::ceil(length / 2.5f)));
-            float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
-            for (int k = 0; k < pieces; ++k) {
-                Vec2 a = a0 + d * (static_cast<float>(k) / static_cast<float>(pieces));
-                Vec2 b = a0 + d * (static_cast<float>(k + 1) / static_cast<float>(pieces));
-                Vec2 mid = (a + b) * 0.5f;
-                float ha = L.groundHeight(a.x, a.y), hb = L.groundHeight(b.x, b.y);
-                float tilt = -std::atan2(hb - ha, length / static_cast<float>(pieces)) * engine::kRadToDeg;
-                P.add({"Track", Shape::Box, {mid.x, (ha + hb) * 0.5f - 0.12f, mid.y},
-                       {kTrackWidth, 0.3f, length / static_cast<float>(pieces) + 0.4f}, yaw, kFarmDirtMat, Solid::Box, kDirt, tilt});
-            }
+// Tracks of packed dirt.
+void addTracks(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+for (const auto& t : L.tracks)
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        Vec2 a0 = t[i], b0 = t[i + 1], d = b0 - a0;
+        float length = glm::length(d);
+        int pieces = std::max(1, static_cast<int>(std::ceil(length / 2.5f)));
+        float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg;
+        for (int k = 0; k < pieces; ++k) {
+            Vec2 a = a0 + d * (static_cast<float>(k) / static_cast<float>(pieces));
+            Vec2 b = a0 + d * (static_cast<float>(k + 1) / static_cast<float>(pieces));
+            Vec2 mid = (a + b) * 0.5f;
+            float ha = L.groundHeight(a.x, a.y), hb = L.groundHeight(b.x, b.y);
+            float tilt = -std::atan2(hb - ha, length / static_cast<float>(pieces)) * engine::kRadToDeg;
+            P.add({"Track", Shape::Box, {mid.x, (ha + hb) * 0.5f - 0.12f, mid.y},
+                   {kTrackWidth, 0.3f, length / static_cast<float>(pieces) + 0.4f}, yaw, kFarmDirtMat, Solid::Box, kDirt, tilt});
         }
-    // The yard and the field are level: one slab each of trodden and tilled earth.
+    }
+}
+
+// The yard and the field are level: one slab each of trodden and tilled earth.
+void addYardAndField(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+    const Vec2 yard = kYard;
     P.add({"Yard", Shape::Box, {yard.x, -0.13f, yard.y}, {34, 0.3f, 26}, 0, kFarmDirtMat, Solid::Box, kDirt});
     const Vec2 cornMid = (L.cornLow + L.cornHigh) * 0.5f, cornSize = L.cornHigh - L.cornLow;
     P.add({"Field", Shape::Box, {cornMid.x, -0.13f, cornMid.y}, {cornSize.x, 0.3f, cornSize.y}, 0, kFarmDirtMat, Solid::Box, kDirt});
+}
 
-    // --- the farmhouse, its porch and a stone path to the yard ---
-    {
-        kit::Building b;
-        b.position = Vec3(house.x, 0, house.y);
-        b.width = 9;
-        b.depth = 7;
-        b.wallHeight = 2.8f;
-        b.doorX = 1.5f;
-        b.wallMaterial = kFarmPlankMat;
-        b.floorMaterial = kFarmDarkPlankMat;
-        b.roofMaterial = kFarmRoofMat;
-        auto in = kit::addBuilding(P, b);
-        P.add({"Table", Shape::Box, in({-1.5f, 0.23f + 0.75f, 1.0f}), {1.6f, 0.08f, 1.0f}, 0, kFarmDarkPlankMat});
-        P.add({"Stove", Shape::Box, in({-3.6f, 0.23f + 0.5f, 2.8f}), {1.0f, 1.0f, 0.8f}, 0, kFarmStoneMat});
-        P.add({"Bed", Shape::Box, in({3.2f, 0.23f + 0.25f, 2.2f}), {1.2f, 0.5f, 2.0f}, 0, kClothMat});
-        P.add({"Porch", Shape::Box, in({1.5f, 0.06f, -4.4f}), {4.0f, 0.2f, 1.8f}, 0, kFarmPlankMat, Solid::Box, kWood});
-        P.add({"Stone Path", Shape::Box, in({1.5f, -0.05f, -6.3f}), {1.6f, 0.2f, 2.2f}, 0, kFarmStoneMat, Solid::Box, kStone});
-    }
-    // --- the barn: tall, red, a loft of hay inside ---
-    {
-        kit::Building b;
-        b.position = Vec3(barn.x, 0, barn.y);
-        b.width = 12;
-        b.depth = 10;
-        b.wallHeight = 4.6f;
-        b.doorX = -1.5f;
-        b.wallMaterial = kBarnMat;
-        b.floorMaterial = kFarmPlankMat;
-        b.roofMaterial = kFarmRoofMat;
-        auto in = kit::addBuilding(P, b);
-        for (Vec3 at : {Vec3(4.2f, 0.23f + 0.45f, 3.6f), Vec3(4.2f, 0.23f + 1.35f, 3.6f), Vec3(2.8f, 0.23f + 0.45f, 3.6f),
-                        Vec3(-4.3f, 0.23f + 0.45f, 3.4f)})
-            P.add({"Hay Bale", Shape::Box, in(at), {1.2f, 0.9f, 1.8f}, 0, kHayMat});
-        P.add({"Stall", Shape::Box, in({-5.0f, 0.23f + 0.6f, -1.0f}), {0.12f, 1.2f, 3.0f}, 0, kFarmDarkPlankMat});
-        P.add({"Stall", Shape::Box, in({-3.5f, 0.23f + 0.6f, -1.0f}), {0.12f, 1.2f, 3.0f}, 0, kFarmDarkPlankMat});
-    }
-    // A stone well in the yard and a low dry-stone wall along the yard's west side.
+// The farmhouse, its porch and a stone path to the yard.
+void addFarmhouse(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+    const Vec2 house = kHouse;
+    kit::Building b;
+    b.position = Vec3(house.x, 0, house.y);
+    b.width = 9;
+    b.depth = 7;
+    b.wallHeight = 2.8f;
+    b.doorX = 1.5f;
+    b.wallMaterial = kFarmPlankMat;
+    b.floorMaterial = kFarmDarkPlankMat;
+    b.roofMaterial = kFarmRoofMat;
+    auto in = kit::addBuilding(P, b);
+    P.add({"Table", Shape::Box, in({-1.5f, 0.23f + 0.75f, 1.0f}), {1.6f, 0.08f, 1.0f}, 0, kFarmDarkPlankMat});
+    P.add({"Stove", Shape::Box, in({-3.6f, 0.23f + 0.5f, 2.8f}), {1.0f, 1.0f, 0.8f}, 0, kFarmStoneMat});
+    P.add({"Bed", Shape::Box, in({3.2f, 0.23f + 0.25f, 2.2f}), {1.2f, 0.5f, 2.0f}, 0, kClothMat});
+    P.add({"Porch", Shape::Box, in({1.5f, 0.06f, -4.4f}), {4.0f, 0.2f, 1.8f}, 0, kFarmPlankMat, Solid::Box, kWood});
+    P.add({"Stone Path", Shape::Box, in({1.5f, -0.05f, -6.3f}), {1.6f, 0.2f, 2.2f}, 0, kFarmStoneMat, Solid::Box, kStone});
+}
+
+// The barn: tall, red, a loft of hay inside.
+void addBarn(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+    const Vec2 barn = kBarn;
+    kit::Building b;
+    b.position = Vec3(barn.x, 0, barn.y);
+    b.width = 12;
+    b.depth = 10;
+    b.wallHeight = 4.6f;
+    b.doorX = -1.5f;
+    b.wallMaterial = kBarnMat;
+    b.floorMaterial = kFarmPlankMat;
+    b.roofMaterial = kFarmRoofMat;
+    auto in = kit::addBuilding(P, b);
+    for (Vec3 at : {Vec3(4.2f, 0.23f + 0.45f, 3.6f), Vec3(4.2f, 0.23f + 1.35f, 3.6f), Vec3(2.8f, 0.23f + 0.45f, 3.6f),
+                    Vec3(-4.3f, 0.23f + 0.45f, 3.4f)})
+        P.add({"Hay Bale", Shape::Box, in(at), {1.2f, 0.9f, 1.8f}, 0, kHayMat});
+    P.add({"Stall", Shape::Box, in({-5.0f, 0.23f + 0.6f, -1.0f}), {0.12f, 1.2f, 3.0f}, 0, kFarmDarkPlankMat});
+    P.add({"Stall", Shape::Box, in({-3.5f, 0.23f + 0.6f, -1.0f}), {0.12f, 1.2f, 3.0f}, 0, kFarmDarkPlankMat});
+}
+
+// A stone well in the yard and a low dry-stone wall along the yard's west side.
+void addWellAndWall(FarmLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     P.addSolid({"Well", Shape::Cylinder, {-2, -0.1f, 0}, {0.9f, 0.9f, 0.9f}, 0, kFarmStoneMat, Solid::Cylinder, kStone}, 0.5f);
     P.add({"Well Roof", Shape::Cone, {-2, 1.9f, 0}, {1.2f, 0.7f, 1.2f}, 45, kFarmRoofMat, Solid::None});
     for (float dx : {-0.8f, 0.8f}) P.add({"Well Post", Shape::Box, {-2 + dx, 1.2f, 0}, {0.1f, 1.5f, 0.1f}, 0, kFarmPlankMat, Solid::None});
     for (float z = -6.0f; z < 18.0f; z += 4.0f)
         P.addSolid({"Stone Wall", Shape::Box, {-19.5f, 0.35f, z + 2.0f}, {0.7f, 0.9f, 3.9f}, uni(-3.0f, 3.0f), kFarmStoneMat,
                     Solid::Box, kStone}, 0.4f);
+}
 
-    // --- the windmill: a tapering tower, a many-bladed wheel and a tail to the wind ---
-    {
-        P.addSolid({"Mill Tower", Shape::Cone, {mill.x, -0.1f, mill.y}, {2.2f, 13.5f, 2.2f}, 45, kFarmDarkPlankMat,
-                    Solid::Cylinder}, 0.6f);
-        for (float dx : {-1.6f, 1.6f})
-            for (float dz : {-1.6f, 1.6f})
-                P.addSolid({"Mill Leg", Shape::Box, {mill.x + dx, 4.0f, mill.y + dz}, {0.18f, 8.0f, 0.18f}, 0, kFarmPlankMat}, 0.6f);
-        P.add({"Mill Head", Shape::Box, {mill.x, 10.2f, mill.y}, {0.7f, 0.7f, 1.6f}, 0, kTractorMat, Solid::None});
-        P.add({"Mill Tail", Shape::Box, {mill.x, 10.3f, mill.y + 2.0f}, {0.06f, 1.1f, 2.4f}, 0, kTractorMat, Solid::None});
-        L.vaneHub = Vec3(mill.x, 10.2f, mill.y - 0.95f);
-        L.vaneYaw = 180.0f;  // the wheel faces south, over the yard
-        P.addSolid({"Trough", Shape::Box, {mill.x + 3.5f, 0.3f, mill.y - 1.0f}, {0.9f, 0.6f, 2.6f}, 0, kFarmStoneMat});
-    }
-    // --- the pond: water in a hollow, reeds round its edge ---
+// The windmill: a tapering tower, a many-bladed wheel and a tail to the wind.
+void addWindmill(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+    const Vec2 mill = kMill;
+    P.addSolid({"Mill Tower", Shape::Cone, {mill.x, -0.1f, mill.y}, {2.2f, 13.5f, 2.2f}, 45, kFarmDarkPlankMat,
+                Solid::Cylinder}, 0.6f);
+    for (float dx : {-1.6f, 1.6f})
+        for (float dz : {-1.6f, 1.6f})
+            P.addSolid({"Mill Leg", Shape::Box, {mill.x + dx, 4.0f, mill.y + dz}, {0.18f, 8.0f, 0.18f}, 0, kFarmPlankMat}, 0.6f);
+    P.add({"Mill Head", Shape::Box, {mill.x, 10.2f, mill.y}, {0.7f, 0.7f, 1.6f}, 0, kTractorMat, Solid::None});
+    P.add({"Mill Tail", Shape::Box, {mill.x, 10.3f, mill.y + 2.0f}, {0.06f, 1.1f, 2.4f}, 0, kTractorMat, Solid::None});
+    L.vaneHub = Vec3(mill.x, 10.2f, mill.y - 0.95f);
+    L.vaneYaw = 180.0f;  // the wheel faces south, over the yard
+    P.addSolid({"Trough", Shape::Box, {mill.x + 3.5f, 0.3f, mill.y - 1.0f}, {0.9f, 0.6f, 2.6f}, 0, kFarmStoneMat});
+}
+
+// The pond: water in a hollow, reeds round its edge.
+void addPond(FarmLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     P.add({"Pond", Shape::Cylinder, {L.pond.x, -0.55f, L.pond.y}, {L.pondRadius * 0.82f, 0.05f, L.pondRadius * 0.72f}, 0,
            kWaterMat, Solid::None});
     for (int i = 0; i < 40; ++i) {
@@ -159,8 +185,11 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
         P.add({"Reed", Shape::Cylinder, {p.x, L.groundHeight(p.x, p.y) - 0.1f, p.y}, {0.03f, uni(0.8f, 1.6f), 0.03f}, 0,
                kCornMat, Solid::None, -1, uni(-12.0f, 12.0f)});
     }
+}
 
-    // --- the corn: rows of stalks over the whole field, a scarecrow in its middle ---
+// The corn: rows of stalks over the whole field, a scarecrow in its middle.
+void addCornAndScarecrow(FarmLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (float x = L.cornLow.x + 0.6f; x < L.cornHigh.x - 0.4f; x += 1.1f)
         for (float z = L.cornLow.y + 0.5f; z < L.cornHigh.y - 0.4f; z += 0.85f) {
             const float jz = uni(-0.15f, 0.15f);
@@ -175,8 +204,11 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
     P.add({"Scarecrow Coat", Shape::Box, {-44, 1.35f, -24}, {0.7f, 0.8f, 0.28f}, 20, kClothMat, Solid::None});
     P.add({"Scarecrow Head", Shape::Sphere, {-44, 2.2f, -24}, {0.42f, 0.46f, 0.4f}, 20, kHayMat, Solid::None});
     P.add({"Scarecrow Hat", Shape::Cone, {-44, 2.38f, -24}, {0.42f, 0.45f, 0.42f}, 20, kClothMat, Solid::None});
+}
 
-    // --- tractors, one by the barn and one left in the east pasture ---
+// Tractors, one by the barn and one left in the east pasture.
+void addTractors(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
     for (auto [at, yaw] : {std::pair{Vec2(26, 3), 200.0f}, std::pair{Vec2(42, -20), 70.0f}}) {
         const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
         const Vec3 base(at.x, L.groundHeight(at.x, at.y), at.y);
@@ -190,7 +222,11 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
                    kTyreMat, Solid::None, -1, 90.0f});
         }
     }
-    // --- hay: a stack by the barn, round bales over the east pasture ---
+}
+
+// Hay: a stack by the barn, round bales over the east pasture.
+void addHay(FarmLayout& L, Dice& uni) {
+    kit::Pieces& P = L.pieces;
     for (int k = 0; k < 5; ++k)
         P.addSolid({"Hay Bale", Shape::Box, {48.0f + static_cast<float>(k % 3) * 1.9f, 0.45f + static_cast<float>(k / 3) * 0.9f + L.groundHeight(49, 13), 13.0f},
                     {1.8f, 0.9f, 1.2f}, 0, kHayMat}, 0.5f);
@@ -205,41 +241,71 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
         const float yaw = uni(0.0f, 360.0f);
         P.addSolid({"Round Bale", Shape::Cylinder, {x, L.groundHeight(x, z) + 0.75f, z}, {0.75f, 1.3f, 0.75f}, yaw, kHayMat, Solid::Box, -1, 90.0f}, 0.6f);
     }
-    // --- fences: the pasture's, the lane's and the house garden's ---
+}
+
+// Fences: the pasture's, the lane's and the house garden's.
+void addFences(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
     const std::pair<Vec2, Vec2> fences[] = {
         {{22, -4}, {22, -58}}, {{22, -58}, {68, -58}}, {{68, -58}, {68, 0}}, {{68, 0}, {56, 0}}, {{46, 0}, {34, 0}},
         {{-4, -30}, {-4, -62}}, {{4, -30}, {4, -62}}, {{-20, 20}, {-20, 28}}, {{-20, 28}, {-2, 28}},
         {{-66, -4}, {-22, -4}}, {{-66, -50}, {-22, -50}},
     };
     for (const auto& [a, b] : fences) kit::addFence(P, a, b, ground, kFarmPlankMat, 3.5f);
+}
 
-    // --- trees: a ring of broad trees keeps the farm in, and a few stand round the buildings ---
-    auto tree = [&](float x, float z, float scale) {
-        if (L.isClear(x, z, 1.5f)) return;
-        for (const auto& c : {L.cornLow, L.cornHigh}) (void)c;
-        if (x > L.cornLow.x - 2 && x < L.cornHigh.x + 2 && z > L.cornLow.y - 2 && z < L.cornHigh.y + 2) return;
-        const float h = uni(5.0f, 8.0f) * scale;
-        const float yaw = uni(0.0f, 360.0f);
-        const float gh = L.groundHeight(x, z);
-        P.addSolid({"Tree Trunk", Shape::Cylinder, {x, gh - 0.2f, z}, {0.3f * scale, h * 0.6f, 0.3f * scale}, yaw, kBarkMat,
-                    Solid::Cylinder}, 0.4f);
-        P.add({"Tree Crown", Shape::Sphere, {x, gh + h * 0.68f, z}, {h * 0.7f, h * 0.62f, h * 0.66f}, yaw, kLeavesMat, Solid::None});
-    };
+// A broad tree, unless the spot is kept clear or in the corn.
+void addTree(FarmLayout& L, Dice& uni, float x, float z, float scale) {
+    kit::Pieces& P = L.pieces;
+    if (L.isClear(x, z, 1.5f)) return;
+    if (x > L.cornLow.x - 2 && x < L.cornHigh.x + 2 && z > L.cornLow.y - 2 && z < L.cornHigh.y + 2) return;
+    const float h = uni(5.0f, 8.0f) * scale;
+    const float yaw = uni(0.0f, 360.0f);
+    const float gh = L.groundHeight(x, z);
+    P.addSolid({"Tree Trunk", Shape::Cylinder, {x, gh - 0.2f, z}, {0.3f * scale, h * 0.6f, 0.3f * scale}, yaw, kBarkMat,
+                Solid::Cylinder}, 0.4f);
+    P.add({"Tree Crown", Shape::Sphere, {x, gh + h * 0.68f, z}, {h * 0.7f, h * 0.62f, h * 0.66f}, yaw, kLeavesMat, Solid::None});
+}
+
+// Trees: a ring of broad trees keeps the farm in, and a few stand round the buildings.
+void addTrees(FarmLayout& L, Dice& uni) {
     for (float s = -L.halfSize + 2.0f; s <= L.halfSize - 2.0f; s += 5.5f)
         for (float d : {3.0f, 7.0f}) {
             const float j = uni(-1.2f, 1.2f);
-            tree(s + j, -L.halfSize + d, 1.0f);
-            tree(s + j, L.halfSize - d, 1.0f);
-            tree(-L.halfSize + d, s + j, 1.0f);
-            tree(L.halfSize - d, s + j, 1.0f);
+            addTree(L, uni, s + j, -L.halfSize + d, 1.0f);
+            addTree(L, uni, s + j, L.halfSize - d, 1.0f);
+            addTree(L, uni, -L.halfSize + d, s + j, 1.0f);
+            addTree(L, uni, L.halfSize - d, s + j, 1.0f);
         }
     for (int i = 0; i < 45; ++i) {
         const float z = uni(-66.0f, 66.0f);
         const float x = uni(-66.0f, 66.0f);
         const float s = uni(0.8f, 1.2f);
         if (x > 22 && z < 0) continue;  // the pasture stays open
-        tree(x, z, s);
+        addTree(L, uni, x, z, s);
     }
+}
+
+}  // namespace
+
+FarmLayout makeFarmLayout(std::uint32_t seed) {
+    FarmLayout L;
+    // The pieces in the order they draw their dice: a piece moved in this list moves every later one.
+    Dice dice{engine::Random(seed)};
+    planYardsAndTracks(L);
+    addTracks(L);
+    addYardAndField(L);
+    addFarmhouse(L);
+    addBarn(L);
+    addWellAndWall(L, dice);
+    addWindmill(L);
+    addPond(L, dice);
+    addCornAndScarecrow(L, dice);
+    addTractors(L);
+    addHay(L, dice);
+    addFences(L);
+    addTrees(L, dice);
     return L;
 }
 

@@ -2,7 +2,7 @@
 
 #include "content/prefabs/UiSprites.hpp"
 #include "content/ui/UiKit.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "localization/TextTable.hpp"
 
 namespace content {

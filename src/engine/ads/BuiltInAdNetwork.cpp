@@ -7,7 +7,7 @@
 #include "engine/ads/AdArt.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 
 namespace engine {
 namespace {

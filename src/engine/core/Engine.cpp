@@ -19,7 +19,7 @@ Engine::Engine(Platform& platform, SceneTable table)
     scenes_->setUnloadListener([this] {
         for (Subsystem* s : subsystems_) s->afterSceneUnload();
     });
-    settings_ = std::make_unique<SettingsStore>(platform.openSettingsStorage());
+    settings_ = std::make_unique<SettingsStore>(platform.openSettingsStorage(), debugLog);
 }
 
 PixelRect Engine::interfaceArea() {

@@ -9,7 +9,7 @@
 #include "engine/core/Subsystem.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/UiDrawList.hpp"
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Platform.hpp"
 
 namespace engine {
 

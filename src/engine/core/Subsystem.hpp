@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Platform.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Bitmap.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Platform.hpp"
 
 namespace engine {
 

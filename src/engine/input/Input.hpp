@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Subsystem.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 
 namespace engine {
 

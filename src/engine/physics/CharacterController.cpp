@@ -108,7 +108,7 @@ struct Mover {
                         // Ground always pushes up; a mesh face pushes toward the side we came from.
                         const bool ground = b->kind == Kind::Heightfield;
                         // Over even ground one contact with the face below the feet stands for all its triangles.
-                        if (ground && physics_detail::World::evenGroundContacts && evenGroundContact(b->terrain(), pushed, pass))
+                        if (ground && world.shortcuts.evenGroundContacts && evenGroundContact(b->terrain(), pushed, pass))
                             break;
                         auto touch = [&](Vec3 a, Vec3 bb, Vec3 c) {
                             pushed |= touchTriangle(a, bb, c, ground ? pos + Vec3(0, 1e4f, 0) : from, pass);
@@ -345,7 +345,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
     };
     bool walked = false, dropped = false;
     if (lift > 0 && displacement.y < 0 && moveCandidates.size() == 1 && moveCandidates[0]->kind == Kind::Heightfield &&
-        World::evenGroundContacts && World::slantedSteps && glm::length(displacement) <= 0.5f * r) {
+        shortcuts.evenGroundContacts && shortcuts.slantedSteps && glm::length(displacement) <= 0.5f * r) {
         // Walking with gravity folded in over open ground: one slanted step ends where the walk and then the
         // drop would, as long as the face under the feet is all it meets (the plane pushes straight up either
         // way, and nothing else is near enough to touch on the way).
@@ -360,7 +360,7 @@ CollisionFlags World::moveController(CharacterController& cc, Vec3 displacement,
         walked = !any(m.flags & (CollisionFlags::Sides | CollisionFlags::Above));
         // Against trunks and walls that stand past the top of the lift there is no step to climb: the lifted
         // walk would slide along the same sides and settle where this walk stands.
-        if (!walked && World::tallSidesShortcut && !any(m.flags & CollisionFlags::Above) && m.triangleTouches == 0)
+        if (!walked && shortcuts.tallSidesShortcut && !any(m.flags & CollisionFlags::Above) && m.triangleTouches == 0)
             walked = onlyTallSides(moveCandidates, centre, halfLen, lift, r);
         if (!walked) restart();
     }

@@ -173,15 +173,7 @@ struct World {
     static inline std::uint64_t terrainRevisions = 0;
     unsigned long long syncedChange = ~0ull;
     bool structureDirty = true;
-    /// Walkers over even heightfield ground take one face instead of its triangles; tests switch it off to
-    /// compare with the triangle tests alone.
-    static inline bool evenGroundContacts = true;
-    /// A walk with gravity folded in over open even ground takes one slanted step; tests switch it off to
-    /// compare with walking first and dropping after.
-    static inline bool slantedSteps = true;
-    /// A walk blocked only by sides taller than a step keeps its result instead of trying the step; tests
-    /// switch it off to compare with the lifted walk.
-    static inline bool tallSidesShortcut = true;
+    PhysicsWorld::Shortcuts shortcuts;
 };
 
 template <class F>

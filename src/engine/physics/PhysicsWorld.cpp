@@ -442,6 +442,8 @@ void World::dispatchTriggers() {
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<physics_detail::World>()) {}
 
+PhysicsWorld::Shortcuts& PhysicsWorld::shortcuts() { return world_->shortcuts; }
+
 PhysicsWorld::~PhysicsWorld() {
     if (Engine::hasCurrent()) Engine::current().withdraw<PhysicsWorld>(*this);
 }

@@ -37,6 +37,18 @@ public:
     /// @brief Colliders registered (shown or not).
     std::size_t colliderCount() const;
 
+    /// @brief Shortcuts the character controller takes because they end where the exact tests would; each
+    /// can be switched off on one world to compare its walks with the exact ones.
+    struct Shortcuts {
+        /// Walkers over even heightfield ground take one face instead of its triangles.
+        bool evenGroundContacts = true;
+        /// A walk with gravity folded in over open even ground takes one slanted step, not a walk and a drop.
+        bool slantedSteps = true;
+        /// A walk blocked only by sides taller than a step keeps its result instead of trying the step.
+        bool tallSidesShortcut = true;
+    };
+    Shortcuts& shortcuts();
+
 private:
     friend class Collider;
     friend class CharacterController;

@@ -41,8 +41,9 @@ struct Font::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
-Font::Font() : impl_(new Impl) {}
-Font::~Font() { delete impl_; }
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+// Here, where Impl is whole, so the pointer can delete it.
+Font::~Font() = default;
 
 bool Font::load(const std::string& path, std::string& error) {
     loaded_ = false;

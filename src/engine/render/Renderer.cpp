@@ -322,6 +322,137 @@ void Renderer::afterSceneUnload() {
     if (gl_) gl_->collectGarbage();
 }
 
+namespace {
+
+// Sky, fog and ambient from the active render settings (a plain night without any).
+FrameEnvironment frameEnvironment() {
+    FrameEnvironment env{};
+    static const RenderSettings kNight;
+    const RenderSettings* rs = RenderSettings::active();
+    if (!rs) rs = &kNight;
+    env.skyTop = rs->skyTop;
+    env.skyHorizon = rs->skyHorizon;
+    env.ambient = rs->ambientColor;
+    env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
+    env.stars = rs->starDensity;
+    env.fogReach = RenderSettings::fogReach(env.fogDensity);
+    if (rs->linearFog()) {
+        // Wholly fog at its end: nothing past it can show, and nothing nearer pops.
+        env.fogStart = rs->fogStart;
+        env.fogEnd = env.fogReach = rs->fogEnd;
+    }
+    return env;
+}
+
+}  // namespace
+
+/// The lights one camera draws with, and what the culling and the shadow map need to know of them.
+struct Renderer::CameraLights {
+    FrameLights lights;
+    Light* shadowLight = nullptr;
+    Beam shadowBeam{};
+    std::vector<Beam> beams;
+    std::vector<Reach> reaches;
+};
+
+Renderer::CameraLights Renderer::chooseLights(Vec3 camPos, const Frustum& f) const {
+    const QualityLevel& q = quality();
+    CameraLights chosen;
+    FrameLights& L = chosen.lights;
+    // The moon, the nearest spots and points that are on.
+    std::vector<Light*> spots, points;
+    for (Light* l : lights_) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        // A spot or point whose reach lies outside the view lights nothing seen: the shader skips it.
+        if (l->type != Light::Type::Directional) {
+            Vec3 at = l->transform().position(), reach(std::max(0.01f, l->range));
+            if (!f.intersects(Bounds{at - reach, at + reach})) continue;
+        }
+        if (l->type == Light::Type::Directional && L.moonColor == Vec3(0)) {
+            L.moonDir = glm::normalize(l->transform().forward());
+            L.moonColor = l->color * l->intensity;
+        } else if (l->type == Light::Type::Spot) {
+            spots.push_back(l);
+        } else if (l->type == Light::Type::Point) {
+            points.push_back(l);
+        }
+    }
+    auto nearer = [&](Light* a, Light* b) {
+        return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
+    };
+    std::stable_sort(spots.begin(), spots.end(), nearer);
+    std::stable_sort(points.begin(), points.end(), nearer);
+    for (Light* l : spots) {
+        if (L.spotCount == 2) break;
+        int i = L.spotCount++;
+        float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+        chosen.beams.push_back(Beam{l->transform().position(), glm::normalize(l->transform().forward()), l->spotReach(), half});
+        L.spotPos[i] = l->transform().position();
+        L.spotDir[i] = glm::normalize(l->transform().forward());
+        L.spotColor[i] = l->spotRadiance();
+        L.spotShape[i] = Vec3(l->spotReach(), std::cos(half), std::cos(half * 0.55f));
+        if (q.spotShadows && l->castsShadows && !chosen.shadowLight) {
+            chosen.shadowLight = l;
+            L.shadowSpot = i;
+            chosen.shadowBeam = Beam{L.spotPos[i], L.spotDir[i], l->spotReach(), half};
+            // The map ends where the beam does: past its reach nothing is lit, so nothing needs shadowing.
+            Mat4 proj = glm::perspective(half * 2.0f + 0.1f, 1.0f, 0.15f, std::max(0.5f, l->spotReach()));
+            L.shadowViewProj = proj * lightView(l->transform());
+            Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+            L.shadowMatrix = bias * L.shadowViewProj;
+        }
+    }
+    for (Light* l : points) {
+        if (L.pointCount == 4) break;
+        int i = L.pointCount++;
+        L.pointPos[i] = l->transform().position();
+        L.pointColor[i] = l->color * l->intensity;
+        L.pointRange[i] = std::max(0.01f, l->range);
+        chosen.reaches.push_back({L.pointPos[i], L.pointRange[i]});
+    }
+    return chosen;
+}
+
+void Renderer::drawShadowMap(const CameraLights& chosen, Vec3 camPos) {
+    // Only what stands inside the beam can throw a shadow onto something the beam lights.
+    Frustum lf = Frustum::fromMatrix(chosen.lights.shadowViewProj);
+    std::vector<Drawable*> casters;
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        Drawable* d = drawables_[i];
+        if (live_[i] && lf.intersects(d->worldBounds()) && chosen.shadowBeam.touches(d->worldBounds()))
+            casters.push_back(d);
+    }
+    std::vector<DrawBatch> shadowBatches = makeBatches(casters, true, *tiles_, lf, camPos, false,
+                                                       std::numeric_limits<float>::max(), &chosen.shadowBeam);
+    for (const DrawBatch& b : shadowBatches) stats_.shadowCasters += static_cast<int>(b.models.size());
+    gl_->drawShadows(shadowBatches, chosen.lights.shadowViewProj);
+}
+
+std::vector<DrawBatch> Renderer::seenBatches(const Frustum& f, Vec3 camPos, float fogReach, const CameraLights& chosen) {
+    // What lies wholly past the fog's reach is fog-coloured to the last pixel: not drawn, whatever
+    // the camera's far plane. Game logic's isVisible() still goes by the view alone.
+    std::vector<Drawable*> seen;
+    for (Drawable* d : drawables_)
+        if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= fogReach)
+            seen.push_back(d);
+    std::vector<DrawBatch> batches =
+        makeBatches(seen, false, *tiles_, f, camPos, true, fogReach, nullptr, chosen.beams, chosen.reaches);
+    orderFrontToBack(batches);
+    return batches;
+}
+
+std::vector<RainDraw> Renderer::rainDraws(float time) {
+    std::vector<RainDraw> rain;
+    for (ParticleSystem* p : particles_) {
+        if (!p->playing_ || !p->isActiveAndEnabled()) continue;
+        int count = static_cast<int>(static_cast<float>(std::max(0, p->maxParticles)) * quality().rainShare);
+        rain.push_back({p->center(), p->boxSize, p->wind, time, p->playTime_, p->fallSpeed, p->streakLength,
+                        p->streakWidth, p->color, count});
+        stats_.rainStreaks += count;
+    }
+    return rain;
+}
+
 void Renderer::render() {
     std::vector<Camera*> cameras = activeCameras();
     updateVisibility(cameras);
@@ -341,120 +472,20 @@ void Renderer::render() {
     // the world: a camera-less frame, such as the menu's first, makes none of them.
     if (!cameras.empty()) gl_->prepareTargets(w, h, renderScale(), samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
 
-    FrameEnvironment env{};
-    static const RenderSettings kNight;
-    const RenderSettings* rs = RenderSettings::active();
-    if (!rs) rs = &kNight;
-    env.skyTop = rs->skyTop;
-    env.skyHorizon = rs->skyHorizon;
-    env.ambient = rs->ambientColor;
-    env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
-    env.stars = rs->starDensity;
-    env.fogReach = RenderSettings::fogReach(env.fogDensity);
-    if (rs->linearFog()) {
-        // Wholly fog at its end: nothing past it can show, and nothing nearer pops.
-        env.fogStart = rs->fogStart;
-        env.fogEnd = env.fogReach = rs->fogEnd;
-    }
-
+    const FrameEnvironment env = frameEnvironment();
     float time = static_cast<float>(Engine::current().time().time);
     int firstCamera = 1;
     for (Camera* cam : cameras) {
         Vec3 camPos = cam->transform().position();
-        // Lights: the moon, the nearest spots and points that are on.
-        FrameLights L;
         Frustum f = cam->frustum();
-        std::vector<Light*> spots, points;
-        for (Light* l : lights_) {
-            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-            // A spot or point whose reach lies outside the view lights nothing seen: the shader skips it.
-            if (l->type != Light::Type::Directional) {
-                Vec3 at = l->transform().position(), reach(std::max(0.01f, l->range));
-                if (!f.intersects(Bounds{at - reach, at + reach})) continue;
-            }
-            if (l->type == Light::Type::Directional && L.moonColor == Vec3(0)) {
-                L.moonDir = glm::normalize(l->transform().forward());
-                L.moonColor = l->color * l->intensity;
-            } else if (l->type == Light::Type::Spot) {
-                spots.push_back(l);
-            } else if (l->type == Light::Type::Point) {
-                points.push_back(l);
-            }
-        }
-        auto nearer = [&](Light* a, Light* b) {
-            return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
-        };
-        std::stable_sort(spots.begin(), spots.end(), nearer);
-        std::stable_sort(points.begin(), points.end(), nearer);
-        Light* shadowLight = nullptr;
-        Beam shadowBeam{};
-        std::vector<Beam> beams;
-        for (Light* l : spots) {
-            if (L.spotCount == 2) break;
-            int i = L.spotCount++;
-            float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
-            beams.push_back(Beam{l->transform().position(), glm::normalize(l->transform().forward()), l->spotReach(), half});
-            L.spotPos[i] = l->transform().position();
-            L.spotDir[i] = glm::normalize(l->transform().forward());
-            L.spotColor[i] = l->spotRadiance();
-            L.spotShape[i] = Vec3(l->spotReach(), std::cos(half), std::cos(half * 0.55f));
-            if (q.spotShadows && l->castsShadows && !shadowLight) {
-                shadowLight = l;
-                L.shadowSpot = i;
-                shadowBeam = Beam{L.spotPos[i], L.spotDir[i], l->spotReach(), half};
-                // The map ends where the beam does: past its reach nothing is lit, so nothing needs shadowing.
-                Mat4 proj = glm::perspective(half * 2.0f + 0.1f, 1.0f, 0.15f, std::max(0.5f, l->spotReach()));
-                L.shadowViewProj = proj * lightView(l->transform());
-                Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-                L.shadowMatrix = bias * L.shadowViewProj;
-            }
-        }
-        std::vector<Reach> reaches;
-        for (Light* l : points) {
-            if (L.pointCount == 4) break;
-            int i = L.pointCount++;
-            L.pointPos[i] = l->transform().position();
-            L.pointColor[i] = l->color * l->intensity;
-            L.pointRange[i] = std::max(0.01f, l->range);
-            reaches.push_back({L.pointPos[i], L.pointRange[i]});
-        }
-
+        const CameraLights chosen = chooseLights(camPos, f);
         // The shadow map first: a software driver draws it on its own threads while the view's batches
         // are worked out here.
-        if (shadowLight) {
-            // Only what stands inside the beam can throw a shadow onto something the beam lights.
-            Frustum lf = Frustum::fromMatrix(L.shadowViewProj);
-            std::vector<Drawable*> casters;
-            for (std::size_t i = 0; i < drawables_.size(); ++i) {
-                Drawable* d = drawables_[i];
-                if (live_[i] && lf.intersects(d->worldBounds()) && shadowBeam.touches(d->worldBounds()))
-                    casters.push_back(d);
-            }
-            std::vector<DrawBatch> shadowBatches = makeBatches(casters, true, *tiles_, lf, camPos, false,
-                                                               std::numeric_limits<float>::max(), &shadowBeam);
-            for (const DrawBatch& b : shadowBatches) stats_.shadowCasters += static_cast<int>(b.models.size());
-            gl_->drawShadows(shadowBatches, L.shadowViewProj);
-        }
-
-        // What lies wholly past the fog's reach is fog-coloured to the last pixel: not drawn, whatever
-        // the camera's far plane. Game logic's isVisible() still goes by the view alone.
-        std::vector<Drawable*> seen;
-        for (Drawable* d : drawables_)
-            if (d->visible_ && f.intersects(d->worldBounds()) && nearestDistance(d->worldBounds(), camPos) <= env.fogReach)
-                seen.push_back(d);
-        std::vector<DrawBatch> batches = makeBatches(seen, false, *tiles_, f, camPos, true, env.fogReach, nullptr, beams, reaches);
-        orderFrontToBack(batches);
-
-        std::vector<RainDraw> rain;
-        for (ParticleSystem* p : particles_) {
-            if (!p->playing_ || !p->isActiveAndEnabled()) continue;
-            int count = static_cast<int>(static_cast<float>(std::max(0, p->maxParticles)) * q.rainShare);
-            rain.push_back({p->center(), p->boxSize, p->wind, time, p->playTime_, p->fallSpeed, p->streakLength,
-                            p->streakWidth, p->color, count});
-            stats_.rainStreaks += count;
-        }
-        gl_->drawCamera(cam->viewMatrix(), cam->projectionMatrix(), camPos, firstCamera == 1, cam->clearColor, true, env, L,
-                        batches, rain, stats_.drawCalls, stats_.instances, stats_.triangles);
+        if (chosen.shadowLight) drawShadowMap(chosen, camPos);
+        std::vector<DrawBatch> batches = seenBatches(f, camPos, env.fogReach, chosen);
+        std::vector<RainDraw> rain = rainDraws(time);
+        gl_->drawCamera(cam->viewMatrix(), cam->projectionMatrix(), camPos, firstCamera == 1, cam->clearColor, true, env,
+                        chosen.lights, batches, rain, stats_.drawCalls, stats_.instances, stats_.triangles);
         firstCamera = 0;
     }
     if (cameras.empty()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Bitmap.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/render/SampleBudget.hpp"
 
@@ -18,7 +19,10 @@ class Light;
 class ParticleSystem;
 class GlDevice;
 class Font;
+struct DrawBatch;
+struct Frustum;
 struct MeshTileCache;
+struct RainDraw;
 
 /// @brief What one quality level turns on. Level 0 suits old phones, 2 a desktop.
 struct QualityLevel {
@@ -141,6 +145,16 @@ public:
 
 private:
     void updateVisibility(const std::vector<Camera*>& cameras);
+    // One camera's frame, in the order render() takes them.
+    struct CameraLights;
+    /// The moon and the nearest spots and points that light what `view` holds; the first shadowing spot's map.
+    CameraLights chooseLights(Vec3 camPos, const Frustum& view) const;
+    /// Depth from the shadowing spot of what stands inside its beam.
+    void drawShadowMap(const CameraLights& chosen, Vec3 camPos);
+    /// What the view holds nearer than the fog's reach, batched and ordered front to back.
+    std::vector<DrawBatch> seenBatches(const Frustum& view, Vec3 camPos, float fogReach, const CameraLights& chosen);
+    /// The playing rain systems, at the level's share of their streaks.
+    std::vector<RainDraw> rainDraws(float time);
     /// Samples to draw with this frame.
     int samplesToUse();
 

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -217,7 +216,12 @@ bool FileSettingsStorage::writeLocked(std::string_view text, std::string& error)
 // ---------------------------------------------------------------------------------------------
 // The store
 
-SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage) : storage_(std::move(storage)) { reload(); }
+SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage, LogLine log)
+    : storage_(std::move(storage)), log_(std::move(log)) {
+    if (!log_)
+        log_ = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
+    reload();
+}
 
 void SettingsStore::reload() {
     values_.clear();
@@ -231,7 +235,7 @@ void SettingsStore::reload() {
     if (!error.empty()) {
         // Starting empty and saving later would write only this run's changes over the player's unlocks.
         unreadable_ = true;
-        debugLog("Settings: cannot read the store (" + error +
+        log_("Settings: cannot read the store (" + error +
                  "); starting from defaults, and it is not written over until it can be read");
         return;
     }
@@ -241,7 +245,7 @@ void SettingsStore::reload() {
     if (r.dropped > 0) {
         rewrite_ = true;
         noteDirty();
-        debugLog("Settings: dropped " + std::to_string(r.dropped) +
+        log_("Settings: dropped " + std::to_string(r.dropped) +
                  " invalid line(s) from the store; it is written clean at the next save");
     }
 }
@@ -311,7 +315,7 @@ std::int32_t SettingsStore::getInt(std::string_view key) const {
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     if (!validKey(key)) {
-        debugLog("Settings: refused a write to an invalid key");
+        log_("Settings: refused a write to an invalid key");
         return;
     }
     auto it = values_.find(key);
@@ -349,7 +353,7 @@ bool SettingsStore::save() {
     if (!ok) {
         if (error.empty()) error = "interrupted";
         if (error != lastSaveError_)
-            debugLog("Settings: save failed (" + error + "); changes kept for the next save");
+            log_("Settings: save failed (" + error + "); changes kept for the next save");
         lastSaveError_ = error;
         return false;
     }

@@ -89,7 +89,11 @@ private:
 /// keeps the first one's unlocks.
 class SettingsStore {
 public:
-    explicit SettingsStore(std::unique_ptr<SettingsStorage> storage);
+    /// @brief Where the store says what it dropped or could not do, one line at a time. The store sits
+    /// below the engine's core, so the core hands it its log (Engine does) rather than the store reaching
+    /// up for it; without one, lines go to standard error.
+    using LogLine = std::function<void(std::string_view line)>;
+    explicit SettingsStore(std::unique_ptr<SettingsStorage> storage, LogLine log = {});
 
     bool hasKey(std::string_view key) const;
     /// @brief The stored integer, 0 when the key is missing.
@@ -121,6 +125,7 @@ private:
     void noteDirty() { dirty_ = rewrite_ || !changes_.empty(); }
 
     std::unique_ptr<SettingsStorage> storage_;
+    LogLine log_;
     std::map<std::string, std::int32_t, std::less<>> values_;
     /// What this run changed since the last save: a value, or nullopt for a deleted key.
     std::map<std::string, std::optional<std::int32_t>, std::less<>> changes_;

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/ui/Widget.hpp"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Platform.hpp"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Platform.hpp"
 
 namespace engine {
 

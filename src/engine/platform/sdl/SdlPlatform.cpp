@@ -16,7 +16,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SdlSubsystemLock.hpp"
-#include "engine/platform/Keys.hpp"
+#include "engine/core/Keys.hpp"
 #include "engine/render/GlLoader.hpp"
 #include "engine/settings/SettingsStore.hpp"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/Keys.hpp"
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Keys.hpp"
+#include "engine/core/Platform.hpp"
 
 namespace engine::web {
 

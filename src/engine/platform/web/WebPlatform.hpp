@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Platform.hpp"
+#include "engine/core/Platform.hpp"
 #include "engine/platform/web/WebInput.hpp"
 
 namespace engine {
