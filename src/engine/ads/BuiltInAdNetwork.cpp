@@ -6,6 +6,7 @@
 #include "engine/ads/AdArt.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/Keys.hpp"
 
 namespace engine {
@@ -69,6 +70,7 @@ void BuiltInAdNetwork::show(std::string_view placementId) {
     ready_ = false;
     showing_ = true;
     elapsed_ = 0.0f;
+    shownFor_ = 0.0f;
     closePressed_ = false;
     placement_ = std::string(placementId);
     liftHeldInput_ = true;
@@ -216,10 +218,18 @@ void BuiltInAdNetwork::filterEvents(std::vector<PlatformEvent>& events) {
 void BuiltInAdNetwork::beginFrame(const std::vector<PlatformEvent>& /*events*/) {
     Engine* eng = Engine::hasCurrent() ? &Engine::current() : nullptr;
     // An advertisement does not play on while the app is away.
-    float dt = eng && !eng->inBackground() ? eng->time().deltaTime : 0.0f;
+    bool away = eng && eng->inBackground();
+    float dt = eng && !away ? eng->time().deltaTime : 0.0f;
     if (showing_) {
         elapsed_ += dt;
-        if (elapsed_ >= kLengthSeconds) end(ShowResult::Finished);
+        if (!away) shownFor_ += giveUpStep(dt);
+        if (elapsed_ >= kLengthSeconds) {
+            end(ShowResult::Finished);
+        } else if (shownFor_ >= kGiveUpSeconds) {
+            debugLog("Ads: the advertisement did not end within " + std::to_string(static_cast<int>(kGiveUpSeconds)) +
+                     " s; it counts as failed and the game takes the screen back");
+            end(ShowResult::Failed);
+        }
     } else if (isInitialized() && autoLoad_ && !ready_) {
         loadWait_ -= dt;
         if (loadWait_ <= 0.0f) {

@@ -18,13 +18,24 @@ namespace engine {
 /// kReloadSeconds after the last one closed. While one shows, it takes every finger, key and pad button
 /// (those held when it began are lifted for the game), holds every sound, and draws itself after the
 /// interface. The close button appears after kCloseAfterSeconds; closing before kLengthSeconds is a
-/// skip; at kLengthSeconds the advertisement closes itself as finished.
+/// skip; at kLengthSeconds the advertisement closes itself as finished. A show that has still not ended
+/// kGiveUpSeconds after it began (frames that measure no time, a clock standing still) is given up:
+/// failed, no reward, and the screen is the game's again.
 class BuiltInAdNetwork : public AdService, public Subsystem {
 public:
     static constexpr float kFirstLoadSeconds = 4.0f;
     static constexpr float kReloadSeconds = 3.0f;
     static constexpr float kCloseAfterSeconds = 5.0f;
     static constexpr float kLengthSeconds = 15.0f;
+    static constexpr float kGiveUpSeconds = kLengthSeconds + 10.0f;
+
+    /// @brief What a foreground frame of `deltaTime` counts toward giving a show up: its length, but never
+    /// less than a frame of a 240 Hz display, so a show ends even where the clock measures no time (nor
+    /// NaN) between frames, and never before its own length where frames are measured.
+    static float giveUpStep(float deltaTime) {
+        constexpr float kShortestFrame = 1.0f / 240.0f;
+        return deltaTime > kShortestFrame ? deltaTime : kShortestFrame;
+    }
 
     BuiltInAdNetwork() = default;
     ~BuiltInAdNetwork() override;
@@ -86,6 +97,7 @@ private:
     bool liftHeldInput_ = false;
     float loadWait_ = kFirstLoadSeconds;
     float elapsed_ = 0.0f;
+    float shownFor_ = 0.0f;  ///< toward kGiveUpSeconds (giveUpStep of each foreground frame)
     std::string placement_;
     std::string bannerPlacement_;
     BannerPosition bannerPosition_ = BannerPosition::TopCenter;
