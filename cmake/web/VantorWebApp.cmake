@@ -28,7 +28,7 @@ target_link_options(vantor PRIVATE
   -sINITIAL_MEMORY=67108864
   # The page is written by hand (web/index.html); no generated HTML shell.
   -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantor_test_state','_vantor_test_get_setting','_vantor_test_set_setting','_vantor_test_change_setting','_vantor_test_load_scene','_vantor_test_menu_panel','_vantor_test_open_url','_vantor_test_set_quality','_vantor_test_show_ad','_vantor_test_answer_consent','_vantor_ads_event','_vantor_test_set_anti_aliasing']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantor_test_state','_vantor_test_get_setting','_vantor_test_set_setting','_vantor_test_change_setting','_vantor_test_load_scene','_vantor_test_menu_panel','_vantor_test_open_url','_vantor_test_set_quality','_vantor_test_show_ad','_vantor_test_answer_consent','_vantor_test_press_desert_unlock','_vantor_ads_event','_vantor_test_set_anti_aliasing']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
 )
 

@@ -25,6 +25,8 @@
 #if VANTOR_WEB_MINIMAL
 #include "content/render/ProvingScene.hpp"
 #else
+#include "ads/Offers.hpp"
+#include "ads/RewardedUnlock.hpp"
 #include "content/Scenes.hpp"
 #include "content/desert/DesertMap.hpp"
 #include "content/farm/FarmMap.hpp"
@@ -34,6 +36,7 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
 #include "localization/TextTable.hpp"
+#include "engine/ui/Button.hpp"
 #include "state/GameState.hpp"
 #include "state/SettingsKeys.hpp"
 #endif
@@ -183,6 +186,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
     engine::AdService& ads = engine::adService();
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     out += ",\"ads\":{\"service\":\"" + std::string(app.adBridge ? "page" : "built-in") + "\"" +
+           ",\"providerDropped\":" + flag(app.adBridge && app.adBridge->providerDropped()) +
            ",\"started\":" + flag(ads.isInitialized()) + ",\"ready\":" + flag(ads.isReady("interstitial")) +
            ",\"showing\":" + flag(ads.isShowing()) +
            ",\"interstitialIsShowing\":" + flag(game::stateOf(eng).ads.MonetizationManager.interstitialIsShowing) +
@@ -242,6 +246,23 @@ EMSCRIPTEN_KEEPALIVE void vantor_test_show_ad(int banner, int rewarded) {
 #else
     (void)banner;
     (void)rewarded;
+#endif
+}
+
+// The desert's UNLOCK on the maps panel, pressed as a tap would (only while it is shown and interactable).
+EMSCRIPTEN_KEEPALIVE int vantor_test_press_desert_unlock() {
+#if !VANTOR_WEB_MINIMAL
+    if (!gApp || !gApp->testMode) return 0;
+    engine::Button* button = nullptr;
+    for (const auto& o : gApp->engine->scenes().activeScene().objects())
+        if (o && !o->isDestroyed())
+            for (game::RewardedUnlock* unlock : o->getComponents<game::RewardedUnlock>())
+                if (unlock->row().offerName == game::offers::kDesert) button = unlock->adsButton;
+    if (!button || !button->interactable() || !button->isActiveAndEnabled()) return 0;
+    button->click();
+    return 1;
+#else
+    return 0;
 #endif
 }
 
@@ -343,7 +364,7 @@ int main() {
     app.systems->renderer.setKeepDeviceCopies(true);
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {
-        app.adBridge = std::make_unique<engine::WebAdBridge>();
+        app.adBridge = std::make_unique<engine::WebAdBridge>(app.systems->adNetwork);
         app.engine->provide<engine::AdService>(*app.adBridge);
         app.engine->addSubsystem(*app.adBridge);
         engine::debugLog("Vantor: advertising through the page's provider");
@@ -392,6 +413,7 @@ int main() {
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestAnswerConsent = function(p) { return _vantor_test_answer_consent(p ? 1 : 0) === 1; };
         Module.vantorTestShowAd = function(banner, rewarded) { _vantor_test_show_ad(banner ? 1 : 0, rewarded ? 1 : 0); };
+        Module.vantorTestPressDesertUnlock = function() { return _vantor_test_press_desert_unlock() === 1; };
         Module.vantorTestSetQuality = function(q) { _vantor_test_set_quality(q); };
         Module.vantorTestForestFingerprint = function() { return UTF8ToString(_vantor_test_forest_fingerprint()); };
         Module.vantorTestMapFingerprints = function() {

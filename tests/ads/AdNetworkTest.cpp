@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/input/Input.hpp"
 
 using engine::ShowResult;
 
@@ -112,6 +113,27 @@ TEST(NetworkEndings, EveryWayAnAdvertisementEndsReachesTheListenerOnce) {
              g.stepSeconds(engine::AdPolicy{}.rewardedLength);
          },
          ShowResult::Finished},
+        {"a long trip to the background is waited out, then it runs to the end",
+         [](Net&, vtest::GameHarness& g) {
+             g.event({engine::PlatformEvent::Type::Background});
+             g.stepSeconds((engine::AdPolicy{}.rewardedLength + Net::kGiveUpMargin) * 3);
+             g.event({engine::PlatformEvent::Type::Foreground});
+             g.stepSeconds(engine::AdPolicy{}.rewardedLength + 0.1);
+         },
+         ShowResult::Finished},
+        {"slow frames still see it to the end", [](Net&, vtest::GameHarness& g) { g.stepSeconds(engine::AdPolicy{}.rewardedLength + 0.1, 2.0f); },
+         ShowResult::Finished},
+        // The game's frames go on but its clock measures no time between them: the card never counts
+        // down, so the network gives the show up.
+        {"the clock stands still: it is given up",
+         [](Net& n, vtest::GameHarness& g) {
+             const double stopped = g.platform.clock;
+             for (int i = 0; i < 20000 && n.isShowing(); ++i) {
+                 g.platform.clock = stopped;
+                 g.engine.frame();
+             }
+         },
+         ShowResult::Failed},
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.name);
@@ -131,6 +153,12 @@ TEST(NetworkEndings, EveryWayAnAdvertisementEndsReachesTheListenerOnce) {
         EXPECT_EQ(rec.calls, want);
         g.stepSeconds(2);
         EXPECT_EQ(rec.calls.size(), 3u);
+        // The screen is the game's again: a finger reaches it.
+        g.touchDown(1, 300, 300);
+        g.step();
+        EXPECT_EQ(g.engine.service<engine::Input>().touches().size(), 1u);
+        g.touchUp(1, 300, 300);
+        g.step();
     }
 }
 

@@ -174,12 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"truncatedValue", "graphics=1\ndifficulty=", {{"graphics", 1}}, {"difficulty"}, true},
         CorruptCase{"nonNumeric", "graphics=high\nfpsLimit=1x\nusingGamepad=1\n", {{"usingGamepad", 1}}, {"graphics", "fpsLimit"}, true},
         CorruptCase{"outOfRange", "graphics=99999999999\ndifficulty=-2147483648\n", {{"difficulty", -2147483647 - 1}}, {"graphics"}, true},
-        CorruptCase{"duplicateKeysFirstWins", "skinSelected=1\nskinSelected=2\n", {{"skinSelected", 1}}, {}, true},
+        CorruptCase{"duplicateKeysLastWins", "skinSelected=1\nskinSelected=2\n", {{"skinSelected", 2}}, {}, true},
+        CorruptCase{"duplicatedUnlockKeepsTheLaterOne", "desertUnlocked=0\ngraphics=1\ndesertUnlocked=1\n", {{"desertUnlocked", 1}, {"graphics", 1}}, {}, true},
+        CorruptCase{"byteOrderMarkWithoutHeader", "\xEF\xBB\xBF" "desertUnlocked=1\nfarmingUnlocked=1\n", {{"desertUnlocked", 1}, {"farmingUnlocked", 1}}, {}, false},
+        CorruptCase{"byteOrderMarkBeforeHeader", "\xEF\xBB\xBF# vantor settings 1\npumpkinSkin=1\n", {{"pumpkinSkin", 1}}, {}, false},
+        CorruptCase{"byteOrderMarkOnlyAtTheStart", "graphics=1\n\xEF\xBB\xBF" "difficulty=2\n", {{"graphics", 1}}, {"difficulty"}, true},
+        CorruptCase{"leadingPlus", "farmingUnlocked=+1\nmusicVolume= +7\n", {{"farmingUnlocked", 1}, {"musicVolume", 7}}, {}, false},
+        CorruptCase{"plusNotBeforeADigit", "graphics=+-1\ndifficulty=++2\nfpsLimit=+\nusingGamepad=1+\n", {}, {"graphics", "difficulty", "fpsLimit", "usingGamepad"}, true},
         CorruptCase{"hostileKeys", "../../etc=1\nkey with space=2\n=3\nok=4\n", {{"ok", 4}}, {"../../etc"}, true},
         CorruptCase{"veryLongLine", std::string(10000, 'a') + "=1\ngraphics=2\n", {{"graphics", 2}}, {}, true},
         CorruptCase{"garbageBytes", garbage() + "\ngraphics=0\n", {{"graphics", 0}}, {}, true},
         CorruptCase{"nulBytes", std::string("graph\0ics=1\ngraphics=2\n", 23), {{"graphics", 2}}, {}, true},
-        CorruptCase{"hugeFileOnlyHeadRead", "graphics=1\n" + std::string(200000, '\n') + "difficulty=2\n", {{"graphics", 1}}, {"difficulty"}, false}),
+        CorruptCase{"longFileReadToTheEnd", "graphics=1\n" + std::string(200000, '\n') + "difficulty=2\n", {{"graphics", 1}, {"difficulty", 2}}, {}, false}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(SettingsStore, ADirectoryWhereTheFileShouldBeNeitherCrashesNorBlocks) {

@@ -657,7 +657,8 @@ void Soak::check() {
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
-            if (s.size() > engine::FileSettingsStorage::kMaxFileBytes)
+            // The game's own file is a few hundred bytes: far below what the store would still read.
+            if (s.size() > 64 * 1024)
                 fail("the settings file grew to " + std::to_string(s.size()) + " bytes");
             const auto parsed = engine::SettingsStore::parse(s);
             if (parsed.dropped != 0) fail("the settings file has " + std::to_string(parsed.dropped) + " bad lines:\n" + s);

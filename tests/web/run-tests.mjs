@@ -1331,6 +1331,180 @@ test('an advertisement provider the page brings is started with the game id and 
   }
 });
 
+// A provider the test drives by hand: ready at once, and its show starts nothing by itself.
+const HAND_ADS = () => {
+  window.__ads = { calls: [], events: null, ready: true };
+  window.vantorAds = {
+    initialize(gameId, testMode, events) { window.__ads.events = events; },
+    isReady(p) { return window.__ads.ready && p === 'interstitial'; },
+    show(p) { window.__ads.calls.push(['show', p]); },
+  };
+};
+// Every console line of a page, to look for the game's own log lines.
+function consoleLines(page) {
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  return lines;
+}
+
+test('strings of millions of characters from the page provider are cut before they reach the game', async () => {
+  const { context, page, errors } = await openGame({ initScript: FAKE_ADS });
+  const lines = consoleLines(page);
+  try {
+    await waitFirstFrame(page);
+    await waitFrames(page, 3);
+    for (const n of [1 << 20, 4 << 20, 64 << 20]) {
+      // Every event and result the bridge takes, each with a string of n characters.
+      const thrown = await page.evaluate((size) => {
+        try {
+          const e = window.__ads.events;
+          e.error('x'.repeat(size));
+          e.ready('r'.repeat(size));
+          Module.vantorTestShowAd(false);
+          e.started('s'.repeat(size));
+          e.finished('f'.repeat(size), 'finished');
+          e.finished('interstitial', 'f'.repeat(size));
+          return null;
+        } catch (x) {
+          return String(x);
+        }
+      }, n);
+      check(thrown === null, `${n} characters: ${thrown}`);
+      const s = await waitFrames(page, 3);
+      check(!s.ads.showing && !s.ads.audioHeld, `${n} characters: after the show ${JSON.stringify(s.ads)}`);
+    }
+    // The map unlocks log each error: cut to 256 characters, no more.
+    const logged = lines.filter((l) => l.startsWith('Error ADS: x'));
+    check(logged.length >= 3, `the errors were not logged (${logged.length} lines)`);
+    check(logged.every((l) => l === 'Error ADS: ' + 'x'.repeat(256)), `an error line of ${logged[0].length} characters`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ').slice(0, 400)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// Sends the provider's answers: 'started', 'finished:<result>', or 'press' (the desert's UNLOCK).
+async function providerSays(page, steps) {
+  for (const step of steps) {
+    if (step === 'press') {
+      await waitFor(page, () => Module.vantorTestPressDesertUnlock(), null, 'the desert UNLOCK to be pressable');
+    } else {
+      const [what, result] = step.split(':');
+      await page.evaluate(([w, r]) => (w === 'started' ? window.__ads.events.started('interstitial')
+                                                      : window.__ads.events.finished('interstitial', r)), [what, result]);
+    }
+    await waitFrames(page, 2);
+  }
+}
+
+test('a page provider\'s result pays only for a show the game asked for and the provider started, once', async () => {
+  const { context, page, errors } = await openGame({ initScript: HAND_ADS });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
+    check(await page.evaluate(() => Module.vantorTestMenuPanel('maps')), 'no maps panel');
+    // In order, on one page: the desert's unlock after each row.
+    const rows = [
+      ['the desert\'s advertisement skipped', ['press', 'started', 'finished:skipped'], 0],
+      ['then a finished with nothing shown', ['finished:finished'], 0],
+      ['a show the provider started by itself', ['started', 'finished:finished'], 0],
+      ['a show the provider never started', ['press', 'finished:finished'], 0],
+      ['watched to the end', ['press', 'started', 'finished:finished'], 1],
+      ['and its result again', ['finished:finished'], 1],
+    ];
+    for (const [name, steps, unlocked] of rows) {
+      await providerSays(page, steps);
+      const got = await page.evaluate(() => Module.vantorTestGetSetting('desertUnlocked'));
+      check(got === unlocked, `${name}: desertUnlocked is ${got}, not ${unlocked}`);
+      const s = await state(page);
+      check(!s.ads.showing && !s.ads.audioHeld, `${name}: the game is still under a show (${JSON.stringify(s.ads)})`);
+    }
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page provider whose reads throw is treated as absent, with one console line, and the built-in network serves', async () => {
+  const rows = [
+    ['a Proxy whose every read throws', () => {
+      window.vantorAds = new Proxy({}, { get() { throw new Error('no reading me'); }, has() { throw new Error('no'); } });
+    }, 'built-in'],
+    ['window.vantorAds is a getter that throws', () => {
+      Object.defineProperty(window, 'vantorAds', { get() { throw new Error('no reading me'); } });
+    }, 'built-in'],
+    ['initialize throws', () => {
+      window.vantorAds = { initialize() { throw new Error('no'); }, isReady() { return true; }, show() {} };
+    }, 'page'],
+    ['its calls read fine at first, then throw', () => {
+      let reads = 0;
+      const target = { initialize() {}, isReady() { return false; }, show() {} };
+      window.vantorAds = new Proxy(target, { get(t, k) { if (++reads > 20) throw new Error('gone bad'); return t[k]; } });
+    }, 'page'],
+  ];
+  for (const [name, initScript, service] of rows) {
+    const { context, page, errors } = await openGame({ initScript });
+    const lines = consoleLines(page);
+    try {
+      await waitFirstFrame(page);
+      const s0 = await waitFrames(page, 3);
+      check(s0.ads.service === service, `${name}: service ${s0.ads.service}`);
+      // The built-in network loads its first advertisement a few seconds after it starts.
+      await waitFor(page, () => Module.vantorTestState().ads.ready, null, `${name}: an advertisement to load`, 40000);
+      await page.evaluate(() => Module.vantorTestShowAd(false));
+      const s = await waitFrames(page, 3);
+      check(s.ads.showing && s.ads.overlay > 5, `${name}: the built-in advertisement does not show (${JSON.stringify(s.ads)})`);
+      if (service === 'page') check(s.ads.providerDropped, `${name}: the provider was kept`);
+      const said = lines.filter((l) => /advertising provider failed/.test(l));
+      check(said.length === 1, `${name}: ${said.length} console lines about the provider: ${said.join(' | ')}`);
+      check(errors.length === 0, `${name}: console errors: ${errors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a page advertisement that never ends is given up after 60 s, paying nothing', async () => {
+  const { context, page, errors } = await openGame({ initScript: HAND_ADS });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
+    // The low level: the software rasteriser draws the menu frames quicker there.
+    await page.evaluate(() => { Module.vantorTestSetQuality(0); Module.vantorTestMenuPanel('maps'); });
+    await providerSays(page, ['press', 'started']);
+    const s0 = await state(page);
+    check(s0.ads.showing && s0.ads.audioHeld, `the show did not start: ${JSON.stringify(s0.ads)}`);
+    await waitFor(page, () => !Module.vantorTestState().ads.showing, null, 'the show to be given up', 240000);
+    const s1 = await state(page);
+    check(s1.time - s0.time >= 59.5, `given up after ${(s1.time - s0.time).toFixed(1)} s of game time`);
+    check(!s1.ads.audioHeld, 'the sound is still held');
+    check((await waitFrames(page, 2)).ads.ready, 'the provider\'s next advertisement is not offered');
+    // Its result, arriving late, pays nothing.
+    await providerSays(page, ['finished:finished']);
+    check(await page.evaluate(() => Module.vantorTestGetSetting('desertUnlocked')) === 0, 'the late result unlocked the desert');
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('local storage cleared under a running tab gets the unlocks back at the next save', async () => {
+  const { context, page } = await openGame({
+    initScript: `if (!sessionStorage.getItem('seeded')) { sessionStorage.setItem('seeded', '1'); localStorage.setItem('vantor.settings', ${JSON.stringify(EARNED)}); }`,
+  });
+  try {
+    await waitFirstFrame(page);
+    check(await page.evaluate(() => Module.vantorTestGetSetting('desertUnlocked')) === 1, 'the seeded unlock was not read');
+    await page.evaluate(() => localStorage.clear());
+    check(await page.evaluate(() => Module.vantorTestSetSetting('musicVolume', 6)), 'the save failed');
+    const text = await page.evaluate(() => localStorage.getItem('vantor.settings')) || '';
+    for (const line of ['desertUnlocked=1', 'removeADS=1', 'sensitivity=20', 'musicVolume=6'])
+      check(text.includes(line), `${line} is not in the stored ${JSON.stringify(text)}`);
+  } finally {
+    await context.close();
+  }
+});
+
 let passed = 0, failed = 0, skipped = 0;
 for (const t of tests) {
   if (ONLY && !t.name.includes(ONLY)) continue;

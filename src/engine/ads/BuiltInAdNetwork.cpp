@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Keys.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -133,6 +134,7 @@ void BuiltInAdNetwork::show(std::string_view placementId, AdIntent intent) {
     ready_ = false;
     showing_ = true;
     elapsed_ = 0.0f;
+    shownFor_ = 0.0f;
     closePressed_ = false;
     placement_ = std::string(placementId);
     liftHeldInput_ = true;
@@ -297,10 +299,18 @@ void BuiltInAdNetwork::beginFrame(const std::vector<PlatformEvent>& /*events*/) 
     // The banner follows the window's shape, and the interface keeps clear of it, before anything lays out.
     if (bannerShown_) updateCover();
     // An advertisement does not play on while the app is away.
-    float dt = eng && !eng->inBackground() ? eng->time().deltaTime : 0.0f;
+    bool away = eng && eng->inBackground();
+    float dt = eng && !away ? eng->time().deltaTime : 0.0f;
     if (showing_) {
         elapsed_ += dt;
-        if (elapsed_ >= length()) end(ShowResult::Finished);
+        if (!away) shownFor_ += giveUpStep(dt);
+        if (elapsed_ >= length()) {
+            end(ShowResult::Finished);
+        } else if (shownFor_ >= giveUpSeconds()) {
+            debugLog("Ads: the advertisement did not end within " + std::to_string(static_cast<int>(giveUpSeconds())) +
+                     " s; it counts as failed and the game takes the screen back");
+            end(ShowResult::Failed);
+        }
     } else {
         // The pacing counts play only: time under an advertisement or away is not play.
         playSeconds_ += dt;

@@ -60,11 +60,24 @@ struct AdCreative {
 /// ready) outside its pacing. While one shows, it takes every finger, key and pad button (those held
 /// when it began are lifted for the game), holds every sound, and draws itself after the interface.
 /// A finger or click that began while it was on screen stays its own until it ends, and so does one
-/// that begins before the first picture without it has been presented.
+/// that begins before the first picture without it has been presented. A show that has still not ended
+/// kGiveUpMargin seconds after its length (frames that measure no time, a clock standing still) is given
+/// up: failed, no reward, and the screen is the game's again.
 class BuiltInAdNetwork : public AdService, public Subsystem {
 public:
     static constexpr float kFirstLoadSeconds = 4.0f;
     static constexpr float kReloadSeconds = 3.0f;
+    static constexpr float kGiveUpMargin = 10.0f;
+
+    /// @brief What a foreground frame of `deltaTime` counts toward giving a show up: its length, but never
+    /// less than a frame of a 240 Hz display, so a show ends even where the clock measures no time (nor
+    /// NaN) between frames, and never before its own length where frames are measured.
+    static float giveUpStep(float deltaTime) {
+        constexpr float kShortestFrame = 1.0f / 240.0f;
+        return deltaTime > kShortestFrame ? deltaTime : kShortestFrame;
+    }
+    /// @brief Seconds of showing after which the show now on screen is given up.
+    float giveUpSeconds() const { return length() + kGiveUpMargin; }
 
     BuiltInAdNetwork() = default;
     ~BuiltInAdNetwork() override;
@@ -168,6 +181,7 @@ private:
     bool liftHeldInput_ = false;
     float loadWait_ = kFirstLoadSeconds;
     float elapsed_ = 0.0f;
+    float shownFor_ = 0.0f;  ///< toward giveUpSeconds() (giveUpStep of each foreground frame)
     std::string placement_;
     std::string bannerPlacement_;
     BannerPosition bannerPosition_ = BannerPosition::TopCenter;

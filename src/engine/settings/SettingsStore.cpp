@@ -56,11 +56,23 @@ std::optional<std::string> FileSettingsStorage::read(std::string& error) {
         ::close(fd);
         return std::nullopt;
     }
-    // One byte more than the limit tells a file of exactly the limit from a longer one.
+    // A file past the limit is not read at all: cut anywhere, it could hide the unlocks after the cut,
+    // and a save would then write the file back without them.
+    if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        error = path_ + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read to the end, one byte past the limit at most: a file that grew since its size was taken is
+    // still told from one of exactly the limit.
     std::string text;
-    text.resize(kMaxFileBytes + 1);
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
-    while (got < text.size()) {
+    for (;;) {
+        if (got == text.size()) {
+            if (got > kMaxFileBytes) break;
+            text.resize(std::min(text.size() * 2, kMaxFileBytes + 1));
+        }
         ssize_t n = injected(ReadStep::Read) ? -1 : ::read(fd, text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -72,13 +84,11 @@ std::optional<std::string> FileSettingsStorage::read(std::string& error) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    text.resize(got);
     if (got > kMaxFileBytes) {
-        // Cut mid-line by the size limit: the tail of that line could read as a different number.
-        text.resize(kMaxFileBytes);
-        std::size_t lastBreak = text.find_last_of("\r\n");
-        text.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+        error = path_ + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        return std::nullopt;
     }
+    text.resize(got);
     return text;
 }
 
@@ -95,9 +105,14 @@ public:
     SaveLock(const std::string& path, double waitSeconds, std::string& error) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         // A lock file someone made read-only still locks: flock needs no write access.
-        if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 && errno == EACCES) {
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            // No lock file, in a folder that refuses a new one: the cause is the folder's permission,
+            // not the missing file the second try could not find.
+            if (fd_ < 0 && errno == ENOENT) errno = EACCES;
+        }
         if (fd_ < 0) {
-            error = errnoText(path.c_str());
+            error = errnoText(("cannot create " + path).c_str());
             return;
         }
         // Waits in short naps rather than blocking: a copy that hangs mid-save must not hang this one.
@@ -162,6 +177,12 @@ bool FileSettingsStorage::update(const Change& change, std::string& error) {
 
 bool FileSettingsStorage::writeLocked(std::string_view text, std::string& error) {
     auto crash = [&](Step s) { return crashBefore && !crashBefore(s); };
+    // The test's fault at a step, in place of the system's answer.
+    auto fault = [&](Step s) {
+        int e = failWrite ? failWrite(s) : 0;
+        if (e != 0) errno = e;
+        return e != 0;
+    };
     if (crash(Step::OpenTemp)) return false;
     // A name of this save's own: another writer, or anything left in the way, cannot share it.
     static std::atomic<unsigned> counter{0};
@@ -172,8 +193,18 @@ bool FileSettingsStorage::writeLocked(std::string_view text, std::string& error)
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
+    // Errors name the temporary files by what they share, not by this save's own ending: a fault that
+    // stays (a full disk, a read-only folder) then reads the same at every try and is logged once.
+    const std::string tmpName = tempPath() + "-*";
+    if (fd >= 0 && fault(Step::OpenTemp)) {
+        int e = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        fd = -1;
+        errno = e;
+    }
     if (fd < 0) {
-        error = errnoText(tmp.c_str());
+        error = errnoText(("cannot create " + tmpName).c_str());
         return false;
     }
     auto writeAll = [&](std::string_view part) {
@@ -189,21 +220,24 @@ bool FileSettingsStorage::writeLocked(std::string_view text, std::string& error)
     };
     auto fail = [&](const std::string& what, bool open) {
         error = errnoText(what.c_str());
+        int saved = errno;
         if (open) ::close(fd);
         ::unlink(tmp.c_str());
+        errno = saved;
         return false;
     };
+    const std::string writing = "cannot write " + tmpName;
     std::size_t half = text.size() / 2;
     if (crash(Step::Write)) return ::close(fd), false;
-    if (!writeAll(text.substr(0, half))) return fail(tmp, true);
+    if (fault(Step::Write) || !writeAll(text.substr(0, half))) return fail(writing, true);
     if (crash(Step::Write)) return ::close(fd), false;
-    if (!writeAll(text.substr(half))) return fail(tmp, true);
+    if (fault(Step::Write) || !writeAll(text.substr(half))) return fail(writing, true);
     if (crash(Step::Flush)) return ::close(fd), false;
-    if (::fsync(fd) != 0) return fail(tmp, true);
+    if (fault(Step::Flush) || ::fsync(fd) != 0) return fail(writing, true);
     if (crash(Step::Close)) return ::close(fd), false;
-    if (::close(fd) != 0) return fail(tmp, false);
+    if (::close(fd) != 0) return fail(writing, false);
     if (crash(Step::Rename)) return false;
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(path_, false);
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("cannot replace " + path_, false);
     // Make the rename itself durable: sync the folder that holds the file.
     int dfd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -262,6 +296,8 @@ bool SettingsStore::validKey(std::string_view key) {
 
 SettingsStore::ParseResult SettingsStore::parse(std::string_view text) {
     ParseResult r;
+    // An editor of another system may put a byte-order mark in front: it is no part of the first key.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty()) {
         // Lines end in LF, CRLF or a lone CR (an editor of another system).
         std::size_t nl = text.find_first_of("\r\n");
@@ -282,14 +318,18 @@ SettingsStore::ParseResult SettingsStore::parse(std::string_view text) {
         }
         std::string_view key = trim(line.substr(0, eq));
         std::string_view num = trim(line.substr(eq + 1));
+        // A leading '+' is how some tools write a positive number; it is read, once, before a digit.
+        if (num.size() > 1 && num.front() == '+' && num[1] >= '0' && num[1] <= '9') num.remove_prefix(1);
         std::int32_t value = 0;
         auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
         if (!validKey(key) || num.empty() || ec != std::errc() || end != num.data() + num.size()) {
             ++r.dropped;
             continue;
         }
-        // A key written twice means the file was tampered with or damaged: the first one stands.
-        if (!r.values.emplace(std::string(key), value).second) ++r.dropped;
+        // A key written twice was appended to by hand or by a tool: the last one is the newest, as in
+        // any such file, so "desertUnlocked=0" followed by "desertUnlocked=1" keeps the unlock. The file
+        // is written clean at the next save.
+        if (!r.values.insert_or_assign(std::string(key), value).second) ++r.dropped;
     }
     return r;
 }
@@ -338,15 +378,17 @@ bool SettingsStore::save() {
     if (!storage_) return false;
     std::string error;
     std::map<std::string, std::int32_t, std::less<>> merged;
-    // This run's changes go over what is stored now, not over what was read at start: another copy of
-    // the game may have saved since, and a store unreadable at start may have come back.
+    // What is stored now wins over what this run read earlier (another copy of the game may have saved
+    // since, and a store unreadable at start may have come back), and this run's changes win over both.
+    // What this run knows and the store no longer holds is written back: a file deleted, or browser
+    // storage cleared, while the game runs comes back whole rather than with only this run's changes.
     bool ok = storage_->update(
         [&](const std::optional<std::string>& current) {
             merged = current ? parse(*current).values : decltype(merged){};
-            for (const auto& [k, v] : changes_) {
-                if (v) merged.insert_or_assign(k, *v);
-                else merged.erase(k);
-            }
+            for (const auto& [k, v] : values_)
+                if (changes_.count(k) != 0 || merged.count(k) == 0) merged.insert_or_assign(k, v);
+            for (const auto& [k, v] : changes_)
+                if (!v) merged.erase(k);
             return serialize(merged);
         },
         error);

@@ -47,6 +47,9 @@ public:
     std::function<bool(Step)> crashBefore;
     /// @brief Test hook: an errno value makes that read step fail as the system would (0: no fault).
     std::function<int(ReadStep)> failRead;
+    /// @brief Test hook: an errno value makes that step of a save fail as the system would (a full disk
+    /// fails OpenTemp, Write or Flush with ENOSPC); 0: no fault. Close and Rename are not faulted.
+    std::function<int(Step)> failWrite;
     /// @brief How long a save waits for another copy's save to finish before giving up (kept pending).
     double lockWaitSeconds = 2.0;
 
@@ -55,8 +58,10 @@ public:
     std::string tempPath() const { return path_ + ".tmp"; }
     std::string lockPath() const { return path_ + ".lock"; }
 
-    /// @brief Largest file that is read; anything beyond is ignored (a valid file is a few hundred bytes).
-    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+    /// @brief Largest file that is read. A valid file is a few hundred bytes, but whatever else a player
+    /// or a tool left in it (comments, junk) must not hide the unlocks after it, so a file up to this is
+    /// read whole; a larger one is not read, and not written over either (the game says so once).
+    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 
 private:
     bool writeLocked(std::string_view text, std::string& error);
@@ -86,7 +91,7 @@ private:
 /// and drops the rest with one debug-log line; the next save writes it clean. A store that cannot be read
 /// (anything but "there is none") is never written over: changes stay in memory and pending.
 /// A save merges the pending changes into what is stored at that moment, so a second copy of the game
-/// keeps the first one's unlocks.
+/// keeps the first one's unlocks, and writes back what this run read that the store no longer holds.
 class SettingsStore {
 public:
     /// @brief Where the store says what it dropped or could not do, one line at a time. The store sits
