@@ -973,6 +973,60 @@ TEST(RenderGl, TextDrawsTheSameOverAnAtlasThatFilledAndStartedOver) {
     }
 }
 
+// A window thousands of pixels high asks for letters larger than the whole glyph atlas. They must draw
+// (no write past the glyph's upload, which the sanitizer build catches) and read as the same letters
+// as at a twentieth of the size in a window a twentieth as large, also when the atlas fills and starts over
+// within one string.
+TEST(RenderGl, TextLargerThanTheGlyphAtlasDrawsAsTheSameLettersScaledUp) {
+    struct Case {
+        const char* text;
+        engine::TextAlign align;
+    };
+    const Case cases[] = {
+        {"H", engine::TextAlign::Center},
+        {"gÁ", engine::TextAlign::Center},
+        // Two dozen letters of that size fill the atlas on the way: the H at the right edge comes after.
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYH", engine::TextAlign::Right},
+    };
+    constexpr int kScale = 20, kSmall = 150, kFont = 100;  // 2000 px letters: taller than the atlas
+    auto shot = [](int side, const Case& c, float fontSize) {
+        vtest::GlScene g(side, side, [](engine::Scene& s) { darkWorld(s); });
+        if (!g.ok()) return engine::Bitmap();
+        auto& list = g.eng->uiDrawList;
+        list.clear();
+        engine::UiDrawCommand t;
+        t.kind = engine::UiDrawCommand::Kind::Text;
+        t.rect = {0, 0, static_cast<float>(side), static_cast<float>(side)};
+        t.text = c.text;
+        t.fontSize = fontSize;
+        t.align = c.align;
+        list.commands.push_back(t);
+        engine::Bitmap b = g.shoot();
+        list.clear();
+        return b;
+    };
+    for (const Case& c : cases) {
+        engine::Bitmap small = shot(kSmall, c, kFont);
+        if (small.width == 0) GTEST_SKIP() << "no GL";
+        engine::Bitmap large = shot(kSmall * kScale, c, kFont * kScale);
+        ASSERT_EQ(large.width, kSmall * kScale) << c.text;
+        int ink = 0, inkLarge = 0, differing = 0;
+        for (int y = 0; y < kSmall; ++y)
+            for (int x = 0; x < kSmall; ++x) {
+                int sum = 0;
+                for (int dy = 0; dy < kScale; ++dy)
+                    for (int dx = 0; dx < kScale; ++dx) sum += large.pixel(x * kScale + dx, y * kScale + dy)[0];
+                const int mean = sum / (kScale * kScale), fine = small.pixel(x, y)[0];
+                ink += fine > 128;
+                inkLarge += mean > 128;
+                differing += std::abs(mean - fine) > 100;
+            }
+        EXPECT_GT(ink, 300) << c.text << " drew no ink at the small size";
+        EXPECT_NEAR(inkLarge, ink, ink / 8) << c.text << ": the large letters cover a different area";
+        EXPECT_LT(differing, ink / 10) << c.text << ": the large letters are not the same shapes";
+    }
+}
+
 TEST(RenderGl, MissingShaderFolderNamesTheFileAndStaysHeadless) {
     vtest::GlScene g(32, 32, [](engine::Scene&) {});
     VANTOR_REQUIRE_GL(g);

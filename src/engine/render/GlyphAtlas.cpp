@@ -1,6 +1,7 @@
 #include "engine/render/GlyphAtlas.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
@@ -42,7 +43,12 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(Font& font, int glyphIndex, int px, U
             queued.submit();
             glyphs_.clear();
             shelfX_ = shelfY_ = shelfH_ = 0;
-            debugLog("Renderer: glyph atlas full, repacking");
+            // Each new text size (a window being resized asks for a new one every frame) fills the atlas
+            // some more, so this is said once, not at every start over.
+            if (!repackSaid_)
+                debugLog("Renderer: the glyph atlas (" + std::to_string(atlasSize_) + "x" + std::to_string(atlasSize_) +
+                         ") is full; it is emptied and refilled with the glyphs in use whenever it fills (said once)");
+            repackSaid_ = true;
         }
         // The glyph with a ring of empty texels, cut where the atlas ends (clamping repeats the edge there):
         // the linear filter at its edges reads the ring, and the ring lies in the gaps between glyphs, so
@@ -51,8 +57,12 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(Font& font, int glyphIndex, int px, U
         const int x1 = std::min(shelfX_ + img.width + pad, atlasSize_), y1 = std::min(shelfY_ + img.height + pad, atlasSize_);
         const int rw = x1 - x0, rh = y1 - y0;
         glyphUpload_.assign(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh), 0);
-        for (int y = 0; y < img.height; ++y)
-            std::copy_n(img.pixels.begin() + static_cast<std::ptrdiff_t>(y) * img.width, img.width,
+        // Only what lies inside the atlas is copied, row by row at the cut width: glyphs are rasterised no
+        // larger than largestRaster() (batchText), so this cuts nothing unless a font's glyph reaches far
+        // outside its em square.
+        const int cw = std::min(img.width, x1 - shelfX_), ch = std::min(img.height, y1 - shelfY_);
+        for (int y = 0; y < ch; ++y)
+            std::copy_n(img.pixels.begin() + static_cast<std::ptrdiff_t>(y) * img.width, cw,
                         glyphUpload_.begin() + static_cast<std::ptrdiff_t>(shelfY_ - y0 + y) * rw + (shelfX_ - x0));
         glBindTexture(GL_TEXTURE_2D, glyphTex_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -60,8 +70,10 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(Font& font, int glyphIndex, int px, U
         float a = static_cast<float>(atlasSize_);
         g.u0 = static_cast<float>(shelfX_) / a;
         g.v0 = static_cast<float>(shelfY_) / a;
-        g.u1 = static_cast<float>(shelfX_ + img.width) / a;
-        g.v1 = static_cast<float>(shelfY_ + img.height) / a;
+        g.u1 = static_cast<float>(shelfX_ + cw) / a;
+        g.v1 = static_cast<float>(shelfY_ + ch) / a;
+        g.w = cw;
+        g.h = ch;
         shelfX_ += img.width + pad;
         shelfH_ = std::max(shelfH_, img.height);
     }

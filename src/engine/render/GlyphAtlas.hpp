@@ -31,10 +31,14 @@ public:
     /// @brief The glyph at `pixelSize`, rasterized and packed on first use. When the atlas is full it starts
     /// over, drawing what `queued` holds first, while the atlas still has its glyphs.
     const Glyph* glyph(Font& font, int glyphIndex, int pixelSize, UiBatch& queued);
+    /// @brief The largest size a glyph is rasterised at: a quarter of the atlas, so a handful of the
+    /// largest letters fit at once. Text larger than this is drawn from glyphs of this size, stretched.
+    int largestRaster() const { return atlasSize_ / 4; }
 
 private:
     GLuint glyphTex_ = 0;
     int atlasSize_ = 1024, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    bool repackSaid_ = false;
     std::vector<std::uint8_t> glyphUpload_;  ///< one glyph and its empty ring, on its way to the atlas
     std::map<std::pair<int, int>, Glyph> glyphs_;
 };

@@ -15,6 +15,11 @@ namespace engine {
 void batchText(const UiDrawCommand& c, Font& font, GlyphAtlas& atlas, UiBatch& batch) {
     int px = std::max(1, static_cast<int>(std::lround(c.fontSize)));
     float size = static_cast<float>(px);
+    // Text larger than the atlas's largest glyph (a window thousands of pixels high) is drawn from
+    // glyphs of that size, stretched: the linear filter keeps them smooth. Layout and spacing stay at
+    // the asked size.
+    const int rasterPx = std::min(px, atlas.largestRaster());
+    const float stretch = static_cast<float>(px) / static_cast<float>(rasterPx);
     // Lay out lines: explicit breaks, then words wrapped to the rectangle's width.
     std::vector<std::string> lines;
     std::string para;
@@ -67,10 +72,11 @@ void batchText(const UiDrawCommand& c, Font& font, GlyphAtlas& atlas, UiBatch& b
     }
     auto queue = [&](float dx, float dy, Vec4 colour) {
         for (const Pen& p : pens) {
-            const GlyphAtlas::Glyph* g = atlas.glyph(font, p.glyph, px, batch);
+            const GlyphAtlas::Glyph* g = atlas.glyph(font, p.glyph, rasterPx, batch);
             if (g->w <= 0) continue;
-            PixelRect r{p.x + dx + static_cast<float>(g->xOff), p.baseline + dy - static_cast<float>(g->yOff + g->h),
-                        static_cast<float>(g->w), static_cast<float>(g->h)};
+            PixelRect r{p.x + dx + static_cast<float>(g->xOff) * stretch,
+                        p.baseline + dy - static_cast<float>(g->yOff + g->h) * stretch, static_cast<float>(g->w) * stretch,
+                        static_cast<float>(g->h) * stretch};
             batch.quad(r, {g->u0, g->v0, g->u1, g->v1}, colour);
         }
     };
