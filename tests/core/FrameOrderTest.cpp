@@ -201,3 +201,69 @@ TEST(FrameOrder, ALongStallCountsAsAtMostTheMaximumFrame) {
 }
 
 }  // namespace
+
+// The steady clock as a broken or hand-set one gives it: it steps between two frames or inside one.
+// A step backwards or a jump of a day is one frame of the longest length, and the frame limiter never
+// waits longer than one frame from now, so a quit (SIGTERM) is answered within a frame.
+TEST(FrameOrder, AClockThatStepsBackOrJumpsIsOneLongestFrameAndNeverALongWait) {
+    struct WaitingPlatform : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        void waitUntil(double deadline) override { waits.push_back(deadline - clock); }
+        std::vector<double> waits;
+    };
+    // Steps the clock inside the frame, after the engine has read it at the frame's start.
+    struct ClockStepper : Behaviour {
+        WaitingPlatform* platform = nullptr;
+        double* step = nullptr;
+        void update() override {
+            platform->clock += *step;
+            *step = 0;
+        }
+    };
+    struct Case {
+        const char* name;
+        double before, during;  // seconds the clock steps before the frame, and inside it
+        bool longestFrame;      // the stepped frame (or the next, for a step inside one) counts as the longest
+    };
+    const Case cases[] = {
+        {"back 20 s between frames", -20.0, 0.0, true},
+        {"back 20 s inside a frame", 0.0, -20.0, true},
+        {"ahead a day", 86400.0, 0.0, true},
+        {"back 2 h inside a frame", 0.0, -7200.0, true},
+        {"ahead a day inside a frame", 0.0, 86400.0, true},
+        {"a stall of 5 s", 5.0, 0.0, true},
+        {"still", 0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaitingPlatform platform;
+        platform.clock = 1000.0;
+        double during = 0;
+        Engine engine(platform, SceneTable{{0, "S", [&](Scene& s) {
+                                               auto& b = s.createObject("clock").addComponent<ClockStepper>();
+                                               b.platform = &platform;
+                                               b.step = &during;
+                                           }}});
+        engine.scenes().loadSceneAsync(0);
+        const double period = 1.0 / engine.targetFrameRate;
+        for (int i = 0; i < 3; ++i) {
+            platform.clock += period;
+            engine.frame();
+        }
+        platform.clock += period + c.before;
+        during = c.during;
+        engine.frame();
+        float stepped = engine.time().deltaTime;
+        if (c.during != 0.0) {
+            platform.clock += period;
+            engine.frame();
+            stepped = engine.time().deltaTime;
+        }
+        EXPECT_FLOAT_EQ(stepped, c.longestFrame ? engine.time().maximumDeltaTime : static_cast<float>(period));
+        platform.clock += period;
+        engine.frame();
+        EXPECT_NEAR(engine.time().deltaTime, period, 1e-4) << "the frames after the step are their own length";
+        ASSERT_FALSE(platform.waits.empty());
+        for (double w : platform.waits) EXPECT_LE(w, period + 1e-9) << "a wait toward a far deadline";
+    }
+}

@@ -62,15 +62,24 @@ void Engine::frame() {
         dt = targetFrameRate > 0 ? 1.0f / static_cast<float>(targetFrameRate) : 1.0f / 60.0f;
         clockRestart_ = false;
     } else {
-        dt = static_cast<float>(now - lastClock_);
+        // A steady clock that steps backwards, or jumps further than any stall (a clock set by hand, a
+        // broken or faked one), counts as one frame of the longest length: game time neither stops
+        // nor leaps by a day.
+        const double step = now - lastClock_;
+        dt = step < 0.0 || step > kClockJump ? time_.maximumDeltaTime : static_cast<float>(step);
     }
     lastClock_ = now;
     runFrame(dt);
     // In the background nothing is drawn; a slow tick keeps the app alive without spinning the CPU.
-    if (inBackground_)
-        platform_->waitUntil(lastClock_ + 0.1);
-    else if (targetFrameRate > 0)
-        platform_->waitUntil(lastClock_ + 1.0 / targetFrameRate);
+    const double period = inBackground_ ? 0.1 : targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+    if (period > 0.0) {
+        // Never longer than one period from now: a clock that stepped back during the frame would
+        // otherwise leave the deadline far ahead, and the game asleep, deaf to a quit.
+        double deadline = lastClock_ + period;
+        const double after = platform_->clockSeconds();
+        if (deadline - after > period) deadline = after + period;
+        platform_->waitUntil(deadline);
+    }
 }
 
 void Engine::frame(float deltaTime) {

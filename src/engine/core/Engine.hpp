@@ -57,6 +57,9 @@ public:
     template <class T>
     T& local() { return locals_.get<T>(); }
 
+    /// @brief A step of the steady clock longer than this between two frames is not a frame's length
+    /// but the clock itself jumping: it counts as the longest frame (Time::maximumDeltaTime).
+    static constexpr double kClockJump = 60.0;
     /// @brief Frame rate the limiter aims for; 0 = unlimited.
     int targetFrameRate = 60;
     /// @brief The interface to draw this frame; filled by the UI, drawn by the renderer.

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -119,6 +122,13 @@ private:
 
 }  // namespace
 
+namespace {
+// SIGHUP (the terminal or the session closing) is a quit like SIGTERM and SIGINT, which SDL itself
+// turns into its quit event: the handler only raises a flag, the next poll turns it into a Quit.
+volatile std::sig_atomic_t gHangup = 0;
+extern "C" void onHangup(int) { gHangup = 1; }
+}  // namespace
+
 bool SdlPlatform::refusesVideoDriver(const char* driver, const char* asked) {
     if (!driver) return true;
     if (asked && *asked) return false;
@@ -143,6 +153,12 @@ std::string SdlPlatform::cacheHome(const char* xdgCacheHome, const char* home) {
     return baseDirectory(xdgCacheHome, home, "/.cache");
 }
 
+std::string SdlPlatform::displaysTried(const char* display, const char* waylandDisplay) {
+    std::string s = display && *display ? "DISPLAY=" + std::string(display) + " could not be opened" : "DISPLAY is not set";
+    if (waylandDisplay && *waylandDisplay) s += ", nor WAYLAND_DISPLAY=" + std::string(waylandDisplay);
+    return s;
+}
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
@@ -153,6 +169,7 @@ SdlPlatform::~SdlPlatform() {
         std::lock_guard<std::mutex> sdl(sdlSubsystemLock());
         SDL_Quit();
     }
+    if (hangupHandled_) std::signal(SIGHUP, SIG_DFL);
 }
 
 bool SdlPlatform::open(const Options& o) {
@@ -166,18 +183,27 @@ bool SdlPlatform::open(const Options& o) {
     // Fingers and the mouse stay apart: the input subsystem decides how the mouse acts as a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A failure is told once, by whoever opens the window (error()), not logged here as well.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = std::string("no display: SDL could not start its video (") + SDL_GetError() +
+        error_ = "no display (" + displaysTried(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) +
+                 "): SDL could not start its video (" + SDL_GetError() +
                  "). Run on a desktop, or set SDL_VIDEODRIVER=offscreen for a window-less GL context.";
-        debugLog(error_);
         return false;
     }
     sdlStarted_ = true;
+    // Unless the hangup is ignored on purpose (nohup), as SDL leaves a handler of someone else's alone.
+    struct sigaction hup {};
+    if (sigaction(SIGHUP, nullptr, &hup) == 0 && hup.sa_handler == SIG_DFL) {
+        hup.sa_handler = onHangup;
+        sigemptyset(&hup.sa_mask);
+        hup.sa_flags = 0;
+        hangupHandled_ = sigaction(SIGHUP, &hup, nullptr) == 0;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (refusesVideoDriver(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-        error_ = std::string("no display: SDL found only its \"") + (driver ? driver : "none") +
+        error_ = "no display (" + displaysTried(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) +
+                 "): SDL found only its \"" + (driver ? driver : "none") +
                  "\" video driver. Run on a desktop, or set SDL_VIDEODRIVER=offscreen for a window-less GL context.";
-        debugLog(error_);
         SDL_Quit();
         sdlStarted_ = false;
         return false;
@@ -226,10 +252,7 @@ bool SdlPlatform::open(const Options& o) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (!window_ || !context_) {
-        debugLog("SdlPlatform: " + error_);
-        return false;
-    }
+    if (!window_ || !context_) return false;
     error_.clear();
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -376,6 +399,10 @@ void SdlPlatform::pollEvents(std::vector<PlatformEvent>& out) {
     if (!padsOpen_ && (presented_ || polls_++ > 0)) openGamepads();
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e, out);
+    if (gHangup) {
+        gHangup = 0;
+        out.push_back({PlatformEvent::Type::Quit});
+    }
 }
 
 double SdlPlatform::clockSeconds() {
@@ -452,11 +479,15 @@ void SdlPlatform::present() {
 }
 
 void SdlPlatform::waitUntil(double deadline) {
-    double now = clockSeconds();
-    // SDL_Delay may oversleep by a millisecond or two: sleep short of the deadline, spin the rest.
-    if (deadline - now > 0.002) SDL_Delay(static_cast<Uint32>((deadline - now - 0.0015) * 1000.0));
-    while (clockSeconds() < deadline) {
-    }
+    const double left = deadline - clockSeconds();
+    if (!(left > 0.0)) return;
+    // SDL_Delay may oversleep by a millisecond or two: sleep short of the deadline, then the rest in
+    // short sleeps. Those are counted, not timed on the clock: a clock that stops (or steps back) must
+    // not keep the game here past what was left when the wait began.
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
+    constexpr double kNap = 0.0001;
+    for (int naps = static_cast<int>(std::min(left, 0.002) / kNap) + 1; naps > 0 && clockSeconds() < deadline; --naps)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kNap));
 }
 
 }  // namespace engine

@@ -75,6 +75,8 @@ public:
     static std::string dataHome(const char* xdgDataHome, const char* home);
     /// @brief The folder for per-user caches: XDG_CACHE_HOME when absolute, else HOME/.cache; empty for none.
     static std::string cacheHome(const char* xdgCacheHome, const char* home);
+    /// @brief What the no-display error says was tried: the DISPLAY (and WAYLAND_DISPLAY) named, or that none was set.
+    static std::string displaysTried(const char* display, const char* waylandDisplay);
     /// @brief "pt-BR" from SDL's language and country, "pt" without a country, empty for none.
     static std::string localeTag(const char* language, const char* country);
 
@@ -85,6 +87,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    bool hangupHandled_ = false;  ///< SIGHUP is ours to answer (see open())
     bool quit_ = false;
     bool presented_ = false;
     bool padsOpen_ = false;
