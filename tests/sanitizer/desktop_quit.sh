@@ -13,20 +13,17 @@ rcfile=$(mktemp)
 trap 'rm -f "$out" "$rcfile"' EXIT
 
 if ((mustLeak)); then
-  "$program" >"$out" 2>&1
+  # The probe opens its window as the game does, on a window-less GL context.
+  SDL_VIDEODRIVER=offscreen "$program" >"$out" 2>&1
   rc=$?
   cat "$out"
-  grep -q 'LeakSanitizer: detected memory leaks' "$out" && [[ $rc -ne 0 ]] && { echo "ok: the leak fails"; exit 0; }
+  grep -q 'LeakSanitizer: detected memory leaks' "$out" && grep -q 'in main .*LeakProbe.cpp' "$out" &&
+    [[ $rc -ne 0 ]] && { echo "ok: the leak fails"; exit 0; }
   echo "a leak of ours passed (exit code $rc)"; exit 1
 fi
 
-# The GL driver unloads itself before the leak check, which leaves its frames nameless; keeping it
-# loaded lets the suppressions name it.
-driver=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libgallium-*.so 2>/dev/null | head -n1)
-if [[ -n $driver ]]; then
-  export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
-  export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-fi
+# Run as a player runs it: nothing preloaded. The sanitizer build keeps its GL driver loaded itself,
+# so the suppressions can name it.
 # One software-GL thread: the rest of the suite runs beside this test.
 export LP_NUM_THREADS=1
 # The game's own exit code goes to a file: xvfb-run may exit with its own (5 when it cannot clean up

@@ -122,6 +122,22 @@ private:
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTOR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTOR_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(VANTOR_LEAK_CHECKED) && defined(__linux__)
+// The sanitizer build keeps every library it loads until the process ends. The GL driver (and SDL's
+// other plug-ins) unload themselves at the quit, before the leak check runs, and what they kept
+// would be reported with nameless frames that no suppression by library name can match; loaded,
+// the libraries' names stay in the report, and a leak with only our frames still fails the run.
+// Defined in the program, this is the dlclose every library's call reaches.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
 namespace {
 // SIGHUP (the terminal or the session closing) is a quit like SIGTERM and SIGINT, which SDL itself
 // turns into its quit event: the handler only raises a flag, the next poll turns it into a Quit.
