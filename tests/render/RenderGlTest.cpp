@@ -1027,6 +1027,32 @@ TEST(RenderGl, TextLargerThanTheGlyphAtlasDrawsAsTheSameLettersScaledUp) {
     }
 }
 
+// A window being resized asks for its text in a new size every frame, and the atlas fills and starts
+// over again and again: that is said in one line, not at every start over.
+TEST(RenderGl, AGlyphAtlasThatKeepsFillingWhileTheWindowResizesIsSaidOnce) {
+    vtest::GlScene g(200, 64, [](engine::Scene& s) { darkWorld(s); });
+    VANTOR_REQUIRE_GL(g);
+    std::vector<std::string> lines;
+    engine::setLogSink([](std::string_view l, void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(l); },
+                       &lines);
+    auto& list = g.eng->uiDrawList;
+    for (int size = 40; size <= 240; size += 4) {
+        list.clear();
+        engine::UiDrawCommand c;
+        c.kind = engine::UiDrawCommand::Kind::Text;
+        c.rect = {0, 0, 200, 64};
+        c.text = "START GAME OPTIONS STORE QUIT";
+        c.fontSize = static_cast<float>(size);
+        list.commands.push_back(c);
+        g.shoot();
+    }
+    list.clear();
+    engine::setLogSink(nullptr, nullptr);
+    int said = 0;
+    for (const std::string& l : lines) said += l.find("glyph atlas") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
 TEST(RenderGl, MissingShaderFolderNamesTheFileAndStaysHeadless) {
     vtest::GlScene g(32, 32, [](engine::Scene&) {});
     VANTOR_REQUIRE_GL(g);
