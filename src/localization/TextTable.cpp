@@ -93,6 +93,14 @@ constexpr TextRow kRows[] = {
     {ProgressNotSaved,
      {"PROGRESS CANNOT BE SAVED ON THIS DEVICE", "O PROGRESSO NÃO PODE SER SALVO NESTE APARELHO",
       "EL PROGRESO NO SE PUEDE GUARDAR EN ESTE DISPOSITIVO"}},
+    {More, {"MORE", "MAIS", "MÁS"}},
+    {MoreTitle, {"MORE OPTIONS", "MAIS OPÇÕES", "MÁS OPCIONES"}},
+    {PadLook, {"GAMEPAD LOOK", "OLHAR NO CONTROLE", "VISTA CON CONTROL"}},
+    {StickDeadZone, {"STICK DEAD ZONE", "ZONA MORTA DO ANALÓGICO", "ZONA MUERTA DEL STICK"}},
+    {InvertLook, {"INVERT VERTICAL LOOK", "INVERTER OLHAR VERTICAL", "INVERTIR VISTA VERTICAL"}},
+    {FloatingStick, {"FLOATING STICK", "ANALÓGICO FLUTUANTE", "STICK FLOTANTE"}},
+    {LeftHanded, {"LEFT-HANDED", "CANHOTO", "ZURDO"}},
+    {Vibration, {"VIBRATION", "VIBRAÇÃO", "VIBRACIÓN"}},
 };
 
 constexpr bool inIdOrder() {

@@ -36,10 +36,25 @@ inline constexpr Key removeADS{"removeADS", 0};
 /// The player's answer to the advertising question: 1 personalised, 0 not; missing until asked.
 inline constexpr Key adsPersonalised{"adsPersonalised", std::nullopt};
 
-inline constexpr std::array<Key, 16> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
+// The comfort options; each default is the game as it played before they existed.
+/// 1 turns the vertical look upside down (finger or stick up looks down).
+inline constexpr Key invertLook{"invertLook", 0};
+/// The gamepad's look speed, in percent of the look sensitivity.
+inline constexpr Key padSensitivity{"padSensitivity", 100};
+/// The on-screen stick's dead zone, in percent of its reach.
+inline constexpr Key stickDeadZone{"stickDeadZone", 10};
+/// 1 puts the stick's centre where the left thumb lands instead of at its fixed place.
+inline constexpr Key floatingStick{"floatingStick", 0};
+/// 1 mirrors the match's controls: the stick on the right, the look and the buttons on the left.
+inline constexpr Key leftHanded{"leftHanded", 0};
+/// 0 keeps the phone (or the gamepad) still; anything else lets it vibrate.
+inline constexpr Key vibration{"vibration", 1};
+
+inline constexpr std::array<Key, 22> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
                                          usingGamepad,    currentLanguage, sensitivity, drawDistance, skinSelected,
                                          desertUnlocked,  farmingUnlocked, pumpkinSkin, endermanSkin, removeADS,
-                                         adsPersonalised};
+                                         adsPersonalised, invertLook,   padSensitivity, stickDeadZone, floatingStick,
+                                         leftHanded,      vibration};
 
 /// Developer option, not one of the player's: 1 shows the frame counter in a match.
 inline constexpr Key showFrameRate{"showFrameRate", 0};

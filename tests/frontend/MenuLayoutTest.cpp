@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "frontend/AdConsent.hpp"
 #include "frontend/MenuFixture.hpp"
+#include "frontend/MoreOptions.hpp"
 #include "localization/TextTable.hpp"
 
 namespace {
@@ -87,6 +88,11 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     const State states[] = {
         {"Main Panel", [] {}},
         {"Options Panel", [&] { main().OptionsButton(); }},
+        {"More Panel", [&] {
+             main().OptionsButton();
+             h.stepSeconds(0.2);
+             h.engine.scenes().findObjectOfType<game::MoreOptions>(true)->MoreButton();
+         }},
         {"Map Panel", [&] { main().StartGameButton(); }},
         {"Confirm Map", [&] {
              main().StartGameButton();

@@ -10,6 +10,7 @@
 #include "content/Scenes.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
+#include "content/menu/MorePanel.hpp"
 #include "content/menu/SkinPreviews.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "content/prefabs/OfferLoading.hpp"
@@ -26,6 +27,7 @@
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/MenuSkinSelect.hpp"
+#include "frontend/MoreOptions.hpp"
 #include "frontend/AdConsent.hpp"
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
@@ -159,6 +161,7 @@ struct Menu {
     game::LanguageManager* language = nullptr;
     game::NoticePanel* notice = nullptr;
     game::AdConsent* consent = nullptr;
+    game::MoreOptions* more = nullptr;
     std::vector<game::LanguageManager::Label> labels;
     // What the unlocks guard and the buttons that unlock them: desert, farming, pumpkin, wraith.
     std::array<engine::Button*, 4> guarded{};
@@ -307,6 +310,9 @@ engine::SceneObject& optionsPanel(Menu& m) {
     // The advertising question again, in the title's row, clear of the title.
     m.button("Ad Choice Button", &c, kTopRight, {-250, -70}, {420, kButtonHeight}, TextId::AdChoice, 36,
              [b = m.consent] { b->Open(); });
+    // Look, stick, hands and vibration, on a second card: in the title row's other corner.
+    m.button("More Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight}, TextId::More, 44,
+             [b = m.more] { b->MoreButton(); });
     return p;
 }
 
@@ -494,7 +500,7 @@ void buildMainMenu(engine::Scene& scene) {
     canvas.scaleMode = engine::CanvasScale::Expand;
 
     auto& music = canvasObject.addComponent<engine::AudioSource>();
-    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}};
+    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}, {}};
     m.root = &canvasObject;
     // Under every panel: the black the clearing fades in from. It takes no touches.
     engine::Image& veil = ui::fullPanel(scene, "Backdrop Veil", &canvasObject, Vec4(0, 0, 0, 1));
@@ -510,6 +516,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.skins = &logic.addComponent<game::MenuSkinSelect>(game::currentState().menu);
     m.notice = &logic.addComponent<game::NoticePanel>();
     m.consent = &logic.addComponent<game::AdConsent>();
+    m.more = &logic.addComponent<game::MoreOptions>();
     m.maps = &logic.addComponent<game::MapsMenu>(game::currentState().menu, game::currentState().ads);
     auto& forest = logic.addComponent<game::ForestMenu>(game::currentState().menu);
     forest.trees = backdrop.treeGroups;
@@ -524,6 +531,8 @@ void buildMainMenu(engine::Scene& scene) {
 
     auto& main = mainPanel(m);
     auto& options = optionsPanel(m);
+    menu::morePanel(scene, m.root, *m.more, m.labels);
+    m.more->optionsPanel = &options;
     engine::SceneObject *maps = nullptr, *confirm = nullptr, *loading = nullptr;
     mapPanels(m, maps, confirm, loading);
     auto& store = storePanel(m);

@@ -4,6 +4,7 @@
 #include "frontend/AdConsent.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
+#include "frontend/MoreOptions.hpp"
 #include "frontend/NoticePanel.hpp"
 
 namespace content::menu {
@@ -24,6 +25,14 @@ bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot lo
     }
     if (panel == "main") return true;
     if (panel == "options") main->OptionsButton();
+    else if (panel == "more") {
+        auto* more = scenes.findObjectOfType<game::MoreOptions>();
+        if (!more) return false;
+        // The panel it opens from, open already: the two changes land in the same frame.
+        if (auto* p = main->menus[game::MainMenu::kMainPanel]) p->setActive(false);
+        if (auto* p = main->menus[game::MainMenu::kOptionsPanel]) p->setActive(true);
+        more->MoreButton();
+    }
     else if (panel == "maps") main->StartGameButton();
     else if (panel == "confirm") {
         main->StartGameButton();
