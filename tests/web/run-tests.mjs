@@ -1352,6 +1352,8 @@ test('strings of millions of characters from the page provider are cut before th
   const lines = consoleLines(page);
   try {
     await waitFirstFrame(page);
+    // Advertising starts once the first start's advertising question is answered.
+    await page.evaluate(() => Module.vantorTestAnswerConsent && Module.vantorTestAnswerConsent(false));
     await waitFrames(page, 3);
     for (const n of [1 << 20, 4 << 20, 64 << 20]) {
       // Every event and result the bridge takes, each with a string of n characters.
@@ -1401,6 +1403,8 @@ test('a page provider\'s result pays only for a show the game asked for and the 
   const { context, page, errors } = await openGame({ initScript: HAND_ADS });
   try {
     await waitFirstFrame(page);
+    // Advertising starts once the first start's advertising question is answered.
+    await page.evaluate(() => Module.vantorTestAnswerConsent && Module.vantorTestAnswerConsent(false));
     if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
     check(await page.evaluate(() => Module.vantorTestMenuPanel('maps')), 'no maps panel');
     // In order, on one page: the desert's unlock after each row.
@@ -1447,6 +1451,8 @@ test('a page provider whose reads throw is treated as absent, with one console l
     const lines = consoleLines(page);
     try {
       await waitFirstFrame(page);
+      // Advertising starts once the first start's advertising question is answered.
+      await page.evaluate(() => Module.vantorTestAnswerConsent && Module.vantorTestAnswerConsent(false));
       const s0 = await waitFrames(page, 3);
       check(s0.ads.service === service, `${name}: service ${s0.ads.service}`);
       // The built-in network loads its first advertisement a few seconds after it starts.
@@ -1468,6 +1474,8 @@ test('a page advertisement that never ends is given up after 60 s, paying nothin
   const { context, page, errors } = await openGame({ initScript: HAND_ADS });
   try {
     await waitFirstFrame(page);
+    // Advertising starts once the first start's advertising question is answered.
+    await page.evaluate(() => Module.vantorTestAnswerConsent && Module.vantorTestAnswerConsent(false));
     if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
     // The low level: the software rasteriser draws the menu frames quicker there.
     await page.evaluate(() => { Module.vantorTestSetQuality(0); Module.vantorTestMenuPanel('maps'); });
