@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
 #include "state/GameState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -119,7 +120,7 @@ void VantorAI::VantorRaycast() {
     if (!vantorRaycast) return;
     engine::RaycastHit hit;
     const bool seen = engine::physics::raycast(vantorRaycast->position(), vantorRaycast->forward(), hit) &&
-                      hit.tag() == "Player";
+                      hit.tag() == vocab::tags::kPlayer;
     canFear = seen;
     // This frame's cast used last frame's aim.
     if (characterRayPoint) {

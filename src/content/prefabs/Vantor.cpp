@@ -16,6 +16,7 @@
 #include "monster/VantorJumpscareUI.hpp"
 #include "monster/VantorSkin.hpp"
 #include "state/GameState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
 
@@ -68,7 +69,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     auto& bank = SoundBank::shared();
 
     auto& root = scene.createObject("Vantor");
-    root.setTag("Vantor");
+    root.setTag(vocab::tags::kVantor);
     root.transform().setPosition(options.position);
     root.transform().setRotation(engine::angleAxis(options.yaw, {0, 1, 0}));
     auto& shape = root.addComponent<engine::CapsuleCollider>();
