@@ -63,8 +63,10 @@ void VantorAI::update() {
 
 float VantorAI::draw() {
     if (random) return random();
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+    // Unseeded, as a player's match is: the portable source seeded from the device, so a seed given
+    // later (MatchDice) and this one turn draws into the same numbers on every build.
+    if (!dice_) dice_.emplace(std::random_device{}());
+    return dice_->unit();
 }
 
 void VantorAI::Teleport() {

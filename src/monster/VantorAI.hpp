@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Drawable.hpp"
+#include "engine/core/Random.hpp"
 #include "state/GameState.hpp"
 
 namespace game {
@@ -70,6 +72,9 @@ private:
     void CharacterLookAtVantor();
     engine::Sequence JumpscareTime();
     float draw();
+
+    /// The draws when no `random` is given, made at the first teleport.
+    std::optional<engine::Random> dice_;
 
 private:
     MatchState& match_;
