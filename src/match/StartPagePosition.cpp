@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "engine/core/Random.hpp"
 
 namespace game {
 
@@ -22,8 +21,8 @@ void place(engine::Transform* page, std::int32_t drawn, engine::Transform* first
 }  // namespace
 
 void StartPagePosition::create() {
-    engine::Random device(std::random_device{}());
-    auto next = [&] { return draw ? draw() : coin(device); };
+    if (!draw && !dice) dice = std::make_shared<engine::Random>(std::random_device{}());
+    auto next = [this] { return draw ? draw() : coin(*dice); };
     page01Int = next();
     page03Int = next();
     page04Int = next();

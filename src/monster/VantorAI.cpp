@@ -63,10 +63,9 @@ void VantorAI::update() {
 
 float VantorAI::draw() {
     if (random) return random();
-    // Unseeded, as a player's match is: the portable source seeded from the device, so a seed given
-    // later (MatchDice) and this one turn draws into the same numbers on every build.
-    if (!dice_) dice_.emplace(std::random_device{}());
-    return dice_->unit();
+    // The portable source, seeded or not, so a seed turns into the same landings on every build.
+    if (!dice) dice = std::make_shared<engine::Random>(std::random_device{}());
+    return dice->unit();
 }
 
 void VantorAI::Teleport() {
