@@ -1,6 +1,6 @@
 // The Vantor in the forest match headless: the whole frame with it awake and watching the player,
 // its own steps alone (ray, meter, facing, static effects), and the frame after a teleport, when
-// the re-teleport volumes near its new spot are awake.
+// the no-go places near its new spot are looked at.
 #include <benchmark/benchmark.h>
 
 #include "content/Scenes.hpp"

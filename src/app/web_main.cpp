@@ -31,6 +31,7 @@
 #include "content/desert/DesertMap.hpp"
 #include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestLayout.hpp"
+#include "content/match/SeededMatch.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "frontend/AdConsent.hpp"
 #include "engine/EngineSystems.hpp"
@@ -334,6 +335,17 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_map_fingerprints() {
     return out.c_str();
 }
 
+/// A seeded forest match played on an engine of its own, its page spots and the Vantor's landings as
+/// lines (empty in a build without the forest), to compare with the desktop's.
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_seeded_forest(int seed, int landings) {
+    static std::string out;
+    if (!gApp || !gApp->testMode) return "";
+#if !VANTOR_WEB_MINIMAL
+    out = content::seededForestTrace(static_cast<std::uint32_t>(seed), landings);
+#endif
+    return out.c_str();
+}
+
 }  // extern "C"
 
 int main() {
@@ -419,6 +431,9 @@ int main() {
         Module.vantorTestMapFingerprints = function() {
             const s = UTF8ToString(_vantor_test_map_fingerprints());
             return s ? JSON.parse(s) : null;
+        };
+        Module.vantorTestSeededForest = function(seed, landings) {
+            return UTF8ToString(_vantor_test_seeded_forest(seed, landings));
         };
         Module.vantorTestSetAntiAliasing = function(s) { _vantor_test_set_anti_aliasing(s); };
         Module.vantorTestOpenUrl = function(u) { ccall("vantor_test_open_url", null, ["string"], [u]); };

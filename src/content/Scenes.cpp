@@ -9,7 +9,6 @@ void prepareStartScene() { menu::paintBackdropAhead(); }
 engine::SceneTable gameScenes() {
     return engine::SceneTable{
         {kMainMenu, kMainMenuName, buildMainMenu},
-        {kUnused, "", {}},  // never loaded
         {kWinScreen, "", buildWinScreen},
         {kForest, "", buildForest, forestSteps},
         {kDesert, "", buildDesert, desertSteps},

@@ -14,7 +14,6 @@ using vocab::kFarming;
 using vocab::kForest;
 using vocab::kMainMenu;
 using vocab::kMainMenuName;
-using vocab::kUnused;
 using vocab::kWinScreen;
 /// Where the application starts, on every platform: the main menu.
 inline constexpr int kStartScene = kMainMenu;

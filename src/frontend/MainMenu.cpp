@@ -46,8 +46,9 @@ void MainMenu::create() {
         if (graphicsSlider) graphicsSlider->setValue(static_cast<float>(store.getInt(keys::graphics.name)));
         setQualityLevel(wholePart(graphicsSlider));
     } else {
-        if (graphicsSlider) graphicsSlider->setValue(2);
-        setQualityLevel(2);
+        const std::int32_t level = keys::readOr(store, keys::graphics);
+        if (graphicsSlider) graphicsSlider->setValue(static_cast<float>(level));
+        setQualityLevel(level);
     }
 
     const bool limited = keys::readFlag(store, keys::fpsLimit);

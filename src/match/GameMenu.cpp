@@ -25,10 +25,10 @@ void GameMenu::create() {
     if (store.hasKey(keys::sensitivity.name)) {
         if (sensitivitySlider) sensitivitySlider->setValue(static_cast<float>(store.getInt(keys::sensitivity.name)));
     } else if (sensitivitySlider) {
-        sensitivitySlider->setValue(static_cast<float>(defaultSensitivity));
+        sensitivitySlider->setValue(static_cast<float>(keys::readOr(store, keys::sensitivity)));
         match_.GameMenu.sensitivityValue = wholePart(sensitivitySlider->value());
     } else {
-        match_.GameMenu.sensitivityValue = defaultSensitivity;
+        match_.GameMenu.sensitivityValue = keys::readOr(store, keys::sensitivity);
     }
     // The draw distance never carries over: each match starts at the slider's own value.
     store.deleteKey(keys::drawDistance.name);

@@ -22,7 +22,6 @@ public:
     engine::SceneObject* pauseButton = nullptr;    // scene
     engine::SceneObject* pauseMenu = nullptr;      // scene
 
-    static constexpr int defaultSensitivity = 12;
     static constexpr float fearBlocksPause = 0.2f;
 
     void create() override;

@@ -2,14 +2,14 @@
 
 #include <random>
 
+
 namespace game {
 
 namespace {
 
-std::int32_t coin() {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::uniform_int_distribution<std::int32_t>(1, 2)(generator);
-}
+// The portable source, so a seed turns into the same spots on every build; unseeded, as a player's
+// match is, it is seeded from the device.
+std::int32_t coin(engine::Random& dice) { return static_cast<std::int32_t>(1 + (dice.next() & 1u)); }
 
 void place(engine::Transform* page, std::int32_t drawn, engine::Transform* first, engine::Transform* second) {
     engine::Transform* spot = drawn == 1 ? first : drawn == 2 ? second : nullptr;
@@ -21,7 +21,8 @@ void place(engine::Transform* page, std::int32_t drawn, engine::Transform* first
 }  // namespace
 
 void StartPagePosition::create() {
-    auto next = [this] { return draw ? draw() : coin(); };
+    if (!draw && !dice) dice = std::make_shared<engine::Random>(std::random_device{}());
+    auto next = [this] { return draw ? draw() : coin(*dice); };
     page01Int = next();
     page03Int = next();
     page04Int = next();

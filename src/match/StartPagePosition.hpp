@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace game {
@@ -29,7 +31,10 @@ public:
     std::int32_t page04Int = 0;
     std::int32_t page06Int = 0;
 
-    /// Where the draws come from: 1 or 2 each call. Null uses a generator seeded from the device.
+    /// The match's dice, shared with the Vantor when a seed sets them (MatchDice); a match with none
+    /// makes its own from the device.
+    std::shared_ptr<engine::Random> dice;
+    /// Draws of 1 or 2 in place of the dice; tests put their own here.
     std::function<std::int32_t()> draw;
 
     void create() override;

@@ -1,20 +1,20 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/core/SceneObject.hpp"
 #include "monster/VantorAI.hpp"
+#include "monster/VantorReteleport.hpp"
 
 namespace game {
 
-/// Stands the map's re-teleport volumes where they are needed, when they are needed. The Vantor never
-/// walks, so it can only come to stand in a no-go place by a teleport: after each one, a few trigger
-/// volumes (each with its VantorDebug) are put on the no-go places its body touches, for one frame of
-/// trigger tests, then hidden again. A map has thousands of such places (every trunk, rock and log,
-/// every rise of the ground); as colliders of their own they would cost every physics query of every
-/// frame. A check is followed by a frame asleep, so each check meets the volumes afresh and a
-/// re-teleport that lands in the same place is caught again.
+/// Keeps the Vantor out of the map's no-go places (every trunk, rock and log, every rise of the
+/// ground). The Vantor never walks, so it can only come to stand in one by a teleport: at the end of
+/// the frame of each teleport, the places its body comes near are looked at, and for each that its
+/// body stands in, it is sent away again. A frame that looked at any place is followed by one that
+/// looks at none, so a re-teleport is looked at in the frame after next, and one that lands in the same
+/// place is caught again.
 class ReteleportVolumes : public engine::Behaviour {
 public:
     struct Place {
@@ -22,19 +22,24 @@ public:
         engine::Vec3 size{1};
         float yaw = 0;  ///< degrees about the vertical
     };
-    VantorAI* vantorAI = nullptr;                // scene
-    std::vector<Place> places;                   // scene: where the Vantor must not stand
-    std::vector<engine::SceneObject*> volumes;   // scene: trigger boxes with a VantorDebug, placed on demand
+    VantorAI* vantorAI = nullptr;             // scene
+    VantorReteleport* reteleport = nullptr;   // scene: what sends the Vantor away
+    std::vector<Place> places;                // scene: where the Vantor must not stand
+    float bodyRadius = 0.25f;                 // scene: the Vantor's upright capsule, standing on its feet
+    float bodyHeight = 2.0f;                  // scene
 
-    /// Places the body comes within this of are covered (its radius and a little air).
+    /// Places the body comes within this of are looked at (its radius and a little air).
     static constexpr float kReach = 0.3f;
+    /// At most this many places near one landing are looked at, the first ones of the list.
+    static constexpr std::size_t kMostPlaces = 8;
 
-    void create() override;
     void lateUpdate() override;
 
-    /// True if a body of `radius` standing at (x, z) would touch the place.
+    /// True if a body of `radius` standing at (x, z) would touch the place, seen from above.
     static bool touches(const Place& p, float x, float z, float radius);
-    /// Volumes standing at present (for tests and the benchmark).
+    /// True if an upright capsule of `radius` and `height` standing at `feet` reaches into the place.
+    static bool standsIn(const Place& p, engine::Vec3 feet, float radius, float height);
+    /// Places looked at this frame (for tests and the benchmark).
     std::size_t awakeCount() const { return awake_; }
 
 private:

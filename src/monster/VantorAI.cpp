@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
 #include "state/GameState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -62,8 +63,9 @@ void VantorAI::update() {
 
 float VantorAI::draw() {
     if (random) return random();
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+    // The portable source, seeded or not, so a seed turns into the same landings on every build.
+    if (!dice) dice = std::make_shared<engine::Random>(std::random_device{}());
+    return dice->unit();
 }
 
 void VantorAI::Teleport() {
@@ -119,7 +121,7 @@ void VantorAI::VantorRaycast() {
     if (!vantorRaycast) return;
     engine::RaycastHit hit;
     const bool seen = engine::physics::raycast(vantorRaycast->position(), vantorRaycast->forward(), hit) &&
-                      hit.tag() == "Player";
+                      hit.tag() == vocab::tags::kPlayer;
     canFear = seen;
     // This frame's cast used last frame's aim.
     if (characterRayPoint) {

@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Drawable.hpp"
+#include "engine/core/Random.hpp"
 #include "state/GameState.hpp"
 
 namespace game {
@@ -34,7 +36,10 @@ public:
     engine::Drawable* vantorRenderer = nullptr;  // scene: the visible body
     engine::Transform* vantorRaycast = nullptr;  // scene: origin of the line of sight, carried by the Vantor
 
-    /// Uniform draws in [0, 1] for the teleports; tests put their own draws here.
+    /// The match's dice, shared with the page spots when a seed sets them (MatchDice); a match with
+    /// none makes its own from the device at the first teleport.
+    std::shared_ptr<engine::Random> dice;
+    /// Uniform draws in [0, 1] for the teleports, in place of the dice; tests put their own draws here.
     std::function<float()> random;
 
     /// One row of the ladder: what a number of collected pages sets each frame.

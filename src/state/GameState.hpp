@@ -13,12 +13,18 @@ class Engine;
 
 namespace game {
 
+/// The movement's own flags. Each step of the match that takes the body from the player or gives it
+/// back writes them too, since each is the one moment it happens: the walk-in (CharacterStartAnimation:
+/// off, walking, then handed over), the finish (PagesSystem: off), death (Dead: all off) and the revive
+/// offer (ReviveMenu: not running when it opens, free to move through the grace after a revive).
 struct CharacterMovementFields {
     bool canMove = false;
     bool isWalking = false;
     bool isRunning = false;
 };
 struct CharacterCameraFields {
+    /// Look's own switch (CharacterCamera: on when made); the walk-in holds it off until it hands over
+    /// (CharacterStartAnimation), and the finish turns it off for good (PagesSystem).
     bool canMove = false;
     engine::Vec2 lookInput{0, 0};
 };
@@ -50,8 +56,13 @@ struct PagesSystemFields {
 };
 struct DeadFields {
     bool isDead = false;
+    /// The revive offer is open: death opens it (Dead), the offer closes it when it is answered
+    /// (ReviveMenu), and the panel follows the flag.
     bool reviveMenuEnabled = false;
     bool vantorImageEnabled = false;
+    /// Fear effects allowed: on when death handling is made and off once the revive offer has opened
+    /// (Dead), on again at the revive's re-arm (ReviveMenu), which is the one that knows when the grace
+    /// ends.
     bool canStaticEffect = false;
 };
 struct GameMenuFields {
@@ -105,7 +116,8 @@ struct UnlockEndermanSkinFields {
 /// What a match's behaviours share: the player's flags, the fear, the pages, death and pause. One per
 /// engine, so the fields a match's creation does not set back (the run button held, the ground last
 /// probed, the look input) carry into the next match as they always have; each match's creation steps
-/// set back the rest. The composer hands it to every part it builds (MatchRig::state).
+/// set back the rest. The match's builders (content/prefabs) hand each behaviour they make this part of
+/// the engine being built.
 struct MatchState {
     CharacterMovementFields CharacterMovement;
     CharacterCameraFields CharacterCamera;

@@ -63,7 +63,7 @@ enum Layer : int {
 namespace tags {
 /// The player's ray-target collider: what the monster's line of sight looks for.
 inline constexpr const char* kPlayer = "Player";
-/// The monster's own collider, whose entry into a no-stand volume sends it elsewhere.
+/// The monster's own collider.
 inline constexpr const char* kVantor = "Vantor";
 /// A door's collider: what the use button opens and shuts.
 inline constexpr const char* kDoor = "Door";
@@ -72,7 +72,7 @@ inline constexpr const char* kDoor = "Door";
 // ---- Scenes ---------------------------------------------------------------------------------------
 
 /// Build indices of the game's scenes.
-enum BuildIndex : int { kMainMenu = 0, kUnused = 1, kWinScreen = 2, kForest = 3, kDesert = 4, kFarming = 5 };
+enum BuildIndex : int { kMainMenu = 0, kWinScreen = 2, kForest = 3, kDesert = 4, kFarming = 5 };
 inline constexpr const char* kMainMenuName = "Main Menu";
 /// Loaded by name only, after a second death.
 inline constexpr const char* kDeathName = "Death";

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "state/GameState.hpp"
 #include "world/DoorState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void DoorInteraction::create() {
 
 void DoorInteraction::update() {
     engine::RaycastHit hit;
-    const bool aiming = aimRay(crosshair, hit) && canDoorInteract && hit.tag() == "Door";
+    const bool aiming = aimRay(crosshair, hit) && canDoorInteract && hit.tag() == vocab::tags::kDoor;
     if (openDoorButton) openDoorButton->setActive(aiming);
     isAimingDoor = aiming;
 

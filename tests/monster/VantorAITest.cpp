@@ -334,34 +334,83 @@ TEST_F(Reteleport, ALandingInTheSameVolumeAgainIsCaughtAgain) {
 
 TEST_F(Reteleport, OnlyTheVantorIsSentAway) {
     ai().minTeleportDistance = ai().maxTeleportDistance = 30.0f;
-    queueDraws({1.0f, 0.5f, 0.0f});
-    ai().Teleport();
-    h.step(3);
-    // Something else stands in the place while a volume stands on it.
+    // Something else stands in the place while the Vantor lands far from it.
     auto& stranger = h.engine.scenes().activeScene().createObject("Stranger");
     stranger.addComponent<CapsuleCollider>();
     stranger.transform().setPosition({0, 1, 8});
-    SceneObject& volume = *vantor.volumes[0];
-    volume.transform().setPosition({0, 1.5f, 8});
-    volume.getComponent<BoxCollider>()->size = Vec3(4);
-    volume.setActive(true);
-    h.step(2);
+    queueDraws({1.0f, 0.5f, 0.0f});
+    ai().Teleport();
+    h.step(3);
     EXPECT_EQ(ai().teleportCount, 1);
+    EXPECT_EQ(vantorPosition(), Vec3(30, 0, 0));
     EXPECT_TRUE(vantor.body->enabled());
 }
 
-TEST_F(Reteleport, VolumesStandOnlyOnThePlacesTheBodyTouchesAndOnlyForTheCheck) {
+TEST_F(Reteleport, OnlyThePlacesTheBodyComesNearAreLookedAtAndOnlyInTheFrameOfTheLanding) {
     ai().minTeleportDistance = ai().maxTeleportDistance = 5.8f;
     queueDraws({0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
     ai().Teleport();  // to (0, 5.8): its body reaches into the place's near side, at z 6
-    int shown = 0;
-    for (auto* v : vantor.volumes) shown += v->activeSelf() ? 1 : 0;
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);
     h.step();
     EXPECT_EQ(ai().teleportCount, 2);
     EXPECT_EQ(vantor.volumeWatch->awakeCount(), 1u);
     h.step();
     EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);
+}
+
+
+// Two places side by side, overlapping between x 1 and 2, for landings in one, in both and beside them.
+class ReteleportTiming : public VantorTest {
+protected:
+    ReteleportTiming() {
+        volumes.push_back({{0, 1.5f, 8}, {4, 4, 4}, 0});
+        volumes.push_back({{3, 1.5f, 8}, {4, 4, 4}, 0});
+    }
+    /// Each frame: the teleports so far, where the Vantor stands (to the centimetre), and B while its
+    /// body is hidden.
+    std::string trace(int frames) {
+        std::string out;
+        for (int i = 0; i < frames; ++i) {
+            h.step();
+            const Vec3 p = vantorPosition();
+            char line[64];
+            std::snprintf(line, sizeof line, "%d:%.2f,%.2f%s ", ai().teleportCount, p.x, p.z,
+                          vantor.body->enabled() ? "" : "B");
+            out += line;
+        }
+        return out;
+    }
+};
+
+TEST_F(ReteleportTiming, EachLandingIsLookedAtInItsOwnFrameAndEachPlaceItStandsInSendsItAwayOnce) {
+    h.step(2);
+    ai().minTeleportDistance = 0.0f;
+    ai().maxTeleportDistance = 10.0f;
+    const std::vector<float> inBoth{0.59375f, 1.0f, 0.81394f}, inFirst{0.5f, 1.0f, 0.8f}, out{1.0f, 0.5f, 0.8f},
+        nearMiss{0.5f, 1.0f, 0.572f};
+    auto queue = [&](std::initializer_list<std::vector<float>> landings) {
+        std::vector<float> all;
+        for (const auto& l : landings) all.insert(all.end(), l.begin(), l.end());
+        queueDraws(all);
+    };
+    // Into both places: sent away once for each, the second time from where the first sent it.
+    queue({inBoth, inFirst, out});
+    ai().Teleport();
+    EXPECT_EQ(trace(5), "3:8.00,0.00B 3:8.00,0.00B 3:8.00,0.00B 3:8.00,0.00 3:8.00,0.00 ");
+    // Beside the first place, within a hair of it: looked at, not sent away; a teleport in the frame
+    // after that look waits a frame more to be looked at.
+    queue({nearMiss});
+    ai().Teleport();
+    EXPECT_EQ(trace(1), "4:0.00,5.72 ");
+    queue({inFirst, out});
+    ai().Teleport();
+    EXPECT_EQ(trace(6), "5:0.00,8.00 6:8.00,0.00B 6:8.00,0.00B 6:8.00,0.00B 6:8.00,0.00 6:8.00,0.00 ");
+    // Into the first place again and again: caught each time, every other frame. The first hiding's
+    // end shows the body for a frame and ends the second's; the third hides it again.
+    queue({inFirst, inFirst, inFirst, out});
+    ai().Teleport();
+    EXPECT_EQ(trace(9), "8:0.00,8.00B 8:0.00,8.00B 9:0.00,8.00B 9:0.00,8.00 10:8.00,0.00B 10:8.00,0.00B "
+                        "10:8.00,0.00B 10:8.00,0.00 10:8.00,0.00 ");
 }
 
 }  // namespace

@@ -220,6 +220,22 @@ test('the browser grows the same desert and farm as the desktop', async () => {
   }
 });
 
+test('a seed plays the same match in the browser as on the desktop: the same page spots and landings', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    const trace = await page.evaluate(() => Module.vantorTestSeededForest(7, 3));
+    if (!trace) throw new Skip('this build has no forest');
+    // The lines tests/content/SeededMatchTest.cpp pins for the desktop.
+    const desktop = 'page 01 31.60 30.06\npage 02 35.46 24.52\npage 03 34.06 -39.46\npage 04 -37.38 46.41\n' +
+      'page 05 51.17 48.43\npage 06 -16.36 57.03\nlanding 1 teleport 1 -3.22 25.03\nlanding 2 teleport 2 -1.95 20.99\n' +
+      'landing 3 teleport 5 -9.92 -20.75\n';
+    check(trace === desktop, `the browser's seed 7 plays\n${trace}the desktop's\n${desktop}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the world is drawn at every quality level and anti-aliasing setting, with no WebGL warning', async () => {
   // The phone held sideways with every setting, and a desktop-shaped page with each level's own.
   const shapes = [

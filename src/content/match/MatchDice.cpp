@@ -19,9 +19,8 @@ engine::SceneTable withMatchDice(const engine::SceneTable& table, const SeedOf& 
                 game::world_random::seed(seed);
                 auto dice = std::make_shared<engine::Random>(seed);
                 for (const auto& o : s.objects()) {
-                    if (auto* ai = o->getComponent<game::VantorAI>()) ai->random = [dice] { return dice->unit(); };
-                    if (auto* pages = o->getComponent<game::StartPagePosition>())
-                        pages->draw = [dice] { return static_cast<std::int32_t>(1 + (dice->next() & 1u)); };
+                    if (auto* ai = o->getComponent<game::VantorAI>()) ai->dice = dice;
+                    if (auto* pages = o->getComponent<game::StartPagePosition>()) pages->dice = dice;
                 }
             };
             if (row.build)

@@ -15,6 +15,7 @@
 #include "world/DoorInteraction.hpp"
 #include "world/DoorState.hpp"
 #include "state/GameState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
 
@@ -27,7 +28,7 @@ constexpr float kSwingSeconds = 1.0f;
 
 engine::SceneObject& makeDoor(engine::Scene& scene, engine::SceneObject* parent, const DoorOptions& o) {
     auto& door = scene.createObject("Door", parent);
-    door.setTag("Door");
+    door.setTag(vocab::tags::kDoor);
     door.setLayer(kUsableLayer);
     door.transform().setLocalPosition(o.hinge);
     door.transform().setLocalRotation(engine::angleAxis(o.yaw + (o.startsOpen ? o.openAngle : 0.0f), {0, 1, 0}));

@@ -12,10 +12,11 @@
 #include "monster/ReteleportVolumes.hpp"
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorAI.hpp"
-#include "monster/VantorDebug.hpp"
+#include "monster/VantorReteleport.hpp"
 #include "monster/VantorJumpscareUI.hpp"
 #include "monster/VantorSkin.hpp"
 #include "state/GameState.hpp"
+#include "state/Vocabulary.hpp"
 
 namespace content {
 
@@ -68,7 +69,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     auto& bank = SoundBank::shared();
 
     auto& root = scene.createObject("Vantor");
-    root.setTag("Vantor");
+    root.setTag(vocab::tags::kVantor);
     root.transform().setPosition(options.position);
     root.transform().setRotation(engine::angleAxis(options.yaw, {0, 1, 0}));
     auto& shape = root.addComponent<engine::CapsuleCollider>();
@@ -164,22 +165,18 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     faces.faceOf = [](std::size_t i) { return vantor::skin(static_cast<int>(i)).jumpscare; };
     rig.jumpscareUI = &faces;
 
-    // A handful of trigger volumes, stood on the map's no-go places near the Vantor after each teleport.
+    // The map's no-go places, looked at after each teleport.
     auto& volumesRoot = scene.createObject("Re-teleport Volumes");
+    auto& reteleport = volumesRoot.addComponent<game::VantorReteleport>();
+    reteleport.vantorAI = &ai;
+    reteleport.vantorRenderer = rig.body;
     auto& watch = volumesRoot.addComponent<game::ReteleportVolumes>();
     watch.vantorAI = &ai;
+    watch.reteleport = &reteleport;
+    watch.bodyRadius = shape.radius;
+    watch.bodyHeight = shape.height;
     for (const NoGoVolume& v : options.volumes) watch.places.push_back({v.center, v.size, v.yaw});
-    for (int i = 0; i < kReteleportVolumes; ++i) {
-        auto& o = scene.createObject("Re-teleport Volume", &volumesRoot);
-        o.setLayer(kIgnoreRaycastLayer);
-        auto& box = o.addComponent<engine::BoxCollider>();
-        box.isTrigger = true;
-        auto& debug = o.addComponent<game::VantorDebug>();
-        debug.vantorAI = &ai;
-        debug.vantorRenderer = rig.body;
-        rig.volumes.push_back(&o);
-    }
-    watch.volumes = rig.volumes;
+    rig.reteleport = &reteleport;
     rig.volumeWatch = &watch;
     return rig;
 }

@@ -15,6 +15,7 @@ class VantorAI;
 class StaticEffect;
 class VantorJumpscareUI;
 class ReteleportVolumes;
+class VantorReteleport;
 }  // namespace game
 
 namespace content {
@@ -46,15 +47,12 @@ struct VantorRig {
     /// The face shown at death; the death sequence shows and hides it.
     engine::Image* jumpscareImage = nullptr;
     game::VantorJumpscareUI* jumpscareUI = nullptr;
-    std::vector<engine::SceneObject*> volumes;  ///< the trigger volumes, hidden but after a teleport
     game::ReteleportVolumes* volumeWatch = nullptr;
+    game::VantorReteleport* reteleport = nullptr;
 };
 
 /// The Vantor's radius as its collider has it.
 inline constexpr float kVantorRadius = 0.25f;
-/// Trigger volumes stood on the no-go places round the Vantor after a teleport: more than ever meet
-/// at one spot.
-inline constexpr int kReteleportVolumes = 8;
 
 VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorOptions& options);
 

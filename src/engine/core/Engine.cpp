@@ -9,11 +9,29 @@
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
+// Every engine alive, oldest first: when the current one goes, the newest left becomes current.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> live;
+    return live;
 }
+
+// An engine is current while it runs a frame or tears down, so two engines in one process each see
+// their own services and state from their behaviours.
+class CurrentWhile {
+public:
+    explicit CurrentWhile(Engine* engine) : outer_(gCurrent) { gCurrent = engine; }
+    ~CurrentWhile() { gCurrent = outer_; }
+    CurrentWhile(const CurrentWhile&) = delete;
+    CurrentWhile& operator=(const CurrentWhile&) = delete;
+
+private:
+    Engine* outer_;
+};
+}  // namespace
 
 Engine::Engine(Platform& platform, SceneTable table)
     : platform_(&platform), scheduler_(time_) {
-    previous_ = gCurrent;
+    liveEngines().push_back(this);
     gCurrent = this;
     scenes_ = std::make_unique<SceneManager>(std::move(table));
     scenes_->setUnloadListener([this] {
@@ -39,11 +57,15 @@ PixelRect Engine::interfaceArea() {
 }
 
 Engine::~Engine() {
-    // Objects first (their components may still talk to the engine), then the rest.
-    scenes_->unloadAll();
-    if (settings_->hasPendingChanges()) settings_->save();
-    scenes_.reset();
-    if (gCurrent == this) gCurrent = previous_;
+    {
+        CurrentWhile current(this);
+        // Objects first (their components may still talk to the engine), then the rest.
+        scenes_->unloadAll();
+        if (settings_->hasPendingChanges()) settings_->save();
+        scenes_.reset();
+    }
+    std::erase(liveEngines(), this);
+    if (gCurrent == this) gCurrent = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 Engine& Engine::current() {
@@ -54,6 +76,7 @@ Engine& Engine::current() {
 bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
 void Engine::frame() {
+    CurrentWhile current(this);
     pollFrameEvents();
     double now = platform_->clockSeconds();
     float dt;
@@ -83,6 +106,7 @@ void Engine::frame() {
 }
 
 void Engine::frame(float deltaTime) {
+    CurrentWhile current(this);
     pollFrameEvents();
     clockRestart_ = false;
     lastClock_ = platform_->clockSeconds();

@@ -17,7 +17,8 @@ class SettingsStore;
 
 /// @brief The runtime: owns time, the sequences, the scenes and the settings store, and runs the frame.
 ///
-/// One engine is current at a time; components reach their subsystems through its service slots
+/// One engine is current at a time: the newest, and any engine while it runs a frame or is destroyed, so
+/// two engines in one process do not cross. Components reach their subsystems through its service slots
 /// (Engine::current().service<Input>(), or engine::tryService<Input>() where one may be absent).
 class Engine {
 public:
@@ -103,7 +104,6 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::vector<Subsystem*> subsystems_;
     std::vector<PlatformEvent> events_;
-    Engine* previous_ = nullptr;
     double lastClock_ = 0;
     bool clockRestart_ = true;
     bool inBackground_ = false;

@@ -1,13 +1,11 @@
-#include "monster/VantorDebug.hpp"
+#include "monster/VantorReteleport.hpp"
 
 #include "engine/core/SceneObject.hpp"
-#include "engine/physics/Collider.hpp"
 #include "monster/VantorAI.hpp"
 
 namespace game {
 
-void VantorDebug::onTriggerEnter(engine::Collider& other) {
-    if (other.object().tag() != "Vantor") return;
+void VantorReteleport::Reteleport() {
     // Hidden first, so the jumpscare check of this teleport finds the body off every screen. What
     // glows on it goes dark with it now: it follows the body again from the next frame on.
     if (vantorRenderer) vantorRenderer->setEnabled(false);
@@ -18,10 +16,10 @@ void VantorDebug::onTriggerEnter(engine::Collider& other) {
     startSequence(VantorMeshRenderer());
 }
 
-engine::Sequence VantorDebug::VantorMeshRenderer() {
+engine::Sequence VantorReteleport::VantorMeshRenderer() {
     co_await engine::wait(kHiddenFor);
     if (vantorRenderer) vantorRenderer->setEnabled(true);
-    // Of several entries within the wait, the first to finish ends the others.
+    // Of several re-teleports within the wait, the first to finish ends the others.
     stopAllSequences();
 }
 
