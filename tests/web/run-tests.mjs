@@ -1473,7 +1473,8 @@ test('a page provider whose reads throw is treated as absent, with one console l
       check(s0.ads.service === service, `${name}: service ${s0.ads.service}`);
       // The built-in network loads its first advertisement a few seconds after it starts.
       await waitFor(page, () => Module.vantorTestState().ads.ready, null, `${name}: an advertisement to load`, 40000);
-      await page.evaluate(() => Module.vantorTestShowAd(false));
+      // A rewarded request: the network's pacing never declines it.
+      await page.evaluate(() => Module.vantorTestShowAd(false, true));
       const s = await waitFrames(page, 3);
       check(s.ads.showing && s.ads.overlay > 5, `${name}: the built-in advertisement does not show (${JSON.stringify(s.ads)})`);
       if (service === 'page') check(s.ads.providerDropped, `${name}: the provider was kept`);
