@@ -1496,12 +1496,17 @@ test('a page advertisement that never ends is given up after 60 s, paying nothin
     if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
     // The low level: the software rasteriser draws the menu frames quicker there.
     await page.evaluate(() => { Module.vantorTestSetQuality(0); Module.vantorTestMenuPanel('maps'); });
-    await providerSays(page, ['press', 'started']);
+    // The show is asked for in the press's own frame: its 60 s count from that frame's game time.
+    const asked = await (await page.waitForFunction(
+      () => (Module.vantorTestPressDesertUnlock() ? Module.vantorTestState().time : null), null,
+      { timeout: 20000, polling: 50 })).jsonValue();
+    await waitFrames(page, 2);
+    await providerSays(page, ['started']);
     const s0 = await state(page);
     check(s0.ads.showing && s0.ads.audioHeld, `the show did not start: ${JSON.stringify(s0.ads)}`);
     await waitFor(page, () => !Module.vantorTestState().ads.showing, null, 'the show to be given up', 240000);
     const s1 = await state(page);
-    check(s1.time - s0.time >= 59.5, `given up after ${(s1.time - s0.time).toFixed(1)} s of game time`);
+    check(s1.time - asked >= 59.5, `given up after ${(s1.time - asked).toFixed(1)} s of game time`);
     check(!s1.ads.audioHeld, 'the sound is still held');
     check((await waitFrames(page, 2)).ads.ready, 'the provider\'s next advertisement is not offered');
     // Its result, arriving late, pays nothing.
