@@ -40,6 +40,17 @@ struct MapWeather {
     bool windmill = false;
 };
 
+/// A small warm light standing on the map (a lantern, a fire's embers, a parking light, a barn's lamp):
+/// a glowing body a player sees from far off, and a short light on what stands around it. Never on a
+/// page: a page is found by the player's own beam.
+struct MapLamp {
+    engine::Vec3 position{0};                ///< the glow's centre
+    engine::Vec3 color{1.0f, 0.6f, 0.28f};   ///< of the glow and of its light
+    float glowRadius = 0.07f;                ///< the glowing body, units
+    float brightness = 1;                    ///< 1 a lantern; embers about 0.5, a parking light 0.35
+    float reach = 6;                         ///< how far its light falls, units
+};
+
 struct MapLayout {
     engine::Vec3 playerStart{0};
     float playerYaw = 0;  ///< degrees; 0 faces +z
@@ -61,6 +72,8 @@ struct MapLayout {
     std::optional<engine::Vec3> monsterStart;
     float monsterYaw = 0;
     MapWeather weather;
+    /// The map's few warm lights; each is a glow and a light of short reach.
+    std::vector<MapLamp> lamps;
     /// Names of the scenery meshes that are not drawn beyond the draw distance (trees, rocks...).
     std::vector<std::string> culledByDistance;
 

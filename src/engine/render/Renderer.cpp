@@ -332,6 +332,7 @@ FrameEnvironment frameEnvironment() {
     if (!rs) rs = &kNight;
     env.skyTop = rs->skyTop;
     env.skyHorizon = rs->skyHorizon;
+    env.haze = rs->fogColor();
     env.ambient = rs->ambientColor;
     env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
     env.stars = rs->starDensity;
