@@ -40,15 +40,15 @@ struct MapWeather {
     bool windmill = false;
 };
 
-/// A small warm light standing on the map (a lantern, a fire's embers, a parking light, a barn's lamp):
-/// a glowing body a player sees from far off, and a short light on what stands around it. Never on a
-/// page: a page is found by the player's own beam.
-struct MapLamp {
-    engine::Vec3 position{0};                ///< the glow's centre
-    engine::Vec3 color{1.0f, 0.6f, 0.28f};   ///< of the glow and of its light
-    float glowRadius = 0.07f;                ///< the glowing body, units
-    float brightness = 1;                    ///< 1 a lantern; embers about 0.5, a parking light 0.35
-    float reach = 6;                         ///< how far its light falls, units
+/// A small warm light left burning by a landmark (a lantern, a fire's embers, a parking light, a barn's
+/// lamp): a glowing flame or bulb a player sees from far off, and a light of short reach on what stands
+/// round it. Never on a page: a page is found by the beam, not by a lamp.
+struct WarmLight {
+    engine::Vec3 position{0};
+    engine::Vec3 color{1.0f, 0.6f, 0.3f};
+    float intensity = 1.4f;  ///< a lantern; embers about half, a parking light a quarter
+    float range = 6.0f;      ///< how far round it the light falls
+    float glow = 0.07f;      ///< radius of the glowing flame or bulb that shows it from afar
 };
 
 struct MapLayout {
@@ -72,8 +72,8 @@ struct MapLayout {
     std::optional<engine::Vec3> monsterStart;
     float monsterYaw = 0;
     MapWeather weather;
-    /// The map's few warm lights; each is a glow and a light of short reach.
-    std::vector<MapLamp> lamps;
+    /// The few warm lights by the landmarks.
+    std::vector<WarmLight> warmLights;
     /// Names of the scenery meshes that are not drawn beyond the draw distance (trees, rocks...).
     std::vector<std::string> culledByDistance;
 

@@ -17,7 +17,7 @@ void addDoorsStage(engine::Scene& scene, MatchRig& match) {
     addDoorInteraction(scene, match.player);
 }
 
-void addLampsStage(engine::Scene& scene, MatchRig& match) { addLamps(scene, match.layout->lamps); }
+void addLampsStage(engine::Scene& scene, MatchRig& match) { addLamps(scene, match.layout->warmLights); }
 
 void addWeatherStage(engine::Scene& scene, MatchRig& match) { addWeather(scene, match.player, match.layout->weather); }
 

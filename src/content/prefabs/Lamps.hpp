@@ -17,11 +17,11 @@ namespace content {
 class LampGlare : public engine::Behaviour {
 public:
     float radius = 0.07f;      ///< the glow's true radius
-    float minAngle = 0.0045f;  ///< radians: the least half-width it shows at
+    float minAngle = 0.007f;  ///< radians: the least half-width it shows at
     void lateUpdate() override;
 };
 
-/// The lamps' objects, in the layout's order.
-std::vector<engine::Light*> addLamps(engine::Scene& scene, const std::vector<MapLamp>& lamps);
+/// A glow and a point light for each of the map's warm lights; their lights, in the layout's order.
+std::vector<engine::Light*> addLamps(engine::Scene& scene, const std::vector<WarmLight>& lamps);
 
 }  // namespace content
