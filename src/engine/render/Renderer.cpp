@@ -382,7 +382,13 @@ Renderer::CameraLights Renderer::chooseLights(Vec3 camPos, const Frustum& f) con
         return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
     };
     std::stable_sort(spots.begin(), spots.end(), nearer);
-    std::stable_sort(points.begin(), points.end(), nearer);
+    // Points by how near their reach comes: a map's small lamps give way to the thunder's flash, whose
+    // reach takes in the player wherever its source stands.
+    auto reachNearer = [&](Light* a, Light* b) {
+        auto gap = [&](Light* l) { return std::max(0.0f, glm::length(l->transform().position() - camPos) - l->range); };
+        return gap(a) < gap(b);
+    };
+    std::stable_sort(points.begin(), points.end(), reachNearer);
     for (Light* l : spots) {
         if (L.spotCount == 2) break;
         int i = L.spotCount++;
