@@ -92,7 +92,7 @@ bool clearLine(Vec3 from, Vec3 to, float slack = 0.3f) {
 
 class NightLight : public ::testing::Test {
 protected:
-    void open(int width, int height) {
+    void open(int width, int height, int map = content::kForest) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::SdlPlatform::Options o;
         o.width = width;
@@ -107,7 +107,7 @@ protected:
         ASSERT_TRUE(h->systems.drawing) << h->systems.drawError;
         auto& renderer = h->systems.renderer;
         renderer.setDrawing(false);
-        h->load(content::kForest);
+        h->load(map);
         h->stepSeconds(9.0, 0.1f);  // the walk-in, without drawing
         flashlight = h->engine.scenes().findObjectOfType<game::Flashlight>();
         look = h->engine.scenes().findObjectOfType<game::CharacterCamera>();
@@ -345,5 +345,61 @@ TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWit
 
 INSTANTIATE_TEST_SUITE_P(NightLight, PageInTheBeam, ::testing::Values(PageSize{1280, 720}, PageSize{844, 390}),
                          [](const auto& p) { return std::to_string(p.param.width) + "x" + std::to_string(p.param.height); });
+
+}  // namespace
+
+namespace {
+
+struct MapRow {
+    const char* name;
+    int map;
+};
+
+class WarmLights : public NightLight, public ::testing::WithParamInterface<MapRow> {};
+
+TEST_P(WarmLights, EachShowsAsAPointOfLightFromFortyMetres) {
+    open(844, 390, GetParam().map);
+    setLevel(2);
+    std::vector<Vec3> lamps;
+    for (const auto& o : h->engine.scenes().activeScene().objects())
+        if (o->name() == "Warm Light") lamps.push_back(o->transform().position());
+    ASSERT_FALSE(lamps.empty()) << "the map has no warm light";
+    for (const Vec3& lamp : lamps) {
+        // Walked round at 40 units, sixteen ways: from at least one of them, where nothing solid stands
+        // between, a player sees it as a bright point (a crown of leaves may hide it from another).
+        double best = 0, bestAround = 0;
+        int tried = 0;
+        for (int k = 0; k < 16 && !(best > 90 && best > 3 * bestAround); ++k) {
+            const float a = static_cast<float>(k) * 22.5f * engine::kDegToRad;
+            const Vec2 at(lamp.x + 40.0f * std::sin(a), lamp.z + 40.0f * std::cos(a));
+            const Vec3 feet(at.x, groundAt(at.x, at.y), at.y);
+            if (std::abs(at.x) > 75 || std::abs(at.y) > 75 || !clearLine(feet + Vec3(0, kEye, 0), lamp, 0.4f)) continue;
+            ++tried;
+            const Vec3 to = lamp - (feet + Vec3(0, kEye, 0));
+            const float yaw = std::atan2(to.x, to.z) * engine::kRadToDeg + kBeside;
+            const float pitch = -std::atan2(to.y, glm::length(Vec2(to.x, to.z))) * engine::kRadToDeg;
+            const engine::Bitmap& shot = shoot(feet, yaw, false, pitch);
+            const std::optional<Vec2> onShot = onScreen(lamp, shot);
+            ASSERT_TRUE(onShot);
+            const int x = static_cast<int>(onShot->x), y = static_cast<int>(onShot->y);
+            double brightest = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) brightest = std::max(brightest, meanLuma(shot, {x + dx, y + dy, x + dx, y + dy}));
+            if (brightest > best) {
+                best = brightest;
+                bestAround = ringLuma(shot, {x - 3, y - 3, x + 3, y + 3}, 8);
+            }
+        }
+        ASSERT_GT(tried, 0) << GetParam().name << ": the light at " << lamp.x << ", " << lamp.z << " is walled in";
+        EXPECT_GT(best, 90) << GetParam().name << ": the light at " << lamp.x << ", " << lamp.z << " from 40 units";
+        EXPECT_GT(best, 3 * bestAround) << GetParam().name << ": the light at " << lamp.x << ", " << lamp.z << " (around "
+                                        << bestAround << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NightLight, WarmLights,
+                         ::testing::Values(MapRow{"forest", content::kForest}, MapRow{"desert", content::kDesert},
+                                           MapRow{"farm", content::kFarming}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
