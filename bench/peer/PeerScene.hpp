@@ -18,6 +18,8 @@ constexpr float kGroundSize = 200, kScatter = 50;
 constexpr float kFogStart = 5, kFogEnd = 60;
 constexpr float kEyeHeight = 1.7f, kFieldOfView = 60, kNearClip = 0.1f, kFarClip = 200;
 constexpr float kSpotRange = 40, kSpotAngle = 30;
+// How far the full beam reaches: three tenths past its range (engine::Light::spotReach).
+constexpr float kSpotReach = kSpotRange * 1.3f;
 /// @brief The turn, degrees a frame: a sixth of a turn a second at 60 frames a second.
 constexpr float kTurnPerFrame = 1.0f;
 // Colours as the engine takes them (gamma 2: squared to light, square-rooted to the screen).

@@ -41,7 +41,7 @@ uniform vec3 uSpotDir;
 uniform vec3 uColor;      // already linear
 uniform vec3 uAmbient;
 uniform vec3 uSpotColor;
-uniform vec3 uSpotShape;  // range, cos of the outer and of the inner half angle
+uniform vec3 uSpotShape;  // reach, cos of the outer and of the inner half angle
 uniform vec3 uFogColor;   // already linear
 uniform vec2 uFog;        // end, 1 / (end - start)
 out vec4 fragColor;
@@ -55,7 +55,7 @@ void main() {
     float cone = smoothstep(uSpotShape.y, uSpotShape.z, cosA) * (0.55 + 0.45 * smoothstep(uSpotShape.z, 1.0, cosA));
     float x = clamp(d / uSpotShape.x, 0.0, 1.0);
     float edge = 1.0 - x * x;
-    light += uSpotColor * (cone * edge * edge / (1.0 + 0.02 * d * d) * sqrt(max(dot(n, l), 0.0)));
+    light += uSpotColor * (cone * edge * edge / (1.0 + 0.006 * d * d) * sqrt(max(dot(n, l), 0.0)));
     vec3 color = uColor * light;
     color = mix(uFogColor, color, clamp((uFog.x - d) * uFog.y, 0.0, 1.0));
     fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
@@ -141,7 +141,7 @@ RawLoop::RawLoop(bool instanced) : instanced_(instanced) {
     // The engine takes ambient and beam colours as given, surface and fog colours squared.
     glUniform3f(glGetUniformLocation(program_, "uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
     glUniform3f(glGetUniformLocation(program_, "uSpotColor"), spot.x, spot.y, spot.z);
-    glUniform3f(glGetUniformLocation(program_, "uSpotShape"), kSpotRange, std::cos(half), std::cos(half * 0.55f));
+    glUniform3f(glGetUniformLocation(program_, "uSpotShape"), kSpotReach, std::cos(half), std::cos(half * 0.55f));
     glUniform3f(glGetUniformLocation(program_, "uFogColor"), fog.x, fog.y, fog.z);
     glUniform2f(glGetUniformLocation(program_, "uFog"), kFogEnd, 1.0f / (kFogEnd - kFogStart));
     glUseProgram(0);

@@ -239,7 +239,7 @@ TEST(RenderGl, OnlyWhatStandsInTheBeamIsDrawnIntoTheShadowMap) {
         solid("In The Beam", {0, 0, 10}, {1.5f, 1.5f, 1.5f});
         solid("Behind The Lamp", {0, 0, -6}, Vec3(1));
         solid("Beside The Beam", {9, 0, 10}, Vec3(1));
-        solid("Past The Reach", {0, 0, 36}, Vec3(1));
+        solid("Past The Reach", {0, 0, 42}, Vec3(1));  // a full beam of range 30 reaches 39
         auto& spot = s.createObject("Lamp").addComponent<engine::Light>(engine::Light::Type::Spot);
         spot.intensity = 10;
         spot.range = 30;
@@ -329,6 +329,33 @@ TEST(RenderGl, APointLightReachesWhatItsRangeTouchesNotOnlyWhatItsMiddleDoes) {
     // The wall runs from x = -2 (about pixel 50) to x = 8 (about 119).
     EXPECT_GT(vtest::meanLuma(b, 55, 32, 2), 60) << "the end next to the lamp";
     EXPECT_LT(vtest::meanLuma(b, 112, 32, 2), 4) << "the end past its reach";
+}
+
+TEST(RenderGl, AFlashWhoseReachTakesInTheViewIsNotCrowdedOutByNearerSmallLamps) {
+    // Four small lamps by the camera, each lighting only a little round itself, and a flash far above
+    // whose reach takes in everything: the wall in front must show the flash.
+    vtest::GlScene g(64, 48, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s, Vec3(0, 0, -5));
+        auto& wall = s.createObject("Wall");
+        wall.transform().setLocalScale(Vec3(20, 20, 0.2f));
+        wall.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::makeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1)));
+        for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) {
+            auto& lamp = s.createObject("Lamp");
+            lamp.transform().setPosition(Vec3(x, -1.2f, -4));
+            auto& light = lamp.addComponent<engine::Light>(engine::Light::Type::Point);
+            light.range = 0.5f;  // never reaches the wall
+        }
+        auto& flash = s.createObject("Flash");
+        flash.transform().setPosition(Vec3(10, 40, -20));
+        auto& light = flash.addComponent<engine::Light>(engine::Light::Type::Point);
+        light.intensity = 2;
+        light.range = 140;
+    });
+    VANTOR_REQUIRE_GL(g);
+    g.shoot();
+    const engine::Bitmap b = g.shoot();
+    EXPECT_GT(vtest::meanLuma(b, 32, 12, 3), 40) << "the flash is left out for lamps nearer the camera";
 }
 
 namespace {

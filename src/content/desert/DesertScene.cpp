@@ -60,15 +60,16 @@ const MapLayout& desertMatchLayout() {
             // Clear and cold: a deep blue sky thick with stars, thin fog so the mesas stand out far off,
             // and a low moon in the north-north-east throwing long pale light over the sand.
             kit::Night night;
-            night.skyTop = Vec3(0.006f, 0.009f, 0.022f);
-            night.skyHorizon = Vec3(0.046f, 0.052f, 0.072f);
-            night.ambient = Vec3(0.03f, 0.034f, 0.05f);
+            night.skyTop = Vec3(0.007f, 0.011f, 0.026f);
+            night.skyHorizon = Vec3(0.11f, 0.12f, 0.155f);
+            night.haze = Vec3(0.058f, 0.064f, 0.084f);
+            night.ambient = Vec3(0.034f, 0.039f, 0.058f);
             night.fogDensity = 0.024f;
             night.stars = 3.0f;
             night.moonPitch = 11.0f;
             night.moonYaw = -160.0f;
             night.moonColor = Vec3(0.55f, 0.62f, 0.85f);
-            night.moonIntensity = 0.12f;
+            night.moonIntensity = 0.16f;
             night.moonRadius = 3.2f;
             night.moonGlow = Vec3(2.6f, 2.6f, 2.3f);
             kit::buildNight(s, night);

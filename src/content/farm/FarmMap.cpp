@@ -344,6 +344,9 @@ MapLayout farmMap(const FarmLayout& farm) {
     }
     m.noMonsterVolumes.push_back({farm.playerStart + Vec3(0, 1.5f, 6), {10, 3, 16}, 0});
 
+    // The lamp hung over the barn's door.
+    m.warmLights.push_back({ground(13.5f, 7.6f) + Vec3(0, 3.9f, 0), {1.0f, 0.66f, 0.34f}, 1.6f, 7.0f, 0.09f});
+
     m.weather.mayRain = true;
     m.weather.dryAmbience = "nightAmbience";
     m.weather.randomAmbience = true;

@@ -159,15 +159,16 @@ const MapLayout& farmMatchLayout() {
             // A damp still night over pasture: a hazier sky than the desert's, few stars, a moon high
             // behind thin cloud lighting the roofs.
             kit::Night night;
-            night.skyTop = Vec3(0.005f, 0.007f, 0.014f);
-            night.skyHorizon = Vec3(0.03f, 0.034f, 0.042f);
-            night.ambient = Vec3(0.028f, 0.032f, 0.042f);
+            night.skyTop = Vec3(0.006f, 0.008f, 0.017f);
+            night.skyHorizon = Vec3(0.095f, 0.104f, 0.125f);
+            night.haze = Vec3(0.05f, 0.055f, 0.066f);
+            night.ambient = Vec3(0.032f, 0.037f, 0.05f);
             night.fogDensity = 0.042f;
             night.stars = 0.8f;
             night.moonPitch = 40.0f;
             night.moonYaw = 150.0f;
             night.moonColor = Vec3(0.55f, 0.6f, 0.78f);
-            night.moonIntensity = 0.1f;
+            night.moonIntensity = 0.14f;
             night.moonRadius = 2.4f;
             night.moonGlow = Vec3(1.6f, 1.6f, 1.5f);
             kit::buildNight(s, night);

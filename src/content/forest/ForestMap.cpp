@@ -65,6 +65,9 @@ MapLayout forestMap(const ForestLayout& forest) {
     m.monsterStart = vantor.position;
     m.monsterYaw = vantor.yaw;
 
+    // A lantern left burning by the cabin's door: the warm point a player sees through the trees.
+    m.warmLights.push_back({inCabin({c.width * 0.5f - 0.7f, 2.2f, -c.depth * 0.5f - 0.3f})});
+
     m.weather.mayRain = true;
     m.weather.dryAmbience = "nightAmbience";
     m.weather.randomAmbience = true;

@@ -410,15 +410,18 @@ void addBounds(engine::Scene& s, const ForestLayout& L) {
 void addSky(engine::Scene& s) {
     auto& env = s.createObject("Night");
     auto& settings = env.addComponent<engine::RenderSettings>();
-    settings.skyTop = Vec3(0.004f, 0.006f, 0.013f);
-    settings.skyHorizon = Vec3(0.028f, 0.034f, 0.047f);
+    // A glow low over the trees, and a darker haze the wood fades into: crowns and the cabin's roof
+    // stand against the sky thirty metres off while the ground stays dark.
+    settings.skyTop = Vec3(0.005f, 0.008f, 0.018f);
+    settings.skyHorizon = Vec3(0.095f, 0.11f, 0.14f);
+    settings.haze = Vec3(0.048f, 0.056f, 0.072f);
     settings.fogDensity = 0.055f;
-    settings.ambientColor = Vec3(0.028f, 0.032f, 0.045f);
+    settings.ambientColor = Vec3(0.032f, 0.037f, 0.054f);
     auto& moon = s.createObject("Moonlight");
     moon.transform().setRotation(engine::fromEuler({38.0f, -30.0f, 0}));
     auto& light = moon.addComponent<engine::Light>(engine::Light::Type::Directional);
     light.color = Vec3(0.5f, 0.58f, 0.8f);
-    light.intensity = 0.09f;
+    light.intensity = 0.13f;
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ void buildNight(engine::Scene& scene, const Night& night) {
     auto& settings = env.addComponent<engine::RenderSettings>();
     settings.skyTop = night.skyTop;
     settings.skyHorizon = night.skyHorizon;
+    settings.haze = night.haze;
     settings.fogDensity = night.fogDensity;
     settings.ambientColor = night.ambient;
     settings.starDensity = night.stars;

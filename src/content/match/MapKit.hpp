@@ -95,6 +95,8 @@ void buildBounds(engine::Scene& scene, float halfSize);
 /// and a moon disc that keeps its place in the sky as the player moves.
 struct Night {
     engine::Vec3 skyTop, skyHorizon, ambient;
+    /// What the land fades into: darker than the horizon's glow, so roofs and tree lines stand against it.
+    engine::Vec3 haze;
     float fogDensity = 0.05f, stars = 0.5f;
     float moonPitch = 30, moonYaw = 0;  ///< the direction the moonlight travels, as the forest's
     engine::Vec3 moonColor{0.5f, 0.58f, 0.8f};

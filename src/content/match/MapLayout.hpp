@@ -40,6 +40,17 @@ struct MapWeather {
     bool windmill = false;
 };
 
+/// A small warm light left burning by a landmark (a lantern, a fire's embers, a parking light, a barn's
+/// lamp): a glowing flame or bulb a player sees from far off, and a light of short reach on what stands
+/// round it. Never on a page: a page is found by the beam, not by a lamp.
+struct WarmLight {
+    engine::Vec3 position{0};
+    engine::Vec3 color{1.0f, 0.6f, 0.3f};
+    float intensity = 1.4f;  ///< a lantern; embers about half, a parking light a quarter
+    float range = 6.0f;      ///< how far round it the light falls
+    float glow = 0.07f;      ///< radius of the glowing flame or bulb that shows it from afar
+};
+
 struct MapLayout {
     engine::Vec3 playerStart{0};
     float playerYaw = 0;  ///< degrees; 0 faces +z
@@ -61,6 +72,8 @@ struct MapLayout {
     std::optional<engine::Vec3> monsterStart;
     float monsterYaw = 0;
     MapWeather weather;
+    /// The few warm lights by the landmarks.
+    std::vector<WarmLight> warmLights;
     /// Names of the scenery meshes that are not drawn beyond the draw distance (trees, rocks...).
     std::vector<std::string> culledByDistance;
 

@@ -57,6 +57,8 @@ std::span<const MatchStage> matchStages() {
         {"advertising", addAdvertising},
         // The map's ground and props, before anything is set to stand on them.
         {"scenery", addScenery, 0.3f},
+        // The map's warm lights, with its scenery.
+        {"lamps", addLampsStage},
         // Widgets only, no behaviour: everything below may point at them.
         {"hud", addHud},
         // Body, camera and flashlight lamp, no behaviour yet.

@@ -27,6 +27,8 @@ using engine::Vec4;
 namespace {
 
 constexpr Vec2 kPageSize{0.3f, 0.4f};
+constexpr float kPaperInTheMoon = 0.85f;
+constexpr float kPaperInTheBeam = 2.5f;
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a;
@@ -43,7 +45,7 @@ engine::BitmapPtr pagePicture(int number) {
     std::vector<std::pair<Vec2, Vec2>> strokes;
     const Vec2 c(48, 52);
     for (int k = 0; k < number; ++k) {
-        float x = 30.0f + static_cast<float>(k) * 7.5f;
+        float x = 20.0f + static_cast<float>(k) * 11.0f;
         strokes.push_back({{x, 92}, {x + 2, 112}});
     }
     strokes.push_back({{22, 26}, {74, 78}});
@@ -54,10 +56,12 @@ engine::BitmapPtr pagePicture(int number) {
             float shade = 228.0f + grain(rng) - std::max(0.0f, 6.0f - edge) * 5.0f;
             Vec3 col(shade, shade * 0.97f, shade * 0.88f);
             if (y > 14 && y % 11 == 0) col = glm::mix(col, Vec3(150, 160, 180), 0.35f);
-            float ink = std::abs(glm::length(p - c) - 24.0f) - 2.2f;
-            for (auto& [a, e] : strokes) ink = std::min(ink, segmentDistance(p, a, e) - 2.0f);
+            // Bold lines: a few steps off, the sheet is a handful of pixels, and a thin line melts into it.
+            float ink = std::abs(glm::length(p - c) - 24.0f) - 5.5f;
+            for (auto& [a, e] : strokes) ink = std::min(ink, segmentDistance(p, a, e) - 3.5f);
             float cover = std::clamp(0.5f - ink, 0.0f, 1.0f);
-            col = glm::mix(col, Vec3(28, 18, 16), cover * 0.9f);
+            // Ink as black as paper takes it: in a close beam a greyer line would wash into the sheet.
+            col = glm::mix(col, Vec3(12, 8, 8), cover);
             auto* px = b->pixel(x, y);
             px[0] = static_cast<std::uint8_t>(std::clamp(col.x, 0.0f, 255.0f));
             px[1] = static_cast<std::uint8_t>(std::clamp(col.y, 0.0f, 255.0f));
@@ -115,7 +119,11 @@ engine::SceneObject& makePage(engine::Scene& scene, int number, const PageSpot& 
     page.setLayer(kPagesLayer);
     page.transform().setPosition(spot.position);
     page.transform().setRotation(yawRotation(spot.yaw));
-    page.addComponent<engine::SpriteRenderer>(pagePicture(number), kPageSize);
+    auto& sheet = page.addComponent<engine::SpriteRenderer>(pagePicture(number), kPageSize);
+    // Paper catches a beam: fifteen metres off it stands white out of the bark it is pinned to, while the
+    // moon alone leaves it a dim grey like the pale wood around it.
+    sheet.setColor(Vec4(kPaperInTheMoon, kPaperInTheMoon, kPaperInTheMoon, 1));
+    sheet.material()->beamGain = kPaperInTheBeam;
     page.addComponent<engine::BoxCollider>().size = Vec3(kPageSize.x, kPageSize.y, 0.04f);
     return page;
 }

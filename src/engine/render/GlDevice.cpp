@@ -281,7 +281,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     uploadInstances(batches);
     // A sky of one colour without stars is that colour: clearing to it is free, drawing it is a pass over
     // every open pixel.
-    const bool flatSky = first && drawSky && env.skyTop == env.skyHorizon && env.stars <= 0;
+    const bool flatSky = first && drawSky && env.skyTop == env.skyHorizon && env.haze == env.skyHorizon && env.stars <= 0;
     if (flatSky) clearColor = Vec4(env.skyHorizon, 1);
     targets_.bindWorld();
     glDepthMask(GL_TRUE);
@@ -295,7 +295,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     glFrontFace(GL_CW);
     ++pass_;
     const bool shadowMap = shadowMap_.depth() && lights.shadowSpot >= 0;
-    const Vec3 fogLinear = env.skyHorizon * env.skyHorizon;
+    const Vec3 fogLinear = env.haze * env.haze;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap ? shadowMap_.depth() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -352,6 +352,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         lit.set("uTiling", m.tiling);
         lit.set("uAlphaCutoff", m.alphaCutoff);
         lit.set("uSpecular", m.specular);
+        lit.set("uBeamGain", m.beamGain);
         bindInstances(g, firstInstance);
         GLsizei count = drawRange(b, g);
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, indexOffset(b),
@@ -382,6 +383,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         sky.set("uCamPos", camPos);
         sky.set("uTop", env.skyTop);
         sky.set("uHorizon", env.skyHorizon);
+        sky.set("uHaze", env.haze);
         sky.set("uStars", env.stars);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -399,7 +401,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         rainProgram.set("uViewProj", vp);
         rainProgram.set("uCamPos", camPos);
         rainProgram.set("uAmbient", env.ambient);
-        rainProgram.set("uFogColor", env.skyHorizon);
+        rainProgram.set("uFogColor", env.haze);
         rainProgram.set("uFogDensity", env.fogDensity);
         setLightUniforms(rainProgram, lights);
         glBindVertexArray(emptyVao_);

@@ -34,6 +34,8 @@ class RenderSettings;
 /// @brief Sky, fog and ambient for this frame.
 struct FrameEnvironment {
     Vec3 skyTop, skyHorizon, ambient;
+    /// What the land fades into, and the sky below the horizon.
+    Vec3 haze;
     float fogDensity, stars;
     /// Nothing is drawn past this distance; the fog closes fully over the last stretch before it.
     float fogReach;

@@ -12,6 +12,8 @@ namespace {
 // A full beam's brightness in the shader's units: a clear pool on the ground a few steps ahead and
 // on trunks out to about 15 units, through the night's fog.
 constexpr float kFullBeam = 14.0f;
+// How much further than `range` a full beam reaches.
+constexpr float kFreshThrow = 0.3f;
 
 float charge(const Light& l) { return std::clamp(l.intensity / std::max(l.fullIntensity, 1e-3f), 0.0f, 1.5f); }
 }  // namespace
@@ -36,7 +38,13 @@ Vec3 Light::spotRadiance() const {
     return tint * (kFullBeam * std::pow(t, 1.15f));
 }
 
-float Light::spotReach() const { return std::max(0.01f, range * (0.55f + 0.45f * std::min(charge(*this), 1.0f))); }
+float Light::spotReach() const {
+    const float t = std::min(charge(*this), 1.0f);
+    // A fresh battery drives the reflector's throw far down the path; it gives that back with the
+    // square of the charge, so a dim beam shortens as it always has.
+    const float throwOut = 1.0f + kFreshThrow * t * t;
+    return std::max(0.01f, range * (0.55f + 0.45f * t) * throwOut);
+}
 
 Light::~Light() {
     if (renderer_) renderer_->remove(*this);

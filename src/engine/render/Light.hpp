@@ -27,7 +27,7 @@ public:
     Vec3 color{1, 1, 1};
     /// @brief Brightness multiplier; the flashlight runs about 3 (a dying battery) to 10 (a fresh one).
     float intensity = 1;
-    /// @brief Distance at which spot and point light has faded to nothing.
+    /// @brief Distance at which a point light has faded to nothing; what a spot reaches follows from it (spotReach).
     float range = 10;
     /// @brief Full cone angle of a spot light, degrees.
     float spotAngle = 30;
@@ -40,7 +40,7 @@ public:
 
     /// @brief Spot lights: the beam's colour times brightness, in the shader's units.
     Vec3 spotRadiance() const;
-    /// @brief Spot lights: how far the beam reaches at this intensity.
+    /// @brief Spot lights: how far the beam reaches at this intensity (a full beam three tenths past `range`).
     float spotReach() const;
 
     Light() = default;

@@ -20,6 +20,9 @@ struct Material {
     bool castsShadow = true;
     /// @brief 0 = matte, up to 1 = a wet sheen in the flashlight.
     float specular = 0.1f;
+    /// @brief How much more of the flashlight's beam it gives back than its colour says: white paper
+    /// catches a beam (pages), everything else 1. Only the beam: in the moonlight it is its colour.
+    float beamGain = 1;
     /// @brief Orders batches by when materials were made, not by where they sit in memory.
     Serial serial;
 };

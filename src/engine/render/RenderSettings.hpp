@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -10,10 +11,13 @@ namespace engine {
 /// uses these defaults (a moonless night).
 class RenderSettings : public Component {
 public:
-    /// @brief Sky colour straight up and at the horizon; fog takes the horizon colour so far trees melt
-    /// into the sky.
+    /// @brief Sky colour straight up and at the horizon.
     Vec3 skyTop{0.004f, 0.006f, 0.014f};
     Vec3 skyHorizon{0.022f, 0.027f, 0.038f};
+    /// @brief What the land fades into with distance, and the sky below the horizon. Unset, the horizon's
+    /// colour: far shapes melt into the sky. Darker than the horizon, they stand against it as
+    /// silhouettes, and the far field is this haze rather than black.
+    std::optional<Vec3> haze;
     /// @brief Exponential fog: visibility = exp(-density * distance).
     float fogDensity = 0.045f;
     bool fog = true;
@@ -26,7 +30,7 @@ public:
     /// @brief Faint stars in the sky (0 = none).
     float starDensity = 0.5f;
 
-    Vec3 fogColor() const { return skyHorizon; }
+    Vec3 fogColor() const { return haze.value_or(skyHorizon); }
     /// @brief Share of an object's colour the fog leaves at the point past which nothing is drawn.
     static constexpr float kFogCullShare = 0.03f;
     /// @brief Distance at which the fog leaves kFogCullShare of an object's colour; the renderer draws

@@ -332,6 +332,7 @@ FrameEnvironment frameEnvironment() {
     if (!rs) rs = &kNight;
     env.skyTop = rs->skyTop;
     env.skyHorizon = rs->skyHorizon;
+    env.haze = rs->fogColor();
     env.ambient = rs->ambientColor;
     env.fogDensity = rs->fog ? rs->fogDensity : 0.0f;
     env.stars = rs->starDensity;
@@ -381,7 +382,13 @@ Renderer::CameraLights Renderer::chooseLights(Vec3 camPos, const Frustum& f) con
         return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
     };
     std::stable_sort(spots.begin(), spots.end(), nearer);
-    std::stable_sort(points.begin(), points.end(), nearer);
+    // Points by how near their reach comes: a map's small lamps give way to the thunder's flash, whose
+    // reach takes in the player wherever its source stands.
+    auto reachNearer = [&](Light* a, Light* b) {
+        auto gap = [&](Light* l) { return std::max(0.0f, glm::length(l->transform().position() - camPos) - l->range); };
+        return gap(a) < gap(b);
+    };
+    std::stable_sort(points.begin(), points.end(), reachNearer);
     for (Light* l : spots) {
         if (L.spotCount == 2) break;
         int i = L.spotCount++;

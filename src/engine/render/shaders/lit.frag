@@ -19,6 +19,7 @@ uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform float uAlphaCutoff;
 uniform float uSpecular;
+uniform float uBeamGain;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;   // already linear
@@ -53,8 +54,9 @@ float ease(float x, float edge, float invSpan) {
 float rangeFade(float d, float invRange) {
     float x = clamp(d * invRange, 0.0, 1.0);
     float edge = 1.0 - x * x;
-    // A reflector's beam stays together: it falls off far slower than a bare bulb's inverse square.
-    return edge * edge / (1.0 + 0.02 * d * d);
+    // A reflector's beam stays together: it falls off far slower than a bare bulb's inverse square, and
+    // still shows the path twenty metres on.
+    return edge * edge / (1.0 + 0.006 * d * d);
 }
 
 #ifdef SHADOWS
@@ -113,7 +115,7 @@ void main() {
 #endif
         // Ground met at a glancing angle still shows the pool: the eye reads the beam's edge there.
         float lit = a * sqrt(max(dot(n, l), 0.0));
-        light += uSpotColor[i] * lit;
+        light += uSpotColor[i] * (lit * uBeamGain);
 #ifdef SPECULAR
         vec3 h = normalize(l + v);
         spec += uSpotColor[i] * lit * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
@@ -134,7 +136,10 @@ void main() {
 #ifdef LINEAR_FOG
     float fog = clamp((uFogLinear.x - camDist) * uFogLinear.y, 0.0, 1.0);
 #else
-    float fog = exp(-uFogDensity * camDist) * (1.0 - ease(camDist, uFogFade.x, uFogFade.y));
+    // Squared exponential, scaled to leave the plain exponential's share (3 %) at the same reach: the
+    // ground under the beam and the shapes thirty metres off stay clear, and the far field still closes.
+    float fd = uFogDensity * camDist * 0.534;
+    float fog = exp(-fd * fd) * (1.0 - ease(camDist, uFogFade.x, uFogFade.y));
 #endif
     color = mix(uFogColor, color, fog);
     fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);

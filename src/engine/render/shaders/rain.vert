@@ -78,7 +78,9 @@ void main() {
         float x = clamp(length(uPointPos[i] - world) / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * (1.0 - x * x);
     }
-    float fog = exp(-uFogDensity * length(uCamPos - world));
+    // The lit surfaces' fog: squared exponential, the same share left at the same reach.
+    float fd = uFogDensity * length(uCamPos - world) * 0.534;
+    float fog = exp(-fd * fd);
     vec3 c = uColor.rgb * uColor.rgb * light;
     // Streaks outside the beam barely show: rain is seen where the light catches it.
     float lum = dot(light, vec3(0.3, 0.5, 0.2));
