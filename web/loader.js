@@ -129,26 +129,16 @@
 
   // A phone may take the WebGL context away (memory pressure, a GPU reset). The game waits for it to
   // come back; if it does not within a few seconds, the page says so in the player's language and
-  // offers a reload (the game saved the settings when the context went).
+  // offers a reload (the game saved the settings when the context went). The words are the game's
+  // own: it hands them over from its text table at start and again as the context goes, since a
+  // context can only be lost once the game has made it.
   var LOST_WAIT_MS = 5000;
-  var LOST_TEXTS = [
-    ['The phone took the game\'s graphics away and has not given them back. Your progress is saved.', 'Reload'],
-    ['O telefone tirou os gráficos do jogo e não os devolveu. Seu progresso está salvo.', 'Recarregar'],
-    ['El teléfono le quitó los gráficos al juego y no los ha devuelto. Tu progreso está guardado.', 'Recargar'],
-  ];
-  function playerLanguage() {
-    try {
-      var m = /(?:^|\n)currentLanguage=(\d+)/.exec(window.localStorage.getItem('vantor.settings') || '');
-      if (m && LOST_TEXTS[+m[1]]) return +m[1];
-    } catch (e) { /* storage refused: the browser's language */ }
-    var lang = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
-    return lang.indexOf('pt') === 0 ? 1 : lang.indexOf('es') === 0 ? 2 : 0;
-  }
   var lostTimer = 0;
   Module.canvas.addEventListener('webglcontextlost', function () {
     clearTimeout(lostTimer);
     lostTimer = setTimeout(function () {
-      var texts = LOST_TEXTS[playerLanguage()];
+      var texts = Module.vantorLostTexts;
+      if (!texts) return;  // a build without the game (the renderer alone) has no words to say it with
       message.textContent = '';
       message.appendChild(document.createTextNode(texts[0]));
       var button = document.createElement('button');

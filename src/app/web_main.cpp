@@ -38,6 +38,8 @@
 #include "engine/ads/WebAdBridge.hpp"
 #include "localization/TextTable.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "state/GameState.hpp"
 #include "state/SettingsKeys.hpp"
 #endif
@@ -91,6 +93,41 @@ struct App {
 };
 
 App* gApp = nullptr;
+
+// The name the GPU gives itself, where the browser tells it (empty where it keeps it to itself).
+EM_JS(void, vantor_gpu_name, (char* out, int size), {
+    var name = "";
+    try {
+        var gl = Module.canvas && Module.canvas.getContext("webgl2");
+        var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        name = (info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || "";
+    } catch (e) { /* a browser that refuses the question */ }
+    stringToUTF8(String(name), out, size);
+});
+
+std::string gpuName() {
+    std::array<char, 256> name{};
+    vantor_gpu_name(name.data(), static_cast<int>(name.size()));
+    return name.data();
+}
+
+#if !VANTOR_WEB_MINIMAL
+// The player's language: their choice in the options, else the device's.
+int playerLanguage() {
+    engine::SettingsStore& store = gApp->engine->settings();
+    return store.hasKey(keys::currentLanguage.name) ? store.getInt(keys::currentLanguage.name)
+                                                    : loc::languageOfDevice(gApp->platform.deviceLanguage());
+}
+
+// The page says these when the graphics context does not come back: handed over now, in the player's
+// language, since the game cannot speak once its context is gone.
+void handLostTexts() {
+    const int language = playerLanguage();
+    std::string said(loc::text(loc::TextId::GraphicsLost, language));
+    std::string reload(loc::text(loc::TextId::Reload, language));
+    EM_ASM({ Module.vantorLostTexts = Array.of(UTF8ToString($0), UTF8ToString($1)); }, said.c_str(), reload.c_str());
+}
+#endif
 
 void tick() {
     App& app = *gApp;
@@ -161,6 +198,10 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
           ",\"safeArea\":{\"x\":" + jsonNumber(safe.x) + ",\"y\":" + jsonNumber(safe.y) +
           ",\"width\":" + jsonNumber(safe.width) + ",\"height\":" + jsonNumber(safe.height) + "}" +
           ",\"frameMs\":" + jsonNumber(app.work.median()) + ",\"intervalMs\":" + jsonNumber(app.interval.median());
+    if (const auto* r = eng.tryService<engine::Renderer>())
+        out += ",\"quality\":" + std::to_string(r->qualityLevel()) + ",\"fittingLevel\":" +
+               (r->fittingLevel() ? "true" : "false") + ",\"fittedLevel\":" + std::to_string(r->fittedLevel()) +
+               ",\"fittedMs\":" + jsonNumber(r->fittedFrameMs()) + ",\"renderScale\":" + jsonNumber(r->renderScale());
     const engine::Input& input = eng.service<engine::Input>();
     out += ",\"background\":" + std::string(eng.inBackground() ? "true" : "false");
     out += ",\"presented\":" + std::to_string(app.platform.presentedFrames());
@@ -299,6 +340,25 @@ EMSCRIPTEN_KEEPALIVE int vantor_test_menu_panel(const char* panel) {
 #endif
 }
 
+/// The faces of the buttons shown now (the pictures a finger aims at), in device pixels, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_faces() {
+    static std::string out;
+    if (!gApp || !gApp->testMode) return "[]";
+    out = "[";
+#if !VANTOR_WEB_MINIMAL
+    for (const auto& o : gApp->engine->scenes().activeScene().objects()) {
+        if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
+        const auto* button = o->getComponent<engine::Button>();
+        if (!button || !button->targetImage) continue;
+        const engine::PixelRect r = engine::layoutOf(button->targetImage->object()).rect;
+        out += std::string(out.size() > 1 ? "," : "") + "{\"name\":\"" + o->name() + "\",\"width\":" +
+               jsonNumber(r.width) + ",\"height\":" + jsonNumber(r.height) + "}";
+    }
+#endif
+    out += "]";
+    return out.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
     if (!gApp || !gApp->testMode) return;
     gApp->engine->scenes().loadSceneAsync(buildIndex);
@@ -374,6 +434,13 @@ int main() {
     app.systems->input.setPadMap(vocab::padMap());
     // A phone may take the WebGL context back: what the device holds must be there to give again.
     app.systems->renderer.setKeepDeviceCopies(true);
+    // A phone's screen says nothing of its GPU: until the player picks a graphics level, the menu's
+    // first seconds pick it from how fast this device draws, and frames that stay slow in a match draw
+    // the world at fewer pixels. The desktop keeps its default.
+    if (drawing && !app.engine->settings().hasKey(keys::graphics.name))
+        app.systems->renderer.fitLevelToDevice(gpuName());
+    app.systems->renderer.setScaleFitting(true);
+    handLostTexts();
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {
         app.adBridge = std::make_unique<engine::WebAdBridge>(app.systems->adNetwork);
@@ -395,6 +462,9 @@ int main() {
         if (gApp->engine->settings().hasPendingChanges()) gApp->engine->settings().save();
     };
     app.platform.onContextLost = [] {
+#if !VANTOR_WEB_MINIMAL
+        handLostTexts();
+#endif
         if (auto* r = gApp->engine->tryService<engine::Renderer>()) r->loseDevice();
     };
     app.platform.onContextRestored = [] {
@@ -404,9 +474,7 @@ int main() {
 #if !VANTOR_WEB_MINIMAL
     // Once, in the player's language: what they earn from now on lasts only as long as the page.
     app.platform.whenStorageRefused([] {
-        engine::SettingsStore& store = gApp->engine->settings();
-        int language = store.hasKey(keys::currentLanguage.name) ? store.getInt(keys::currentLanguage.name)
-                                                                : loc::languageOfDevice(gApp->platform.deviceLanguage());
+        const int language = playerLanguage();
         std::string said(loc::text(loc::TextId::ProgressNotSaved, language));
         std::string close(loc::text(loc::TextId::TapToClose, language));
         EM_ASM({ if (Module.vantorStorageNotice) Module.vantorStorageNotice(UTF8ToString($0), UTF8ToString($1)); },
@@ -421,6 +489,7 @@ int main() {
             return ccall("vantor_test_set_setting", "number", ["string", "number"], [k, v]) === 1;
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
+        Module.vantorTestButtonFaces = function() { return JSON.parse(UTF8ToString(_vantor_test_button_faces())); };
         Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestAnswerConsent = function(p) { return _vantor_test_answer_consent(p ? 1 : 0) === 1; };

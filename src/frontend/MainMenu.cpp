@@ -45,6 +45,11 @@ void MainMenu::create() {
     if (store.hasKey(keys::graphics.name)) {
         if (graphicsSlider) graphicsSlider->setValue(static_cast<float>(store.getInt(keys::graphics.name)));
         setQualityLevel(wholePart(graphicsSlider));
+    } else if (auto* r = engine::tryService<engine::Renderer>(); r && (r->fittingLevel() || r->fittedLevel() >= 0)) {
+        // No choice of the player's yet, and the device's level is picked (or being picked) from how
+        // fast it draws: the slider shows that level, and setting one here would stop the timing.
+        if (graphicsSlider) graphicsSlider->setValue(static_cast<float>(r->qualityLevel()));
+        graphicsAwaitingFit_ = r->fittingLevel() && graphicsSlider ? graphicsSlider->value() : -1;
     } else {
         const std::int32_t level = keys::readOr(store, keys::graphics);
         if (graphicsSlider) graphicsSlider->setValue(static_cast<float>(level));
@@ -68,6 +73,14 @@ void MainMenu::create() {
 
 void MainMenu::update() {
     auto& store = engine::Engine::current().settings();
+    if (graphicsAwaitingFit_ >= 0) {
+        auto* r = engine::tryService<engine::Renderer>();
+        if (!r || !r->fittingLevel()) {
+            if (r && r->fittedLevel() >= 0 && graphicsSlider && graphicsSlider->value() == graphicsAwaitingFit_)
+                graphicsSlider->setValue(static_cast<float>(r->fittedLevel()));
+            graphicsAwaitingFit_ = -1;
+        }
+    }
     if (aliasingSlider) {
         const float v = aliasingSlider->value();
         for (int i = 0; i < 3; ++i)

@@ -61,6 +61,9 @@ private:
     void applyFrameRate(bool limited);
     void open(const std::string& url);
     std::minstd_rand random_{0x5eed};
+    /// The graphics slider's position when the menu opened, while the device's level is still being
+    /// picked (-1 otherwise): the pick moves the slider only if the player has not.
+    float graphicsAwaitingFit_ = -1;
 
 private:
     MenuState& menu_;

@@ -42,6 +42,8 @@ enum class TextId : int {
     ConsentTitle, ConsentLine1, ConsentLine2, ConsentPersonalised, ConsentNotPersonalised, AdChoice,
     // Said once when the device refuses to keep the settings (storage full, refused, or none given).
     ProgressNotSaved,
+    // Said by the page when the phone takes the graphics context and does not give it back, and its button.
+    GraphicsLost, Reload,
     // The options' second panel: look, stick, hands and vibration.
     More, MoreTitle, PadLook, StickDeadZone, InvertLook, FloatingStick, LeftHanded, Vibration,
     Count

@@ -193,6 +193,12 @@ TEST_P(KitButtons, EveryButtonIsThumbSizedAndInsideTheSafeArea) {
         const engine::PixelRect r = w->screenRect();
         const float scale = h.platform.safeArea().height / content::ui::kReferenceSize.y;
         EXPECT_GE(std::min(r.width, r.height), content::ui::kMinTouchSize * scale - 0.5f);
+        // What the finger aims at is the face the button shows, not its pad: 44 CSS pixels or more on a
+        // page 390 pixels tall.
+        if (const auto* b = o->getComponent<engine::Button>(); b && b->targetImage) {
+            EXPECT_GE(engine::layoutOf(b->targetImage->object()).rect.height,
+                      content::ui::kMinFaceHeight * scale - 0.5f) << "its face is too short to aim at";
+        }
         const engine::PixelRect safe = h.platform.safeArea();
         EXPECT_GE(r.x, safe.x - 0.5f);
         EXPECT_GE(r.y, safe.y - 0.5f);

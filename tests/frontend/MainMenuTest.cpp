@@ -62,6 +62,29 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredFlags,
                          ::testing::Values(StoredFlag{1, true}, StoredFlag{0, false}, StoredFlag{2, false},
                                            StoredFlag{-1, false}));
 
+// The phone build times the menu's first frames to pick a first start's level: the menu must neither
+// cut that short by setting the default nor keep it from a player who chooses.
+TEST_F(MenuTest, ADevicesLevelBeingPickedIsLeftRunningUntilThePlayerChooses) {
+    firstStart = true;
+    h.systems.renderer.fitLevelToDevice("");
+    open();
+    h.step(2);
+    EXPECT_TRUE(h.systems.renderer.fittingLevel()) << "the menu's start stopped the timing";
+    EXPECT_EQ(main().graphicsSlider->value(), static_cast<float>(h.systems.renderer.qualityLevel()));
+    main().graphicsSlider->setValue(1);
+    main().BackButton();
+    EXPECT_FALSE(h.systems.renderer.fittingLevel()) << "the player's choice must stop the timing";
+    EXPECT_EQ(h.systems.renderer.fittedLevel(), -1);
+    EXPECT_EQ(h.systems.renderer.qualityLevel(), 1);
+    EXPECT_EQ(store().getInt("graphics"), 1);
+    // A stored choice: the next menu sets it, whatever timing was asked for.
+    h.systems.renderer.fitLevelToDevice("");
+    open();
+    h.step();
+    EXPECT_FALSE(h.systems.renderer.fittingLevel());
+    EXPECT_EQ(h.systems.renderer.qualityLevel(), 1);
+}
+
 TEST_F(MenuTest, StoredOptionsComeBackAndTheGraphicsLevelWaitsForBack) {
     store().setInt("graphics", 1);
     store().setInt("musicVolume", 7);

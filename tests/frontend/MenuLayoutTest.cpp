@@ -80,6 +80,8 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     // (with its width on screens narrower than 16:9, whose pixels are that much larger).
     const float scale = std::min(safe.height / content::ui::kReferenceSize.y, safe.width / 1920.0f);
     const float thumb = content::ui::kMinTouchSize * scale - 1.0f;
+    // The face a button shows, which is what a finger aims at: 44 CSS pixels on the page 390 tall.
+    const float face = content::ui::kMinFaceHeight * scale - 1.0f;
 
     struct State {
         const char* panel;
@@ -120,7 +122,11 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
         for (const auto& o : h.engine.scenes().activeScene().objects()) {
             if (!o->activeInHierarchy() || !under(o.get(), &root)) continue;
             engine::PixelRect r{};
-            if (auto* b = o->getComponent<engine::Button>()) r = b->screenRect();
+            if (auto* b = o->getComponent<engine::Button>()) {
+                r = b->screenRect();
+                const engine::SceneObject& shown = b->targetImage ? b->targetImage->object() : *o;
+                EXPECT_GE(engine::layoutOf(shown).rect.height, face) << o->name() << " shows too short a face";
+            }
             else if (auto* s = o->getComponent<engine::Slider>()) r = unite(s->screenRect(), s->handleRect());
             else if (auto* t = o->getComponent<engine::Toggle>()) r = t->screenRect();
             else continue;

@@ -276,6 +276,128 @@ test('the world is drawn at every quality level and anti-aliasing setting, with 
   check(faults.length === 0, faults.join('; '));
 });
 
+// A phone as slow as the CPU throttle makes it: the first start (nothing stored) picks the level from
+// the menu's first seconds; a level the player chose and stored is kept however slow the frames.
+test('a slow phone starts at a lower graphics level, and a stored choice is kept', async () => {
+  const rows = [
+    { name: 'unthrottled', rate: 1, stored: null },
+    { name: 'throttled 4x', rate: 4, stored: null },
+    { name: 'throttled 10x', rate: 10, stored: null },
+    { name: 'throttled 10x, high chosen', rate: 10, stored: 2 },
+    { name: 'throttled 10x, medium chosen', rate: 10, stored: 1 },
+  ];
+  figures.levelFit = [];
+  const picks = {};
+  for (const row of rows) {
+    const context = await browser.newContext(PHONE);
+    try {
+      if (row.stored !== null)
+        await context.addInitScript((g) => {
+          localStorage.setItem('vantor.settings', `# vantor settings 1\ngraphics=${g}\n`);
+        }, row.stored);
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: row.rate });
+      await page.goto(`${BASE}?test=1`);
+      await page.waitForFunction(() => window.vantorFirstFrameAt !== undefined, null, { timeout: 180000 });
+      if ((await state(page)).scene !== 0) throw new Skip('this build has no menu');
+      if (row.stored === null) {
+        await page.waitForFunction(() => !Module.vantorTestState().fittingLevel, null, { timeout: 180000, polling: 200 });
+        const st = await state(page);
+        check(st.fittedLevel >= 0 && st.quality === st.fittedLevel,
+              `${row.name}: no level was picked (level ${st.quality}, picked ${st.fittedLevel})`);
+        picks[row.rate] = st.fittedLevel;
+        figures.levelFit.push({ name: row.name, level: st.fittedLevel, ms: st.fittedMs });
+        // The pick is the device's, not the player's: nothing is stored, so a later start picks again.
+        check(await page.evaluate(() => !/graphics=/.test(localStorage.getItem('vantor.settings') || '')),
+              `${row.name}: the picked level was stored as if the player had chosen it`);
+      } else {
+        // As long as an unthrottled start takes to pick, and more: the stored level stays.
+        const seen = await waitFrames(page, 120);
+        check(!seen.fittingLevel && seen.fittedLevel === -1, `${row.name}: frames were timed to pick a level`);
+        check(seen.quality === row.stored, `${row.name}: the level is ${seen.quality}, not the stored ${row.stored}`);
+        const kept = await page.evaluate(() => Module.vantorTestGetSetting('graphics'));
+        check(kept === row.stored, `${row.name}: the stored level became ${kept}`);
+        figures.levelFit.push({ name: row.name, level: seen.quality, ms: seen.intervalMs });
+      }
+    } finally {
+      await context.close();
+    }
+  }
+  check(picks[10] < 2, `a phone ten times slower still starts at level ${picks[10]}`);
+  check(picks[10] <= picks[4] && picks[4] <= picks[1],
+        `slower phones must not get higher levels: ${JSON.stringify(picks)}`);
+});
+
+// Frames that stay slow once the anti-aliasing is off draw the match's world at fewer pixels.
+test('a slow phone draws the match at fewer pixels while frames stay slow', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 10 });
+    await page.goto(`${BASE}?test=1&scene=3`);
+    await page.waitForFunction(() => window.vantorFirstFrameAt !== undefined, null, { timeout: 180000 });
+    const st = await waitScene(page, 3);
+    if (st.scene !== 3) throw new Skip('this build has no forest');
+    // The low level, which takes no samples: the pixels are all that is left to step down.
+    await page.evaluate(() => Module.vantorTestSetQuality(0));
+    const low = await state(page);
+    check(low.quality === 0 && Math.abs(low.renderScale - 0.6) < 1e-3, `the low level starts at ${low.renderScale}`);
+    await page.waitForFunction(() => Module.vantorTestState().renderScale < 0.59, null, { timeout: 240000, polling: 200 });
+    const after = await state(page);
+    figures.scaleFit = { scale: after.renderScale, intervalMs: after.intervalMs };
+    check(after.quality === 0, `the level changed to ${after.quality}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// The phone guides ask 44 to 48 points for what a finger presses; what it aims at is the face shown.
+test('every button face in the menu and the match is at least 44 CSS pixels tall on a phone', async () => {
+  const short = [];
+  let measured = 0, smallest = Infinity;
+  for (const dpr of [2, 3]) {
+    const { context, page, errors } = await openGame({ contextOptions: { deviceScaleFactor: dpr } });
+    try {
+      await waitFirstFrame(page);
+      if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
+      const look = async (where) => {
+        await waitFrames(page, 2);
+        for (const f of await page.evaluate(() => Module.vantorTestButtonFaces())) {
+          const css = f.height / dpr;
+          measured++;
+          smallest = Math.min(smallest, css);
+          if (css < 44 - 0.25) short.push(`${where} ${f.name} at ${dpr}x: ${css.toFixed(1)} px`);
+        }
+      };
+      await page.evaluate(() => Module.vantorTestAnswerConsent(false));
+      for (const panel of ['main', 'options', 'more', 'maps', 'confirm', 'store']) {
+        await page.evaluate(() => Module.vantorTestLoadScene(0));
+        await waitFrames(page, 2);
+        if (!(await page.evaluate((p) => Module.vantorTestMenuPanel(p), panel))) { short.push(`${panel}: no such panel`); continue; }
+        const pressed = (await state(page)).time;
+        await waitFor(page, (t) => Module.vantorTestState().time > t + 0.25, pressed, `${panel} to open`);
+        await look(panel);
+      }
+      await page.evaluate(() => Module.vantorTestLoadScene(3));
+      if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+      await page.evaluate(() => Module.vantorTestSetQuality(0));
+      await waitFor(page, () => Module.vantorTestState().time > 9.5, null, 'the walk-in to end', 60000);
+      await look('the match');
+      await page.keyboard.press('p');
+      await waitFor(page, () => Module.vantorTestState().paused, null, 'the pause menu');
+      await look('the pause menu');
+      check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+  figures.faces = { measured, smallest };
+  check(measured > 20, `only ${measured} faces were measured`);
+  check(short.length === 0, short.join('; '));
+});
+
 test('every menu panel shows on both phone shapes', async () => {
   // Two phones held sideways, at one device pixel per CSS pixel. With VANTOR_SHOT_DIR the pictures are
   // kept, in all three languages; otherwise one language per shape, the longer texts.
@@ -967,24 +1089,39 @@ test('a lost WebGL context comes back with the same picture, in the menu and mid
 });
 
 test('a context that does not come back is said on the page, and its reload keeps the settings', async () => {
-  const { context, page } = await openGame({ contextOptions: { locale: 'pt-BR' } });
-  try {
-    await waitFirstFrame(page);
-    await waitFrames(page, 3);
-    const value = 1 + Math.floor(Math.random() * 19);
-    await page.evaluate((v) => Module.vantorTestChangeSetting('sensitivity', v), value);
-    await loseContext(page);
-    await page.waitForSelector('#message:not([hidden]) #reload', { timeout: 15000 });
-    const text = await page.textContent('#message');
-    check(/gráficos/.test(text), `the notice is not in the player's language: "${text}"`);
-    await page.tap('#reload');
-    await page.waitForFunction(() => window.Module && Module.vantorTestState && window.vantorFirstFrameAt !== undefined,
-                               null, { timeout: 60000 });
-    const read = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
-    check(read === value, `after the reload the sensitivity is ${read}, not ${value}`);
-    check(await page.isHidden('#message'), 'the notice is still shown after the reload');
-  } finally {
-    await context.close();
+  // The words are the game's: in the device's language, or in the one the player chose over it.
+  const rows = [
+    { name: 'the device\'s language', locale: 'pt-BR', chosen: null, said: /O telefone tirou os gráficos/, button: 'Recarregar' },
+    { name: 'the player\'s language', locale: 'en-US', chosen: 2, said: /El teléfono le quitó los gráficos/, button: 'Recargar' },
+  ];
+  for (const row of rows) {
+    const { context, page } = await openGame({ contextOptions: { locale: row.locale } });
+    try {
+      await waitFirstFrame(page);
+      await waitFrames(page, 3);
+      if (row.chosen !== null) {
+        await page.evaluate((l) => Module.vantorTestSetSetting('currentLanguage', l), row.chosen);
+        await page.reload();
+        await waitFirstFrame(page);
+        await waitFrames(page, 3);
+      }
+      const value = 1 + Math.floor(Math.random() * 19);
+      await page.evaluate((v) => Module.vantorTestChangeSetting('sensitivity', v), value);
+      await loseContext(page);
+      await page.waitForSelector('#message:not([hidden]) #reload', { timeout: 15000 });
+      const text = await page.textContent('#message');
+      check(row.said.test(text), `${row.name}: the notice says "${text}"`);
+      const button = await page.textContent('#reload');
+      check(button === row.button, `${row.name}: the button says "${button}"`);
+      await page.tap('#reload');
+      await page.waitForFunction(() => window.Module && Module.vantorTestState && window.vantorFirstFrameAt !== undefined,
+                                 null, { timeout: 60000 });
+      const read = await page.evaluate(() => Module.vantorTestGetSetting('sensitivity'));
+      check(read === value, `${row.name}: after the reload the sensitivity is ${read}, not ${value}`);
+      check(await page.isHidden('#message'), `${row.name}: the notice is still shown after the reload`);
+    } finally {
+      await context.close();
+    }
   }
 });
 
@@ -1585,6 +1722,13 @@ if (!ONLY) {
     console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +
                 `${f.intervalMs.toFixed(2)} ms between frames`);
 }
+// The device's own figures, also when only these tests ran.
+if (figures.faces)
+  console.log(`faces ${figures.faces.measured} button faces measured, the shortest ${figures.faces.smallest.toFixed(1)} CSS px`);
+for (const f of figures.levelFit || [])
+  console.log(`level ${f.name.padEnd(30)} level ${f.level} from ${f.ms.toFixed(1)} ms frames`);
+if (figures.scaleFit)
+  console.log(`scale the match at level 0, throttled 10x: ${(figures.scaleFit.scale * 100).toFixed(0)} % at ${figures.scaleFit.intervalMs.toFixed(1)} ms a frame`);
 await browser.close();
 if (skipped) console.log(`${skipped} skipped`);
 console.log(`${passed} passed, ${failed} failed`);

@@ -66,7 +66,7 @@ engine::Button& imageButton(engine::Scene& s, const char* name, engine::SceneObj
     auto& o = node(s, name, parent, {place.anchor, place.position, atLeastThumb(place.size)});
     auto& pad = o.addComponent<engine::Image>();
     pad.color = Vec4(0);
-    auto& face = panel(s, "Face", &o, centred({0, 0}, place.size), color, std::move(sprite));
+    auto& face = panel(s, "Face", &o, centred({0, 0}, faceSize(place.size)), color, std::move(sprite));
     face.raycastTarget = false;
     auto& button = o.addComponent<engine::Button>();
     button.targetImage = &face;
@@ -124,6 +124,12 @@ Place Stack::next(Vec2 size) {
     first_ = false;
     lastHalf_ = half;
     return {anchor_, next_, size};
+}
+
+Vec2 faceSize(Vec2 asked) {
+    if (asked.y >= kMinFaceHeight || asked.y <= 0) return asked;
+    if (asked.x <= asked.y) return asked * (kMinFaceHeight / asked.y);
+    return {asked.x, kMinFaceHeight};
 }
 
 Vec2 touchSize(const engine::Button& b) {

@@ -25,6 +25,13 @@ inline constexpr Vec2 kReferenceSize{1920, 1080};
 /// 16:9 phone. Its screen is 6 * 25.4 * 16 / sqrt(16^2 + 9^2) = 132.8 mm wide for 1920 units, so
 /// 9 mm is 130.1 units; rounded up.
 inline constexpr float kMinTouchSize = 131.0f;
+/// The shortest face a button shows, in reference canvas units. A finger aims at what it sees, and
+/// the phone guides ask for 44 to 48 points: 44 CSS pixels on a page 390 pixels tall (a phone held
+/// sideways) is 44 * 1080 / 390 = 121.8 units. A smaller face asked for grows to this height (a square
+/// one, an icon, in both directions), still inside its thumb-sized pad.
+inline constexpr float kMinFaceHeight = 122.0f;
+/// The face a button of `asked` size shows.
+Vec2 faceSize(Vec2 asked);
 
 /// Colours of the game's interface.
 namespace colors {

@@ -96,16 +96,54 @@ bool Renderer::initDevice(const std::string& assetDir, const std::string& progra
 
 void Renderer::setQualityLevel(int level) {
     if (level < 0 || level > 2) return;
+    // A level asked for outright is the player's (or a test's) own: the device's pick never overrides it.
+    levelFit_.cancel();
     quality_ = level;
     renderScale_ = 0;
     antiAliasing_ = kQualityLevels[level].antiAliasing;
     levelSamples_ = true;
     budgetStarted_ = false;
+    scaleStarted_ = false;
+}
+
+void Renderer::fitLevelToDevice(std::string_view gpuName) {
+    levelFit_.start(gpuName);
+    if (!gpuName.empty()) debugLog("Renderer: the GPU says it is \"" + std::string(gpuName) + "\"");
+}
+
+void Renderer::setScaleFitting(bool on) {
+    scaleFitting_ = on;
+    scaleStarted_ = false;
+}
+
+void Renderer::onBackground(bool away) {
+    // The first frame back spans the whole time away: it says nothing of the device.
+    if (!away) {
+        levelFit_.settleAgain();
+        scaleBudget_.settleAgain();
+        budgetStarted_ = false;
+    }
 }
 
 float Renderer::renderScale() const {
     if (renderScale_ > 0) return renderScale_;
-    return softwareDevice_ ? quality().softwareRenderScale : quality().renderScale;
+    const float level = softwareDevice_ ? quality().softwareRenderScale : quality().renderScale;
+    return scaleFitting_ && scaleStarted_ ? std::min(level, scaleBudget_.share()) : level;
+}
+
+float Renderer::scaleToUse() {
+    // The samples step down first: they cost more a pixel than the pixels themselves.
+    if (!scaleFitting_ || renderScale_ > 0 || (levelSamples_ && budget_.probing())) return renderScale();
+    if (!scaleStarted_) {
+        scaleStarted_ = true;
+        scaleBudget_.reset(softwareDevice_ ? quality().softwareRenderScale : quality().renderScale);
+        return renderScale();
+    }
+    if (scaleBudget_.onFrame(Engine::current().time().realDeltaTime * 1000.0f))
+        debugLog("Renderer: frames over " + std::to_string(static_cast<int>(ScaleBudget::kBudgetMs)) +
+                 " ms; the world is now drawn at " + std::to_string(static_cast<int>(scaleBudget_.share() * 100.0f + 0.5f)) +
+                 " % of the window's pixels");
+    return renderScale();
 }
 
 void Renderer::setRenderScale(float share) { renderScale_ = std::clamp(share, 0.25f, 1.0f); }
@@ -473,11 +511,20 @@ void Renderer::render() {
 
     Platform& platform = Engine::current().platform();
     int w = std::max(1, platform.screenWidth()), h = std::max(1, platform.screenHeight());
+    if (levelFit_.timing() && levelFit_.onFrame(Engine::current().time().realDeltaTime * 1000.0f)) {
+        const int picked = levelFit_.level();
+        debugLog("Renderer: frames took " + std::to_string(static_cast<int>(levelFit_.medianMs() + 0.5f)) +
+                 " ms; this device draws at level " + std::to_string(picked));
+        setQualityLevel(picked);
+    }
     const QualityLevel& q = quality();
     gl_->setWindowSize(w, h);
     // The world's targets only for a frame that draws
     // the world: a camera-less frame, such as the menu's first, makes none of them.
-    if (!cameras.empty()) gl_->prepareTargets(w, h, renderScale(), samplesToUse(), q.spotShadows ? q.shadowMapSize : 0);
+    if (!cameras.empty()) {
+        const int samples = samplesToUse();
+        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0);
+    }
 
     const FrameEnvironment env = frameEnvironment();
     float time = static_cast<float>(Engine::current().time().time);

@@ -9,6 +9,7 @@
 #include "engine/core/Bitmap.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Subsystem.hpp"
+#include "engine/render/LevelFit.hpp"
 #include "engine/render/SampleBudget.hpp"
 
 namespace engine {
@@ -87,6 +88,20 @@ public:
     /// values are ignored. The level's samples are a ceiling: the device takes what it can afford
     /// (see SampleBudget) until setAntiAliasing() asks for a count outright.
     void setQualityLevel(int level);
+    /// @brief For a device whose player has not chosen a level: the next frames (the menu's first
+    /// seconds) are timed and their median, with `gpuName` (the GPU's own name, empty when unknown)
+    /// as a hint, picks the level, which is then set (see LevelFit). setQualityLevel() before then
+    /// wins: the timing stops and nothing is picked.
+    void fitLevelToDevice(std::string_view gpuName);
+    /// @brief Still timing frames to pick the level.
+    bool fittingLevel() const { return levelFit_.timing(); }
+    /// @brief The level picked for this device (-1 while timing or when none was asked for).
+    int fittedLevel() const { return levelFit_.picked() ? levelFit_.level() : -1; }
+    /// @brief The median frame length the pick was made from, in milliseconds.
+    float fittedFrameMs() const { return levelFit_.medianMs(); }
+    /// @brief On: once the level's anti-aliasing has stepped down as far as it goes, frames still slow
+    /// draw the world at fewer pixels (see ScaleBudget), down to a floor.
+    void setScaleFitting(bool on);
     int qualityLevel() const { return quality_; }
     const QualityLevel& quality() const { return kQualityLevels[quality_]; }
     /// @brief The share of the window's pixels the world is drawn at: the level's own, or its software
@@ -157,6 +172,9 @@ private:
     std::vector<RainDraw> rainDraws(float time);
     /// Samples to draw with this frame.
     int samplesToUse();
+    /// The world's share of the window's pixels this frame, stepped down while frames stay slow.
+    float scaleToUse();
+    void onBackground(bool away) override;
 
     std::unique_ptr<GlDevice> gl_;
     std::unique_ptr<Font> font_;
@@ -180,6 +198,10 @@ private:
     bool softwareSaid_ = false;
     float renderScale_ = 0;  ///< asked by setRenderScale(); 0 = the level's
     SampleBudget budget_;
+    LevelFit levelFit_;
+    bool scaleFitting_ = false;
+    bool scaleStarted_ = false;
+    ScaleBudget scaleBudget_;
     bool vsync_ = true;
     bool captureRequested_ = false;
     bool drawing_ = true;
