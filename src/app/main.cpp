@@ -15,6 +15,7 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/platform/sdl/SdlVibration.hpp"
 #include "state/PadMap.hpp"
 
 namespace {
@@ -43,6 +44,8 @@ int main() {
     // The menu's textures are painted on other cores while SDL opens the window and the GL driver.
     content::prepareStartScene();
     engine::SdlPlatform platform;
+    // Before the engine, so it outlives every scene that may ask it for a pulse.
+    engine::SdlVibration vibration(platform);
     engine::SdlPlatform::Options window;
     // The renderer draws the world into its own target at every level and copies it to the window.
     window.depth = false;
@@ -71,6 +74,7 @@ int main() {
     // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
     systems.input.mouseAsFinger = true;
     systems.input.setPadMap(vocab::padMap());
+    eng.provide<engine::Vibration>(vibration);
     const double systemsMs = msSince(start);
 
     eng.scenes().loadSceneAsync(content::kStartScene);

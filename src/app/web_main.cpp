@@ -17,6 +17,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/web/WebPlatform.hpp"
+#include "engine/platform/web/WebVibration.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -85,6 +86,7 @@ struct App {
     std::unique_ptr<engine::EngineSystems> systems;
     /// The page's own advertising provider, when it brings one.
     std::unique_ptr<engine::WebAdBridge> adBridge;
+    engine::WebVibration vibration;
 #endif
     bool testMode = false;
     bool firstFrameShown = false;
@@ -432,6 +434,7 @@ int main() {
     options.assetDir = "/assets";
     app.systems = std::make_unique<engine::EngineSystems>(*app.engine, options);
     app.systems->input.setPadMap(vocab::padMap());
+    app.engine->provide<engine::Vibration>(app.vibration);
     // A phone may take the WebGL context back: what the device holds must be there to give again.
     app.systems->renderer.setKeepDeviceCopies(true);
     // A phone's screen says nothing of its GPU: until the player picks a graphics level, the menu's

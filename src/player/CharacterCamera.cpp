@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "state/GameState.hpp"
+#include "state/SettingsKeys.hpp"
 #include "state/Vocabulary.hpp"
 
 namespace game {
@@ -14,6 +16,19 @@ void CharacterCamera::create() {
     leftFingerId = -1;
     rightFingerId = -1;
     halfScreenWidth = static_cast<float>(engine::Engine::current().platform().screenWidth()) / splitDivisor;
+    const auto& store = engine::Engine::current().settings();
+    invertLook = keys::readFlag(store, keys::invertLook);
+    padSensitivityPercent = static_cast<float>(keys::readOr(store, keys::padSensitivity));
+    leftHanded = keys::readFlag(store, keys::leftHanded);
+}
+
+int CharacterCamera::sideOf(float x) const {
+    // Mirrored for the left hand: the stick's part is the same width, on the right.
+    const float split = leftHanded ? static_cast<float>(engine::Engine::current().platform().screenWidth()) - halfScreenWidth
+                                   : halfScreenWidth;
+    if (x < split) return leftHanded ? 1 : -1;
+    if (x > split) return leftHanded ? -1 : 1;
+    return 0;
 }
 
 void CharacterCamera::applyPitch() {
@@ -28,11 +43,13 @@ void CharacterCamera::lateUpdate() {
     const float sensitivity = static_cast<float>(match_.GameMenu.sensitivityValue);
     const float dt = engine::deltaTime();
 
+    const float pitchSign = invertLook ? -1.0f : 1.0f;
     if (menu_.MainMenu.isUsingGamepad) {
-        rotationY = std::clamp(rotationY - dt * (input.getAxis(vocab::kLookYAxis) * sensitivity), -pitchLimit,
-                               pitchLimit);
+        const float padSensitivity = sensitivity * padSensitivityPercent / 100.0f;
+        rotationY = std::clamp(rotationY - pitchSign * dt * (input.getAxis(vocab::kLookYAxis) * padSensitivity),
+                               -pitchLimit, pitchLimit);
         applyPitch();
-        transform().rotate({0, 1, 0}, dt * (input.getAxis(vocab::kLookXAxis) * sensitivity));
+        transform().rotate({0, 1, 0}, dt * (input.getAxis(vocab::kLookXAxis) * padSensitivity));
         return;
     }
 
@@ -43,7 +60,7 @@ void CharacterCamera::lateUpdate() {
     scannedLastFrame_ = true;
     if (rightFingerId == -1) return;
     const engine::Vec2 look = match_.CharacterCamera.lookInput;
-    rotationY = std::clamp(rotationY - look.y, -pitchLimit, pitchLimit);
+    rotationY = std::clamp(rotationY - pitchSign * look.y, -pitchLimit, pitchLimit);
     applyPitch();
     transform().rotate({0, 1, 0}, look.x);
 }
@@ -69,10 +86,11 @@ void CharacterCamera::touchScan(float sensitivity) {
         const int id = static_cast<int>(t.fingerId);
         switch (t.phase) {
             case engine::TouchPhase::Began:
-                // A touch exactly on the split line belongs to neither side.
-                if (t.position.x < halfScreenWidth && leftFingerId == -1)
+                // A touch exactly on the split line belongs to neither side. The look finger keeps its
+                // name, rightFingerId, in either hand.
+                if (sideOf(t.position.x) < 0 && leftFingerId == -1)
                     leftFingerId = id;
-                else if (t.position.x > halfScreenWidth && rightFingerId == -1)
+                else if (sideOf(t.position.x) > 0 && rightFingerId == -1)
                     rightFingerId = id;
                 break;
             case engine::TouchPhase::Moved:

@@ -6,7 +6,8 @@
 namespace game {
 
 /// Turns the body left and right and tilts the camera, from one finger on the right part of the
-/// screen or from the gamepad's right stick. Runs after every per-frame step.
+/// screen (the left part for a left-handed player) or from the gamepad's right stick. Runs after
+/// every per-frame step.
 class CharacterCamera : public engine::Behaviour {
 public:
     CharacterCamera(MatchState& match, const MenuState& menu) : match_(match), menu_(menu) {}
@@ -17,6 +18,12 @@ public:
     int rightFingerId = -1;
     float halfScreenWidth = 0;
 
+    /// Read from the options at creation: the vertical look upside down, the gamepad's look speed in
+    /// percent of the sensitivity, and the look finger's side (left for a left-handed player).
+    bool invertLook = false;
+    float padSensitivityPercent = 100.0f;
+    bool leftHanded = false;
+
     static constexpr float pitchLimit = 80.0f;
     // The look side starts a little right of the middle, leaving the joystick a wider left part.
     static constexpr float splitDivisor = 1.85f;
@@ -26,6 +33,8 @@ public:
 
 private:
     void touchScan(float sensitivity);
+    /// The side a touch beginning at `x` belongs to: -1 the stick's, 1 the look's, 0 neither (the line).
+    int sideOf(float x) const;
     /// Lets go of a held finger whose touch ended while nothing was scanned.
     void releaseLostFingers();
     bool scannedLastFrame_ = false;

@@ -1,5 +1,8 @@
 #include "match/MatchFixture.hpp"
 
+#include "match/MatchVibration.hpp"
+#include "state/GameState.hpp"
+
 #include "content/Scenes.hpp"
 #include "content/prefabs/Advertising.hpp"
 #include "engine/core/Log.hpp"
@@ -58,6 +61,7 @@ void buildMatch(engine::Scene& s, MatchWorld& w, const std::function<std::int32_
     death.ambience = w.ambience;
     death.vantorRenderer = w.vantorBody;
     w.death = content::makeDeathAndRevive(s, w.player, death);
+    s.createObject("Vibration").addComponent<game::MatchVibration>(game::currentState().match);
     content::addIntro(w.player, false);
     content::addBodyAnimator(w.player);
     content::addAimAndPadMode(w.player);

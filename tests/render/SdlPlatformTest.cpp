@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "engine/core/Keys.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/platform/sdl/SdlVibration.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "harness/EngineHarness.hpp"
 
@@ -131,6 +133,20 @@ TEST_F(SdlEvents, StickYIsPositiveUpAndButtonsKeepTheirNumbers) {
     gone.type = SDL_CONTROLLERDEVICEREMOVED;
     gone.cdevice.which = 4;
     EXPECT_EQ(feed(gone).at(0).type, T::GamepadRemoved);
+}
+
+// A desktop with no pad that rumbles: every pulse does nothing, and says so once, not at each page and
+// heartbeat.
+TEST_F(SdlEvents, WithNoRumblingPadAPulseDoesNothingAndIsToldOnce) {
+    std::vector<std::string> lines;
+    engine::setLogSink([](std::string_view line, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(line); },
+                       &lines);
+    engine::SdlVibration vibration(p);
+    EXPECT_EQ(p.rumble(1.0f, 100), 0);
+    for (int i = 0; i < 5; ++i) vibration.pulse(0.5f, 0.08f);
+    engine::setLogSink(nullptr, nullptr);
+    const auto told = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("rumble") != std::string::npos; });
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(SdlEvents, WindowAndLifecycleEvents) {

@@ -252,4 +252,65 @@ TEST_F(JoystickTest, DrawsBaseAndHandleDiscs) {
     EXPECT_EQ(cmds[1].bitmap->pixel(0, 0)[3], 0) << "clear corner";
 }
 
+// A floating stick: its rectangle is where a thumb may land (600 x 400 from (100, 100)), its base of
+// radius 80 rests at a quarter across and half up, and comes down wherever the thumb does.
+class FloatingJoystickTest : public UiFixture {
+protected:
+    void SetUp() override {
+        load([&](Scene& s) {
+            stick = &makeRect(s, makeCanvas(s), "Joystick", {400, 300}, {600, 400}).addComponent<Joystick>();
+            stick->floating = true;
+            stick->floatingRadius = 80;
+            stick->restCenter = {0.25f, 0.5f};
+        });
+    }
+    Joystick* stick = nullptr;
+    const Vec2 rest{250, 300};
+    const float radius = 80;
+};
+
+TEST_F(FloatingJoystickTest, TheBaseComesDownUnderTheThumbAndGoesBackToRest) {
+    EXPECT_EQ(stick->baseCenter(), rest);
+    struct Landing {
+        Vec2 at;
+    };
+    // Far from the rest point, at a corner, and on the rest point itself: each landing reads still.
+    const Landing landings[] = {{{600, 450}}, {{110, 110}}, {rest}};
+    for (const Landing& l : landings) {
+        SCOPED_TRACE(testing::Message() << l.at.x << "," << l.at.y);
+        h.touchDown(1, l.at.x, l.at.y);
+        h.step();
+        EXPECT_EQ(stick->value(), Vec2(0)) << "the thumb's landing point is the centre";
+        EXPECT_EQ(stick->baseCenter(), l.at);
+        h.touchMove(1, l.at.x + radius * 0.5f, l.at.y);
+        h.step();
+        EXPECT_NEAR(stick->horizontal(), 0.5f, 1e-5f);
+        EXPECT_NEAR(stick->vertical(), 0.0f, 1e-5f);
+        // Past the base's own radius it is full, whatever room the rectangle has.
+        h.touchMove(1, l.at.x, l.at.y - radius * 3);
+        h.step();
+        EXPECT_NEAR(stick->vertical(), -1.0f, 1e-5f);
+        EXPECT_NEAR(stick->handleCenter().y, l.at.y - radius, 1e-3f);
+        h.touchUp(1, l.at.x, l.at.y - radius * 3);
+        h.step();
+        EXPECT_EQ(stick->value(), Vec2(0));
+        EXPECT_EQ(stick->baseCenter(), rest) << "back to rest once the thumb lifts";
+    }
+    // Drawn where it stands, at its own radius.
+    h.touchDown(1, 600, 450);
+    h.step();
+    auto& cmds = h.engine.uiDrawList.commands;
+    ASSERT_EQ(cmds.size(), 2u);
+    expectRect(cmds[0].rect, 600 - radius, 450 - radius, 2 * radius, 2 * radius);
+}
+
+TEST_F(FloatingJoystickTest, AFixedStickReadsTheSameLandingAsAPush) {
+    // The same landing on a fixed stick is an offset from the rectangle's centre: the player would walk
+    // at once. That is what the floating one is for.
+    stick->floating = false;
+    h.touchDown(1, 550, 300);
+    h.step();
+    EXPECT_GT(stick->horizontal(), 0.4f);
+}
+
 }  // namespace

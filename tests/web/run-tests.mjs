@@ -191,6 +191,75 @@ test('the canvas shows the scene, not a black or white frame', async () => {
   }
 });
 
+test('a left-handed match is drawn mirrored, a page vibrates the phone once, and the switch stops it', async () => {
+  // The page's Vibration API, recorded: headless Chromium has no motor to ask.
+  const initScript = () => {
+    window.__vibrations = [];
+    navigator.vibrate = (pattern) => { window.__vibrations.push(pattern); return true; };
+  };
+  const { context, page, errors } = await openGame({ initScript });
+  try {
+    await waitFirstFrame(page);
+    const match = async (settings) => {
+      await page.evaluate((s) => {
+        for (const [k, v] of Object.entries(s)) Module.vantorTestSetSetting(k, v);
+        Module.vantorTestLoadScene(3);
+      }, settings);
+      if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
+    };
+    await match({ leftHanded: 1, vibration: 1 });
+    // Past the walk-in, when the controls are shown.
+    await waitFor(page, () => Module.vantorTestState().time > 10, null, 'the walk-in to end', 90000);
+    const shot = await page.screenshot({ timeout: 90000 });
+    if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/left-handed.png`, shot);
+    const fault = worldFault(await imageStats(shot, WORLD_REGION));
+    check(!fault, `left-handed: ${fault}`);
+    // F1, the developer's page key, counts a page as a pick-up does.
+    await page.evaluate(() => { window.__vibrations = []; });
+    await page.keyboard.press('F1');
+    await waitFrames(page, 5);
+    const pulses = await page.evaluate(() => window.__vibrations);
+    check(pulses.length === 1 && typeof pulses[0] === 'number' && pulses[0] > 0 && pulses[0] <= 80,
+      `a page gave ${JSON.stringify(pulses)}, not one short pulse`);
+
+    await match({ vibration: 0 });
+    await waitFrames(page, 5);
+    await page.evaluate(() => { window.__vibrations = []; });
+    await page.keyboard.press('F1');
+    await waitFrames(page, 5);
+    const off = await page.evaluate(() => window.__vibrations);
+    check(off.length === 0, `vibration off still gave ${JSON.stringify(off)}`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a browser without vibration stays still and says so once', async () => {
+  const initScript = () => {
+    Object.defineProperty(Navigator.prototype, 'vibrate', { value: undefined, configurable: true });
+    Object.defineProperty(navigator, 'vibrate', { value: undefined, configurable: true });
+  };
+  const { context, page, errors } = await openGame({ initScript });
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  try {
+    await waitFirstFrame(page);
+    await page.evaluate(() => { Module.vantorTestSetSetting('vibration', 1); Module.vantorTestLoadScene(3); });
+    if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('F1');
+      await waitFrames(page, 3);
+    }
+    check((await state(page)).scene === 3, 'the match did not go on');
+    const told = lines.filter((l) => /cannot vibrate/.test(l)).length;
+    check(told === 1, `said ${told} times that the browser cannot vibrate`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the browser grows the same forest as the desktop, tree for tree', async () => {
   const { context, page } = await openGame();
   try {
@@ -405,7 +474,7 @@ test('every menu panel shows on both phone shapes', async () => {
     { width: 844, height: 390, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [1] },
     { width: 915, height: 412, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [2] },
   ];
-  const panels = ['main', 'options', 'maps', 'confirm', 'loading', 'store', 'notice'];
+  const panels = ['main', 'options', 'more', 'maps', 'confirm', 'loading', 'store', 'notice'];
   const faults = [];
   for (const shape of shapes) {
     const contextOptions = { ...PHONE, viewport: { width: shape.width, height: shape.height }, deviceScaleFactor: 1 };

@@ -11,6 +11,7 @@
 #include "content/prefabs/Pages.hpp"
 #include "content/prefabs/ReviveMenu.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
+#include "match/MatchVibration.hpp"
 #include "monster/VantorSkin.hpp"
 #include "state/GameState.hpp"
 
@@ -43,6 +44,10 @@ void addAnimator(engine::Scene&, MatchRig& m) { addBodyAnimator(m.player); }
 void addAim(engine::Scene&, MatchRig& m) { addAimAndPadMode(m.player); }
 void addPause(engine::Scene& s, MatchRig& m) { m.player.pause = makePauseMenu(s, m.player.animator); }
 void addLanguage(engine::Scene& s, MatchRig& m) { addMatchLanguage(s, m); }
+void addHandsAndStick(engine::Scene& s, MatchRig& m) { addControlsLayout(m.player, {s.find(kPagesHudName)}); }
+void addVibration(engine::Scene& s, MatchRig&) {
+    s.createObject("Vibration").addComponent<game::MatchVibration>(game::currentState().match);
+}
 
 }  // namespace
 
@@ -72,6 +77,8 @@ std::span<const MatchStage> matchStages() {
         {"pages", addPages},
         // After monster and pages: reads the fear this frame's monster set, and stops the walk.
         {"death and revive", addDeathAndRevive},
+        // After pages and death: feels this frame's page and jumpscare.
+        {"vibration", addVibration},
         // Before the crosshair and the gamepad switch, which read the buttons these three add to the HUD.
         {"flashlight", addFlashlightStage},
         {"doors", addDoorsStage, 0.5f},
@@ -85,6 +92,8 @@ std::span<const MatchStage> matchStages() {
         {"aim and pad mode", addAim},
         // Above the HUD; stops the body animator when paused, so it comes after it.
         {"pause menu", addPause},
+        // Once every control and the pause button stand: mirrors them for the left hand, sets the stick.
+        {"hands and stick", addHandsAndStick},
         // Once every screen with words is built: writes them in the menu's language at its creation.
         {"language", addLanguage},
         // Last: hides what is out of sight once everything has moved.

@@ -14,6 +14,7 @@
 #include "player/CharacterCamera.hpp"
 #include "player/CharacterMovement.hpp"
 #include "player/CharacterStartAnimation.hpp"
+#include "player/ControlsLayout.hpp"
 #include "player/Crosshair.hpp"
 #include "player/DisableUIGamepad.hpp"
 #include "player/GroundDetection.hpp"
@@ -202,6 +203,22 @@ void addAimAndPadMode(PlayerRig& rig) {
 
     auto& gamepadMode = hud.canvas->addComponent<game::DisableUIGamepad>(game::currentState().menu);
     gamepadMode.UI = hud.touchControls;
+}
+
+void addControlsLayout(PlayerRig& rig, const std::vector<engine::SceneObject*>& otherCanvases) {
+    auto& hud = rig.hud;
+    auto& layout = hud.canvas->addComponent<game::ControlsLayout>();
+    // Everything placed on the HUD's canvas itself and on the other canvases of the match's screen (the
+    // centred ones mirror onto themselves), and the pause button on its own canvas.
+    std::vector<engine::SceneObject*> canvases{hud.canvas};
+    canvases.insert(canvases.end(), otherCanvases.begin(), otherCanvases.end());
+    for (engine::SceneObject* canvas : canvases)
+        if (canvas)
+            for (engine::Transform* child : canvas->transform().children())
+                if (auto* rt = child->object().getComponent<engine::RectTransform>()) layout.controls.push_back(rt);
+    if (rig.pause.pauseButton)
+        if (auto* rt = rig.pause.pauseButton->getComponent<engine::RectTransform>()) layout.controls.push_back(rt);
+    layout.joystick = hud.joystick;
 }
 
 }  // namespace content

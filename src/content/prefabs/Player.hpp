@@ -70,5 +70,8 @@ void addIntro(PlayerRig& rig, bool intro);
 void addBodyAnimator(PlayerRig& rig);
 /// The crosshair and the switch that hides the touch controls in gamepad mode.
 void addAimAndPadMode(PlayerRig& rig);
+/// The options' hand and stick: once every control of the HUD, of `otherCanvases` (the pages' counter
+/// and pick-up button) and the pause button is built.
+void addControlsLayout(PlayerRig& rig, const std::vector<engine::SceneObject*>& otherCanvases);
 
 }  // namespace content

@@ -15,10 +15,20 @@ float radiusOf(const PixelRect& r) { return std::min(r.width, r.height) * 0.5f; 
 
 }  // namespace
 
+Vec2 Joystick::baseCenterIn(const UiLayout& l) const {
+    if (!floating) return centerOf(l.rect);
+    if (finger_) return landing_;
+    return {l.rect.x + l.rect.width * restCenter.x, l.rect.y + l.rect.height * restCenter.y};
+}
+
+float Joystick::radiusIn(const UiLayout& l) const {
+    return floating ? floatingRadius * l.pixelsPerUnit().y : radiusOf(l.rect);
+}
+
 void Joystick::follow(const PointerEvent& e) {
-    float radius = radiusOf(e.layout.rect);
+    float radius = radiusIn(e.layout);
     if (radius <= 0) return;
-    Vec2 d = (e.position - centerOf(e.layout.rect)) / radius;
+    Vec2 d = (e.position - baseCenterIn(e.layout)) / radius;
     float len = glm::length(d);
     if (len > 1.0f) d /= len;
     offset_ = d;
@@ -29,6 +39,7 @@ void Joystick::pointerDown(const PointerEvent& e) {
     // One finger steers; a second one landing on the stick is swallowed.
     if (finger_) return;
     finger_ = e.pointerId;
+    landing_ = e.position;
     follow(e);
 }
 
@@ -57,9 +68,11 @@ void Joystick::onDisable() {
 }
 
 Vec2 Joystick::handleCenter() const {
-    PixelRect r = screenRect();
-    return centerOf(r) + offset_ * radiusOf(r);
+    const UiLayout l = layoutOf(object());
+    return baseCenterIn(l) + offset_ * radiusIn(l);
 }
+
+Vec2 Joystick::baseCenter() const { return baseCenterIn(layoutOf(object())); }
 
 bool Joystick::takesRaycast() const {
     return raycastTarget && (!baseImage || baseImage->isActiveAndEnabled());
@@ -76,9 +89,9 @@ void Joystick::prepareDraw() {
 }
 
 void Joystick::draw(const UiLayout& l, UiDrawList& out) const {
-    float radius = radiusOf(l.rect);
+    float radius = radiusIn(l);
     if (radius <= 0) return;
-    Vec2 c = centerOf(l.rect);
+    Vec2 c = baseCenterIn(l);
     if (!baseImage) {
         UiDrawCommand base;
         base.rect = {c.x - radius, c.y - radius, 2 * radius, 2 * radius};

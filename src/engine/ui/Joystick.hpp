@@ -28,6 +28,12 @@ public:
     Image* handleImage = nullptr;
     /// @brief Let the keyboard stick drive it while no finger does.
     bool useKeyboard = true;
+    /// @brief Floating: a finger landing anywhere on the rectangle puts the base's centre under it.
+    /// The base then has a radius of `floatingRadius` canvas units and rests at `restCenter` (a
+    /// fraction of the rectangle each way) while no finger holds it. Drawn by itself only.
+    bool floating = false;
+    float floatingRadius = 160;
+    Vec2 restCenter{0.5f, 0.5f};
 
     float horizontal() const { return value_.x; }
     float vertical() const { return value_.y; }
@@ -36,6 +42,8 @@ public:
     bool isHeld() const { return finger_.has_value(); }
     /// @brief The handle's centre in pixels now.
     Vec2 handleCenter() const;
+    /// @brief The base's centre in pixels now (where the finger landed, for a floating stick held).
+    Vec2 baseCenter() const;
 
 protected:
     bool handlesPointer() const override { return true; }
@@ -50,8 +58,11 @@ protected:
 
 private:
     void follow(const PointerEvent& e);
+    Vec2 baseCenterIn(const UiLayout& l) const;
+    float radiusIn(const UiLayout& l) const;
 
     std::optional<long long> finger_;
+    Vec2 landing_{0};  ///< where the holding finger came down, pixels
     Vec2 offset_{0};  ///< handle offset over the radius, length <= 1
     Vec2 value_{0};
 };

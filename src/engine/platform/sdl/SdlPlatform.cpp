@@ -281,6 +281,15 @@ bool SdlPlatform::setVSync(bool on) {
     return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }
 
+int SdlPlatform::rumble(float strength, unsigned ms) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    int took = 0;
+    // A pad with no motors answers -1 and stays still: only the ones that answer 0 count.
+    for (auto& [id, c] : controllers_)
+        if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(c), level, level, ms) == 0) ++took;
+    return took;
+}
+
 void SdlPlatform::openController(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);

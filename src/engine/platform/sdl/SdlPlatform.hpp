@@ -65,6 +65,9 @@ public:
 
     /// @brief Swap interval 1 or 0; false when the driver refused (not an error).
     bool setVSync(bool on);
+    /// @brief Rumbles every open gamepad that can (both motors at `strength`, 0..1) for `ms`
+    /// milliseconds; the number of pads that took it.
+    int rumble(float strength, unsigned ms);
     /// @brief Translates one SDL event; public so tests can feed synthetic events.
     void translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
     /// @brief Accepts "http://" and "https://" addresses (case-insensitive scheme) with something after.
