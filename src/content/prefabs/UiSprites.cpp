@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "content/render/Textures.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace content::sprites {
@@ -42,15 +43,37 @@ float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
 
 // The pictures one engine has drawn, kept with it (a new engine draws its own).
 struct SpriteCache {
-    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon;
+    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon, wornPanel, wornEdge,
+        toggleBox, toggleMark;
 };
 
-engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
-    if (!engine::Engine::hasCurrent()) return fromDistance(sdf);
+engine::BitmapPtr cachedPicture(engine::BitmapPtr SpriteCache::*slot, const std::function<engine::BitmapPtr()>& paint) {
+    if (!engine::Engine::hasCurrent()) return paint();
     engine::BitmapPtr& b = engine::Engine::current().local<SpriteCache>().*slot;
-    if (!b) b = fromDistance(sdf);
+    if (!b) b = paint();
     return b;
 }
+
+engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
+    return cachedPicture(slot, [&] { return fromDistance(sdf); });
+}
+
+// The worn board's square and its rounded outline, in its own pixels (the slices keep the outer 32).
+constexpr int kWorn = 256;
+constexpr float kWornRadius = 16;
+float wornOutline(float x, float y, float inset) {
+    const float h = kWorn * 0.5f - inset;
+    return boxDistance(x, y, kWorn * 0.5f, kWorn * 0.5f, h, h, kWornRadius);
+}
+
+// A scratch: a thin bright line across the board, fading in and out along its length.
+struct Scratch {
+    float ax, ay, bx, by, strength;
+};
+constexpr Scratch kScratches[] = {
+    {40, 70, 150, 96, 0.22f},  {120, 150, 230, 128, 0.16f}, {60, 190, 110, 222, 0.18f},
+    {170, 40, 214, 88, 0.14f}, {20, 120, 70, 112, 0.12f},
+};
 
 }  // namespace
 
@@ -133,6 +156,83 @@ engine::BitmapPtr lockIcon() {
         float body = boxDistance(x, y, 64, 86, 38, 30, 8);
         float keyhole = std::min(circleDistance(x, y, 64, 80, 8), capsuleDistance(x, y, 64, 80, 64, 98, 4));
         return std::min(std::min(arch, legs), std::max(body, -keyhole));
+    });
+}
+
+engine::BitmapPtr wornPanel() {
+    return cachedPicture(&SpriteCache::wornPanel, [] {
+        auto b = std::make_shared<engine::Bitmap>(kWorn, kWorn);
+        for (int y = 0; y < kWorn; ++y)
+            for (int x = 0; x < kWorn; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                // Chipped: the outline wanders by a pixel or two where the board has lost a splinter.
+                const float chip = (tileNoise(fx, fy, kWorn, 24, 31, 2) - 0.5f) * 5.0f;
+                const float d = wornOutline(fx, fy, 2) + std::max(chip, 0.0f);
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                // Grime in broad patches and a fine grain over it; the middle slice is stretched, so its
+                // patches stay broad enough to stretch without streaking.
+                float v = 0.78f + (tileNoise(fx, fy, kWorn, 4, 32) - 0.5f) * 0.4f +
+                          (tileNoise(fx, fy, kWorn, 48, 33, 2) - 0.5f) * 0.16f;
+                for (const Scratch& sc : kScratches) {
+                    const float len = std::hypot(sc.bx - sc.ax, sc.by - sc.ay);
+                    const float t = std::clamp(((fx - sc.ax) * (sc.bx - sc.ax) + (fy - sc.ay) * (sc.by - sc.ay)) / (len * len),
+                                               0.0f, 1.0f);
+                    const float dist = capsuleDistance(fx, fy, sc.ax, sc.ay, sc.bx, sc.by, 0.6f);
+                    v += sc.strength * std::clamp(1.0f - dist, 0.0f, 1.0f) * std::sin(t * 3.14159f);
+                }
+                // Shadowed towards the rim, as a board worn by hands is darker where it was held.
+                const float rim = std::clamp(-d / 26.0f, 0.0f, 1.0f);
+                v *= 0.62f + 0.38f * std::sqrt(rim);
+                v = std::clamp(v, 0.0f, 1.0f);
+                auto* p = b->pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+                p[1] = static_cast<std::uint8_t>(v * 0.94f * 255.0f + 0.5f);
+                p[2] = static_cast<std::uint8_t>(v * 0.92f * 255.0f + 0.5f);
+                p[3] = static_cast<std::uint8_t>(cover * 255.0f + 0.5f);
+            }
+        b->deviceOnly = true;
+        return b;
+    });
+}
+
+engine::BitmapPtr wornEdge() {
+    return cachedPicture(&SpriteCache::wornEdge, [] {
+        auto b = std::make_shared<engine::Bitmap>(kWorn, kWorn);
+        for (int y = 0; y < kWorn; ++y)
+            for (int x = 0; x < kWorn; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                const float d = std::abs(wornOutline(fx, fy, 6)) - 1.6f;
+                // Scuffed: the line thins to a trace in places.
+                const float wear = 0.3f + 0.7f * std::clamp((tileNoise(fx, fy, kWorn, 16, 34, 2) - 0.3f) * 3.0f, 0.0f, 1.0f);
+                auto* p = b->pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * wear * 255.0f + 0.5f);
+            }
+        b->deviceOnly = true;
+        return b;
+    });
+}
+
+engine::BitmapPtr toggleBox() {
+    return cached(&SpriteCache::toggleBox, [](float x, float y) { return std::abs(boxDistance(x, y, 64, 64, 50, 50, 10)) - 4; });
+}
+
+engine::BitmapPtr toggleMark() {
+    return cachedPicture(&SpriteCache::toggleMark, [] {
+        auto b = std::make_shared<engine::Bitmap>(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                // A check drawn like a slash of paint, over a faint fill of the inside of the box.
+                const float check = std::min(capsuleDistance(fx, fy, 34, 66, 56, 88, 9), capsuleDistance(fx, fy, 56, 88, 96, 38, 9));
+                const float fill = boxDistance(fx, fy, 64, 64, 42, 42, 6);
+                const float a = std::max(std::clamp(0.5f - check, 0.0f, 1.0f), 0.3f * std::clamp(0.5f - fill, 0.0f, 1.0f));
+                auto* p = b->pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+            }
+        b->deviceOnly = true;
+        return b;
     });
 }
 
