@@ -486,8 +486,8 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     bar.wholeNumbers = false;
     bar.interactable = false;
     // A bar a finger cannot move is drawn at half strength: twice the options' colours give their look.
-    bar.fillColor = Vec4(1.0f, 0.62f, 0.72f, 1);
-    bar.backgroundColor = Vec4(0.4f, 0.4f, 0.44f, 1);
+    bar.fillColor = Vec4(1.1f, 0.18f, 0.16f, 1);
+    bar.backgroundColor = Vec4(0.32f, 0.3f, 0.3f, 1);
     bar.raycastTarget = false;
     bar.handleWidth = 0;
     bar.setValue(0);

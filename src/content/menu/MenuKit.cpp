@@ -57,8 +57,10 @@ engine::Slider& slider(engine::Scene& s, std::string name, engine::SceneObject* 
     // A thumb-sized handle: the bar is thin, the handle is what the finger takes.
     sl.handleWidth = ui::kMinTouchSize;
     sl.handleHeight = ui::kMinTouchSize / 40.0f;
-    sl.backgroundColor = Vec4(0.2f, 0.2f, 0.22f, 0.9f);
-    sl.fillColor = Vec4(0.5f, 0.31f, 0.36f, 1);
+    // The worn faces' key: a dark groove filled with old red, a bone-pale handle.
+    sl.backgroundColor = Vec4(0.16f, 0.15f, 0.15f, 0.95f);
+    sl.fillColor = Vec4(0.55f, 0.09f, 0.08f, 1);
+    sl.handleColor = Vec4(0.84f, 0.8f, 0.74f, 1);
     return sl;
 }
 
