@@ -46,6 +46,7 @@ TEST_P(MapCards, EachCardShowsItsOwnMapAndAPadlockExactlyWhileTheMapIsLocked) {
         const auto* image = picture->getComponent<engine::Image>();
         ASSERT_NE(image->sprite, nullptr) << row.card << " has no picture once the menu is up";
         pictures.insert(image->sprite.get());
+        EXPECT_GT(image->color.a, 0.0f) << row.card << "'s picture is not drawn";
         EXPECT_EQ(card.getComponent<engine::Button>()->interactable(), !row.locked) << row.card;
         engine::SceneObject* lock = childNamed(card, "Lock Mark");
         if (!lock) {

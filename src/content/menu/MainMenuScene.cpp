@@ -82,9 +82,14 @@ private:
         if (title) placeTitle();
         for (std::size_t i = 0; i < previews.size(); ++i)
             if (previews[i]) previews[i]->sprite = skinPreview(static_cast<int>(i));
-        for (std::size_t i = 0; i < mapPictures.size(); ++i)
-            if (mapPictures[i]) mapPictures[i]->sprite = mapPicture(static_cast<int>(i));
         if (menu) menu->musicClips = SoundBank::shared().menuMusic();
+        // A map picture a frame, so no one frame holds them all (the map panel is a tap and more away).
+        for (std::size_t i = 0; i < mapPictures.size(); ++i) {
+            co_await engine::nextFrame();
+            if (!mapPictures[i]) continue;
+            mapPictures[i]->sprite = mapPicture(static_cast<int>(i));
+            mapPictures[i]->setAlpha(1.0f);
+        }
     }
 };
 
@@ -430,7 +435,8 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
                           [b = m.maps, press] { (b->*press)(); });
         b.image->color = maps[i].tint;
         // The map itself inside the card's worn frame, its name along the foot of the picture.
-        auto& picture = ui::panel(m.scene, "Picture", b.object, ui::centred({0, 0}, {cardW - 30, cardH - 30}), Vec4(1));
+        auto& picture = ui::panel(m.scene, "Picture", b.object, ui::centred({0, 0}, {cardW - 30, cardH - 30}),
+                                  Vec4(1, 1, 1, 0));  // unseen until painted
         picture.raycastTarget = false;
         m.mapPictures[static_cast<std::size_t>(i)] = &picture;  // painted after the first frame
         auto& shade = ui::panel(m.scene, "Caption Shade", b.object, ui::at({0.5f, 0}, {0, 55}, {cardW - 30, 80}), Vec4(0, 0, 0, 0.55f));

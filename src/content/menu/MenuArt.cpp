@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "content/render/Textures.hpp"
@@ -140,6 +141,14 @@ Lettering paintLettering(const engine::Font* font, std::string_view text, float 
     // Worn: the edges eaten unevenly, pits through the strokes and two cracks across the whole word.
     const int period = 512;
     const float crackA = inkTop + (inkBottom - inkTop) * 0.36f, crackB = inkTop + (inkBottom - inkTop) * 0.71f;
+    // Where each crack crosses each column.
+    std::vector<std::array<float, 2>> cracks(static_cast<std::size_t>(size.width));
+    for (int x = 0; x < size.width; ++x)
+        for (int k = 0; k < 2; ++k) {
+            const float cy = k == 0 ? crackA : crackB;
+            cracks[static_cast<std::size_t>(x)][static_cast<std::size_t>(k)] =
+                cy + (tileNoise(static_cast<float>(x), cy, period, 20, 73, 3) - 0.5f) * px * 0.14f;
+        }
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             float& v = ink.ref(x, y);
@@ -148,10 +157,7 @@ Lettering paintLettering(const engine::Font* font, std::string_view text, float 
             const float edge = (tileNoise(fx, fy, period, 48, 71, 2) - 0.5f) * 0.9f;
             const float pit = smooth(0.64f, 0.74f, tileNoise(fx, fy, period, 28, 72, 3));
             float crack = 1.0f;
-            for (float cy : {crackA, crackB}) {
-                const float line = cy + (tileNoise(fx, cy, period, 20, 73, 3) - 0.5f) * px * 0.14f;
-                crack = std::min(crack, smooth(0.6f, 1.8f, std::abs(fy - line)));
-            }
+            for (float line : cracks[static_cast<std::size_t>(x)]) crack = std::min(crack, smooth(0.6f, 1.8f, std::abs(fy - line)));
             v = std::clamp((v - 0.5f + edge * 0.5f) * 2.5f + 0.5f, 0.0f, 1.0f) * (1.0f - pit) * crack;
         }
 
@@ -189,17 +195,19 @@ Lettering paintLettering(const engine::Font* font, std::string_view text, float 
     const Coverage shadow = blurred(all, std::max(2, static_cast<int>(px * 0.04f)));
 
     auto bmp = std::make_shared<engine::Bitmap>(size.width, size.height);
+    std::fill(bmp->rgba().begin(), bmp->rgba().end(), std::uint8_t{0});
     const Vec3 bone(0.87f, 0.82f, 0.72f), blood(0.56f, 0.05f, 0.04f), dried(0.36f, 0.02f, 0.02f);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
-            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             const float letter = ink.at(x, y), run = drips.at(x, y);
+            const float back = shadow.at(x, y - shadowShift) * 0.8f;
+            if (letter <= 0 && run <= 0 && back <= 0) continue;  // the bitmap starts clear
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             // Pale above, stained towards the feet, with grime across it.
             const float stain = smooth(0.35f, 1.05f, (fy - inkTop) / (inkBottom - inkTop));
             Vec3 col = glm::mix(bone, blood, stain) * (0.8f + 0.25f * tileNoise(fx, fy, period, 12, 74, 3));
             col = glm::mix(col, dried, run * (1.0f - letter));
             const float front = std::max(letter, run);
-            const float back = shadow.at(x, y - shadowShift) * 0.8f;
             // The front over its shadow (a deep red-black), alpha blended.
             const float a = front + back * (1.0f - front);
             const Vec3 shade(0.12f, 0.0f, 0.0f);
@@ -224,9 +232,9 @@ struct Picture {
     std::vector<Vec3> px = std::vector<Vec3>(static_cast<std::size_t>(kW * kH));
     Vec3& at(int x, int y) { return px[static_cast<std::size_t>(y * kW + x)]; }
     // Lays a shape over the picture: `inside` gives its coverage at a pixel (rows from the top).
-    // `box` (x0, y0, x1, y1) bounds the shape, so a small one costs only its own pixels.
-    template <class F>
-    void lay(Vec3 color, F inside, engine::Vec4 box = engine::Vec4(0, 0, kW, kH)) {
+    // `box` (x0, y0, x1, y1) bounds the shape, so a small one costs only its own pixels. One function
+    // for every shape, not one per shape: the phone's download carries each copy.
+    void lay(Vec3 color, const std::function<float(float, float)>& inside, engine::Vec4 box = engine::Vec4(0, 0, kW, kH)) {
         const int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
         const int x1 = std::min(kW, static_cast<int>(std::ceil(box.z))), y1 = std::min(kH, static_cast<int>(std::ceil(box.w)));
         for (int y = y0; y < y1; ++y)
