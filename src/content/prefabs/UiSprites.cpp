@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "content/render/Textures.hpp"
@@ -59,11 +60,19 @@ engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::functi
 }
 
 // The worn board's square and its rounded outline, in its own pixels (the slices keep the outer 32).
-constexpr int kWorn = 256;
-constexpr float kWornRadius = 16;
+// Small and cheap to paint: every button of the first menu frame waits for it.
+constexpr int kWorn = 128;
+constexpr float kWornRadius = 9;
 float wornOutline(float x, float y, float inset) {
     const float h = kWorn * 0.5f - inset;
     return boxDistance(x, y, kWorn * 0.5f, kWorn * 0.5f, h, h, kWornRadius);
+}
+
+// A pixel's own grain, from its position alone.
+float grain(int x, int y) {
+    auto n = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    n = (n ^ (n >> 13)) * 0x5bd1e995u;
+    return static_cast<float>((n ^ (n >> 15)) & 0xffffu) / 65535.0f;
 }
 
 // A scratch: a thin bright line across the board, fading in and out along its length.
@@ -71,10 +80,8 @@ struct Scratch {
     float ax, ay, bx, by, strength;
 };
 constexpr Scratch kScratches[] = {
-    {40, 70, 150, 96, 0.22f},  {120, 150, 230, 128, 0.16f}, {60, 190, 110, 222, 0.18f},
-    {170, 40, 214, 88, 0.14f}, {20, 120, 70, 112, 0.12f},
+    {20, 35, 75, 48, 0.22f}, {60, 75, 115, 64, 0.16f}, {30, 95, 55, 111, 0.18f}, {85, 20, 107, 44, 0.14f},
 };
-
 }  // namespace
 
 engine::BitmapPtr disc() {
@@ -165,25 +172,25 @@ engine::BitmapPtr wornPanel() {
         for (int y = 0; y < kWorn; ++y)
             for (int x = 0; x < kWorn; ++x) {
                 const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-                // Chipped: the outline wanders by a pixel or two where the board has lost a splinter.
-                const float chip = (tileNoise(fx, fy, kWorn, 24, 31, 2) - 0.5f) * 5.0f;
-                const float d = wornOutline(fx, fy, 2) + std::max(chip, 0.0f);
+                float d = wornOutline(fx, fy, 1);
+                // Chipped: near the outline it wanders by a pixel where the board has lost a splinter.
+                if (d > -3.0f) d += std::max((tileNoise(fx, fy, kWorn, 12, 31, 2) - 0.5f) * 3.0f, 0.0f);
                 const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                // Grime in broad patches and a fine grain over it; the middle slice is stretched, so its
-                // patches stay broad enough to stretch without streaking.
-                float v = 0.78f + (tileNoise(fx, fy, kWorn, 4, 32) - 0.5f) * 0.4f +
-                          (tileNoise(fx, fy, kWorn, 48, 33, 2) - 0.5f) * 0.16f;
+                // Grime in broad patches (the middle slice is stretched, so they must stretch without
+                // streaking) and a fine grain over them.
+                float v = 0.78f + (tileNoise(fx, fy, kWorn, 3, 32, 2) - 0.5f) * 0.4f + (grain(x, y) - 0.5f) * 0.12f;
                 for (const Scratch& sc : kScratches) {
-                    const float len = std::hypot(sc.bx - sc.ax, sc.by - sc.ay);
-                    const float t = std::clamp(((fx - sc.ax) * (sc.bx - sc.ax) + (fy - sc.ay) * (sc.by - sc.ay)) / (len * len),
-                                               0.0f, 1.0f);
-                    const float dist = capsuleDistance(fx, fy, sc.ax, sc.ay, sc.bx, sc.by, 0.6f);
+                    if (fx < std::min(sc.ax, sc.bx) - 2 || fx > std::max(sc.ax, sc.bx) + 2 || fy < std::min(sc.ay, sc.by) - 2 ||
+                        fy > std::max(sc.ay, sc.by) + 2)
+                        continue;
+                    const float dx = sc.bx - sc.ax, dy = sc.by - sc.ay;
+                    const float t = std::clamp(((fx - sc.ax) * dx + (fy - sc.ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                    const float dist = capsuleDistance(fx, fy, sc.ax, sc.ay, sc.bx, sc.by, 0.4f);
                     v += sc.strength * std::clamp(1.0f - dist, 0.0f, 1.0f) * std::sin(t * 3.14159f);
                 }
                 // Shadowed towards the rim, as a board worn by hands is darker where it was held.
-                const float rim = std::clamp(-d / 26.0f, 0.0f, 1.0f);
-                v *= 0.62f + 0.38f * std::sqrt(rim);
-                v = std::clamp(v, 0.0f, 1.0f);
+                const float rim = std::clamp(-d / 14.0f, 0.0f, 1.0f);
+                v = std::clamp(v * (0.62f + 0.38f * std::sqrt(rim)), 0.0f, 1.0f);
                 auto* p = b->pixel(x, y);
                 p[0] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
                 p[1] = static_cast<std::uint8_t>(v * 0.94f * 255.0f + 0.5f);
@@ -201,11 +208,13 @@ engine::BitmapPtr wornEdge() {
         for (int y = 0; y < kWorn; ++y)
             for (int x = 0; x < kWorn; ++x) {
                 const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-                const float d = std::abs(wornOutline(fx, fy, 6)) - 1.6f;
-                // Scuffed: the line thins to a trace in places.
-                const float wear = 0.3f + 0.7f * std::clamp((tileNoise(fx, fy, kWorn, 16, 34, 2) - 0.3f) * 3.0f, 0.0f, 1.0f);
+                const float d = std::abs(wornOutline(fx, fy, 4)) - 1.1f;
                 auto* p = b->pixel(x, y);
                 p[0] = p[1] = p[2] = 255;
+                p[3] = 0;
+                if (d > 1.0f) continue;
+                // Scuffed: the line thins to a trace in places.
+                const float wear = 0.3f + 0.7f * std::clamp((tileNoise(fx, fy, kWorn, 8, 34, 2) - 0.3f) * 3.0f, 0.0f, 1.0f);
                 p[3] = static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * wear * 255.0f + 0.5f);
             }
         b->deviceOnly = true;

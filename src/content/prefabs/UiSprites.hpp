@@ -26,7 +26,7 @@ engine::BitmapPtr lockIcon();
 engine::BitmapPtr wornPanel();
 /// The thin, scuffed edge drawn over a worn panel, white, sliced the same way.
 engine::BitmapPtr wornEdge();
-inline constexpr float kWornSlice = 0.125f;
+inline constexpr float kWornSlice = 0.25f;
 /// A switch's box: a hollow square outline.
 engine::BitmapPtr toggleBox();
 /// A switch's mark: a check over a faint fill of the box, for the same square.
