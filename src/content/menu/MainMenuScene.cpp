@@ -479,10 +479,10 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     // Opaque: the confirm card and the backdrop stay up behind it while the map loads.
     auto& loading = panel(m.scene, "Loading Panel", m.root, Vec4(0.0f, 0.0f, 0.01f, 1.0f));
     loadingOut = &loading;
-    // Behind the words and the bar: the chosen map, filling the reference screen's height (its 4:3
-    // picture cut to 16:9), dimmed.
-    auto& mapBehind = ui::panel(m.scene, "Loading Picture", &loading, ui::centred({0, 0}, {1920, 1080}), Vec4(0.45f, 0.45f, 0.45f, 0));
-    mapBehind.uv = {0, 0.125f, 1, 0.875f};
+    // Behind the words and the bar: the chosen map, dimmed, wide enough for a 21:9 phone (its 4:3
+    // picture cut to that shape about its middle, where the map's own scene stands).
+    auto& mapBehind = ui::panel(m.scene, "Loading Picture", &loading, ui::centred({0, 0}, {2520, 1080}), Vec4(0.45f, 0.45f, 0.45f, 0));
+    mapBehind.uv = {0, 0.214f, 1, 0.786f};
     mapBehind.raycastTarget = false;
     m.loadingPicture = &mapBehind;
     m.text(label(m.scene, "Collect Pages Hint", &loading, kCentre, {0, 120}, {1500, 160}, loc::text(TextId::CollectPagesHint), 56),
