@@ -49,8 +49,8 @@ namespace {
 // The menu's music is a minute and more of synthesis, and the store's previews are painted pixel by
 // pixel: both are made once the first frame is on screen, so the menu appears without waiting for them
 // (the store panel is hidden then). The main menu starts a track in the frame after.
-// The title's lettering and the maps' pictures are painted the same way, in that frame: the title
-// comes up with the clearing, the map panel is hidden until a tap.
+// The title's lettering is painted in that frame too (it comes up with the clearing), and the maps'
+// pictures in the frames after it (the map panel is hidden until a tap).
 class MenuMusicLoader : public engine::Behaviour {
 public:
     game::MainMenu* menu = nullptr;
