@@ -301,6 +301,68 @@ TEST_F(UiFixture, DrawListHoldsShownWidgetsBackToFrontInPixels) {
     EXPECT_EQ(cmds[2].color, b.button->disabledColor);
 }
 
+// ---- nine-slice images ----
+
+struct SliceCase {
+    const char* name;
+    int windowWidth;        // the canvas is scaled from the 1920 reference
+    float width, height;    // the image, in canvas units
+    float sliceSize;        // canvas units
+    float border;           // expected pixels of the outer slices each way (x, then y)
+    float borderY;
+    std::size_t quads;
+};
+
+class SlicedImage : public UiFixture, public ::testing::WithParamInterface<SliceCase> {};
+
+TEST_P(SlicedImage, KeepsItsBorderAtOneSizeAndCoversItsRectangleOnce) {
+    const SliceCase& c = GetParam();
+    h.platform.width = c.windowWidth;
+    h.platform.height = c.windowWidth * 9 / 16;
+    auto sprite = std::make_shared<Bitmap>(64, 64);
+    auto frame = std::make_shared<Bitmap>(64, 64);
+    Image* image = nullptr;
+    load([&](Scene& s) {
+        auto& co = makeCanvas(s);
+        co.getComponent<Canvas>()->referenceResolution = {1920, 1080};
+        image = &makeRect(s, co, "Panel", {960, 540}, {c.width, c.height}).addComponent<Image>();
+        image->sprite = sprite;
+        image->sliceSize = c.sliceSize;
+        image->sliceFraction = 0.25f;
+        image->frame = frame;
+        image->frameColor = Vec4(1, 0, 0, 1);
+    });
+    const PixelRect r = image->screenRect();
+    auto& cmds = h.engine.uiDrawList.commands;
+    ASSERT_EQ(cmds.size(), 2 * c.quads) << "the face's slices, then the frame's";
+    float area = 0;
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        const bool face = i < c.quads;
+        EXPECT_EQ(cmds[i].bitmap, face ? sprite : frame);
+        EXPECT_EQ(cmds[i].color, face ? Vec4(1) : Vec4(1, 0, 0, 1));
+        if (face) area += cmds[i].rect.width * cmds[i].rect.height;
+        EXPECT_GE(cmds[i].rect.x, r.x - 1e-3f);
+        EXPECT_LE(cmds[i].rect.x + cmds[i].rect.width, r.x + r.width + 1e-3f);
+    }
+    EXPECT_NEAR(area, r.width * r.height, 1e-2f * r.width * r.height) << "slices overlap or leave gaps";
+    if (c.quads == 1) {
+        expectRect(cmds[0].rect, r.x, r.y, r.width, r.height);
+        return;
+    }
+    // The first slice is the top-left corner: the sprite's own corner, at the border's size.
+    expectRect(cmds[0].rect, r.x, r.y + r.height - c.borderY, c.border, c.borderY);
+    EXPECT_EQ(cmds[0].uv, Vec4(0, 0, 0.25f, 0.25f));
+    EXPECT_EQ(cmds[c.quads - 1].uv, Vec4(0.75f, 0.75f, 1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, SlicedImage,
+    ::testing::Values(SliceCase{"button", 1920, 520, 112, 26, 26, 26, 9}, SliceCase{"card", 1920, 1640, 1040, 26, 26, 26, 9},
+                      SliceCase{"halfScreen", 960, 520, 112, 26, 13, 13, 9},
+                      // Narrower than two borders: each side gets half, and the empty middle column goes.
+                      SliceCase{"thin", 1920, 40, 112, 26, 20, 26, 6}, SliceCase{"unsliced", 1920, 520, 112, 0, 0, 0, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // ---- missing pieces and lifetimes ----
 
 TEST_F(UiFixture, WidgetDestroyedWhileHeldForgetsItsFinger) {

@@ -8,6 +8,7 @@
 //   In the forest: [--vantor 8 [--side 0]] stands the Vantor that far ahead of the player (and that far to
 //   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] chooses a skin for this shot,
 //   [--face 1] shows the jumpscare face, [--dead 1] the death static.
+// In the menu: --switches 0|1 shows the options' two switches off or on (for this shot only).
 // Forest extras: --battery 3..10 holds the flashlight at that level, --reload 1 starts a reload just
 // before the shot, --door open|closed stands the player before the cabin door and sets it so,
 // --seed N sets the match's dice (the weather, the ambience, the monster's draws and the page spots; 1 unless
@@ -94,6 +95,7 @@ struct Args {
     float side = 0;
     float fear = -1;
     int skin = -1;
+    int switches = -1;  // the options' two switches (frame limit, gamepad) on or off for this shot
     bool face = false, dead = false;
     std::string screen;     // match: death (the moment of death), revive (the offer), notice (all pages), pause
     float battery = -1;  // the flashlight's own drain
@@ -195,6 +197,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--side") a.side = static_cast<float>(std::atof(v));
         else if (k == "--fear") a.fear = static_cast<float>(std::atof(v));
         else if (k == "--skin") a.skin = std::atoi(v);
+        else if (k == "--switches") a.switches = std::atoi(v);
         else if (k == "--face") a.face = std::atoi(v) != 0;
         else if (k == "--dead") a.dead = std::atoi(v) != 0;
         else if (k == "--screen") a.screen = v;
@@ -417,6 +420,15 @@ int main(int argc, char** argv) {
         const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
         const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
         if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
+        // So are the switches the options show: the player's own are put back afterwards.
+        const keys::Key switchKeys[] = {keys::fpsLimit, keys::usingGamepad};
+        std::int32_t ownSwitches[2] = {};
+        bool hadSwitches[2] = {};
+        for (int i = 0; i < 2 && args.switches >= 0; ++i) {
+            hadSwitches[i] = eng.settings().hasKey(switchKeys[i].name);
+            ownSwitches[i] = hadSwitches[i] ? eng.settings().getInt(switchKeys[i].name) : 0;
+            eng.settings().setInt(switchKeys[i].name, args.switches ? 1 : 0);
+        }
         if (args.difficulty >= 0) game::currentState().menu.MainMenu.currentDifficulty = args.difficulty;
         float dt = 1.0f / static_cast<float>(args.fps);
         if (args.viaMenu > 0) {
@@ -471,6 +483,8 @@ int main(int argc, char** argv) {
             eng.frame(dt);
         }
         if (args.skin >= 0 && (hadSkin || ownSkin != args.skin)) eng.settings().setInt(keys::skinSelected.name, ownSkin);
+        for (int i = 0; i < 2 && args.switches >= 0; ++i)
+            if (hadSwitches[i] || ownSwitches[i] != (args.switches ? 1 : 0)) eng.settings().setInt(switchKeys[i].name, ownSwitches[i]);
         shot = renderer.takeCapture();
         st = renderer.stats();
         samples = renderer.activeSamples();

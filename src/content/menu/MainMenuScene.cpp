@@ -8,6 +8,7 @@
 
 #include "ads/RewardedUnlock.hpp"
 #include "content/Scenes.hpp"
+#include "content/menu/MenuArt.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
 #include "content/menu/MorePanel.hpp"
@@ -48,19 +49,83 @@ namespace {
 // The menu's music is a minute and more of synthesis, and the store's previews are painted pixel by
 // pixel: both are made once the first frame is on screen, so the menu appears without waiting for them
 // (the store panel is hidden then). The main menu starts a track in the frame after.
+// The title's lettering is painted in that frame too (it comes up with the clearing), and the maps'
+// pictures in the frames after it (the map panel is hidden until a tap).
 class MenuMusicLoader : public engine::Behaviour {
 public:
     game::MainMenu* menu = nullptr;
     std::array<engine::Image*, 3> previews{};
+    std::array<engine::Image*, kMapPictures> mapPictures{};
+    engine::Image* title = nullptr;
+    engine::Text* plainTitle = nullptr;  // shown instead when no lettering could be drawn
     void create() override { startSequence(load()); }
 
 private:
+    // The lettering over the plain title's line: same centre, the height of its 150-unit font.
+    void placeTitle() {
+        const Lettering& l = titleLettering();
+        auto* place = title->object().getComponent<engine::RectTransform>();
+        auto* plain = plainTitle ? plainTitle->object().getComponent<engine::RectTransform>() : nullptr;
+        if (l.picture && place && plain) {
+            const float scale = plainTitle->fontSize / kTitlePixels;
+            const auto w = static_cast<float>(l.picture->width), h = static_cast<float>(l.picture->height);
+            place->sizeDelta = Vec2(w, h) * scale;
+            place->anchoredPosition = plain->anchoredPosition - Vec2(0, (h * 0.5f - l.lineCentre) * scale);
+            title->sprite = l.picture;
+            title->setAlpha(1.0f);
+        }
+        if (plainTitle) plainTitle->object().setActive(!title->sprite);
+    }
+
     engine::Sequence load() {
         co_await engine::nextFrame();
+        if (title) placeTitle();
         for (std::size_t i = 0; i < previews.size(); ++i)
             if (previews[i]) previews[i]->sprite = skinPreview(static_cast<int>(i));
         if (menu) menu->musicClips = SoundBank::shared().menuMusic();
+        // A map picture a frame, so no one frame holds them all (the map panel is a tap and more away).
+        for (std::size_t i = 0; i < mapPictures.size(); ++i) {
+            co_await engine::nextFrame();
+            if (!mapPictures[i]) continue;
+            mapPictures[i]->sprite = mapPicture(static_cast<int>(i));
+            mapPictures[i]->setAlpha(1.0f);
+        }
     }
+};
+
+// A locked map's card carries a padlock exactly while it cannot be pressed (the unlocks free it).
+class LockMarks : public engine::Behaviour {
+public:
+    struct Pair {
+        engine::Button* card = nullptr;
+        engine::SceneObject* lock = nullptr;
+    };
+    std::vector<Pair> pairs;
+    void lateUpdate() override {
+        for (const Pair& p : pairs) {
+            if (!p.card || !p.lock) continue;
+            const bool locked = !p.card->interactable();
+            if (p.lock->activeSelf() != locked) p.lock->setActive(locked);
+        }
+    }
+};
+
+// The loading panel shows the map being loaded behind its bar, dimmed so its words stay readable.
+class LoadingPicture : public engine::Behaviour {
+public:
+    explicit LoadingPicture(const game::MenuState& menu) : menu_(menu) {}
+    engine::Image* picture = nullptr;
+    void lateUpdate() override {
+        if (!picture || !picture->object().activeInHierarchy()) return;
+        if (shown_ == menu_.MapsMenu.mapNumber) return;
+        shown_ = menu_.MapsMenu.mapNumber;
+        picture->sprite = mapPictureForScene(shown_);
+        picture->setAlpha(picture->sprite ? 1.0f : 0.0f);
+    }
+
+private:
+    const game::MenuState& menu_;
+    int shown_ = -1;
 };
 
 // The moon is bright enough to shine through any panel's shade and card, a grey disc over their
@@ -169,6 +234,11 @@ struct Menu {
     std::array<engine::SceneObject*, 2> skinCaptions{};
     std::array<engine::SceneObject*, 2> lockedCaptions{};
     std::array<engine::Image*, 3> previews{};
+    std::array<engine::Image*, kMapPictures> mapPictures{};
+    std::vector<LockMarks::Pair> mapLocks{};
+    engine::Image* title = nullptr;
+    engine::Text* plainTitle = nullptr;
+    engine::Image* loadingPicture = nullptr;
 
     engine::Text& text(engine::Text& t, TextId id) {
         labels.push_back({id, &t});
@@ -191,6 +261,12 @@ engine::SceneObject& mainPanel(Menu& m) {
     auto& p = panel(m.scene, "Main Panel", m.root);
     auto& title = label(m.scene, "Title", &p, kTopLeft, {470, -150}, {800, 200}, "VANTOR", 150);
     title.color = Vec4(0.78f, 0.74f, 0.72f, 1);
+    // The lettering is painted after the first frame over the plain title's place; the plain line
+    // stays for a device whose font could not be read.
+    m.plainTitle = &title;
+    title.object().setActive(false);
+    m.title = &ui::panel(m.scene, "Title Lettering", &p, ui::at(kTopLeft, {470, -150}, {800, 200}), Vec4(1, 1, 1, 0));
+    m.title->raycastTarget = false;
     constexpr float x = 330, w = 520;
     m.button("Start Game Button", &p, kLeft, {x, 150}, {w, kButtonHeight}, TextId::StartGame, 50, [b = m.main] { b->StartGameButton(); });
     m.button("Options Button", &p, kLeft, {x, 18}, {w, kButtonHeight}, TextId::Options, 50, [b = m.main] { b->OptionsButton(); });
@@ -358,7 +434,24 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
         auto b = m.button(maps[i].name, &p, kCentre, {x, y}, {cardW, cardH}, maps[i].id, 44,
                           [b = m.maps, press] { (b->*press)(); });
         b.image->color = maps[i].tint;
+        // The map itself inside the card's worn frame, its name along the foot of the picture.
+        auto& picture = ui::panel(m.scene, "Picture", b.object, ui::centred({0, 0}, {cardW - 30, cardH - 30}),
+                                  Vec4(1, 1, 1, 0));  // unseen until painted
+        picture.raycastTarget = false;
+        m.mapPictures[static_cast<std::size_t>(i)] = &picture;  // painted after the first frame
+        auto& shade = ui::panel(m.scene, "Caption Shade", b.object, ui::at({0.5f, 0}, {0, 55}, {cardW - 30, 80}), Vec4(0, 0, 0, 0.55f));
+        shade.raycastTarget = false;
+        // The caption was made with the button, under the picture: it moves to the end of the card's
+        // children so it is drawn last, at the picture's foot.
+        engine::SceneObject& caption = b.caption->object();
+        caption.setParent(nullptr);
+        caption.setParent(b.object);
+        caption.getComponent<engine::RectTransform>()->place({0.5f, 0}, {0, 55}, {cardW - 40, 70});
         if (i == 0) continue;  // the forest is always open
+        auto& lock = ui::panel(m.scene, "Lock Mark", b.object, ui::at(kTopRight, {-52, -52}, {64, 64}), Vec4(0.85f, 0.8f, 0.74f, 1),
+                               sprites::lockIcon());
+        lock.raycastTarget = false;
+        m.mapLocks.push_back({b.button, &lock.object()});
         auto unlock = m.button(std::string(game::unlockRows()[static_cast<std::size_t>(i - 1)].button).c_str(), &p, kCentre,
                                {x, y - cardH * 0.5f - 90}, {cardW, kButtonHeight}, TextId::UnlockWithAd, 38, {});
         unlock.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
@@ -386,6 +479,12 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     // Opaque: the confirm card and the backdrop stay up behind it while the map loads.
     auto& loading = panel(m.scene, "Loading Panel", m.root, Vec4(0.0f, 0.0f, 0.01f, 1.0f));
     loadingOut = &loading;
+    // Behind the words and the bar: the chosen map, dimmed, wide enough for a 21:9 phone (its 4:3
+    // picture cut to that shape about its middle, where the map's own scene stands).
+    auto& mapBehind = ui::panel(m.scene, "Loading Picture", &loading, ui::centred({0, 0}, {2520, 1080}), Vec4(0.45f, 0.45f, 0.45f, 0));
+    mapBehind.uv = {0, 0.214f, 1, 0.786f};
+    mapBehind.raycastTarget = false;
+    m.loadingPicture = &mapBehind;
     m.text(label(m.scene, "Collect Pages Hint", &loading, kCentre, {0, 120}, {1500, 160}, loc::text(TextId::CollectPagesHint), 56),
            TextId::CollectPagesHint);
     m.text(label(m.scene, "Loading Label", &loading, kCentre, {0, -60}, {800, 80}, loc::text(TextId::Loading), 44), TextId::Loading);
@@ -393,8 +492,8 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     bar.wholeNumbers = false;
     bar.interactable = false;
     // A bar a finger cannot move is drawn at half strength: twice the options' colours give their look.
-    bar.fillColor = Vec4(1.0f, 0.62f, 0.72f, 1);
-    bar.backgroundColor = Vec4(0.4f, 0.4f, 0.44f, 1);
+    bar.fillColor = Vec4(1.1f, 0.18f, 0.16f, 1);
+    bar.backgroundColor = Vec4(0.32f, 0.3f, 0.3f, 1);
     bar.raycastTarget = false;
     bar.handleWidth = 0;
     bar.setValue(0);
@@ -419,8 +518,9 @@ engine::SceneObject& storePanel(Menu& m) {
         float x = (static_cast<float>(i) - 1) * (cardW + gap);
         auto& c = rect(m.scene, skins[i].name, &p, kCentre, {x, cardY}, {cardW, cardH});
         auto& img = c.addComponent<engine::Image>();
-        img.sprite = sprites::roundedPanel();
-        img.color = Vec4(1);
+        // A pale, worn card: its dark face inset below reads as a picture in a frame.
+        img.color = Vec4(1.0f, 0.96f, 0.92f, 1);
+        ui::wornFace(img);
         auto& button = c.addComponent<engine::Button>();
         button.targetImage = &img;
         auto press = skins[i].press;
@@ -567,6 +667,11 @@ void buildMainMenu(engine::Scene& scene) {
     moon.overlays = {&notice, &consent};
     m.language->labels = std::move(m.labels);
     artLoader.previews = m.previews;
+    artLoader.mapPictures = m.mapPictures;
+    artLoader.title = m.title;
+    artLoader.plainTitle = m.plainTitle;
+    logic.addComponent<LockMarks>().pairs = m.mapLocks;
+    logic.addComponent<LoadingPicture>(game::currentState().menu).picture = m.loadingPicture;
     addUnlocks(scene, m);
     auto& locks = logic.addComponent<LockedCaptions>();
     for (std::size_t i = 0; i < 2; ++i) locks.pairs.push_back({m.skinCaptions[i], m.lockedCaptions[i]});

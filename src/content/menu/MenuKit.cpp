@@ -23,7 +23,9 @@ engine::SceneObject& panel(engine::Scene& s, std::string name, engine::SceneObje
 
 engine::SceneObject& card(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos,
                           Vec2 size, Vec4 color) {
-    return ui::panel(s, name.c_str(), parent, ui::at(anchor, pos, size), color, sprites::roundedPanel()).object();
+    auto& image = ui::panel(s, name.c_str(), parent, ui::at(anchor, pos, size), color);
+    ui::wornFace(image);
+    return image.object();
 }
 
 engine::Text& label(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
@@ -55,16 +57,15 @@ engine::Slider& slider(engine::Scene& s, std::string name, engine::SceneObject* 
     // A thumb-sized handle: the bar is thin, the handle is what the finger takes.
     sl.handleWidth = ui::kMinTouchSize;
     sl.handleHeight = ui::kMinTouchSize / 40.0f;
-    sl.backgroundColor = Vec4(0.2f, 0.2f, 0.22f, 0.9f);
-    sl.fillColor = Vec4(0.5f, 0.31f, 0.36f, 1);
+    // The worn faces' key: a dark groove filled with old red, a bone-pale handle.
+    sl.backgroundColor = Vec4(0.16f, 0.15f, 0.15f, 0.95f);
+    sl.fillColor = Vec4(0.55f, 0.09f, 0.08f, 1);
+    sl.handleColor = Vec4(0.84f, 0.8f, 0.74f, 1);
     return sl;
 }
 
 engine::Toggle& toggle(engine::Scene& s, std::string name, engine::SceneObject* parent, Vec2 anchor, Vec2 pos) {
-    auto& t = ui::toggle(s, name.c_str(), parent, ui::at(anchor, pos, {112, 112}), false);
-    t.boxColor = Vec4(0.85f, 0.84f, 0.8f, 1);
-    t.markColor = Vec4(0.5f, 0.31f, 0.36f, 1);
-    return t;
+    return ui::toggle(s, name.c_str(), parent, ui::at(anchor, pos, {112, 112}), false);
 }
 
 }  // namespace content::menu

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
+#include "content/render/Textures.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace content::sprites {
@@ -42,16 +44,44 @@ float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
 
 // The pictures one engine has drawn, kept with it (a new engine draws its own).
 struct SpriteCache {
-    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon;
+    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon, wornPanel, wornEdge,
+        toggleBox, toggleMark;
 };
 
-engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
-    if (!engine::Engine::hasCurrent()) return fromDistance(sdf);
+engine::BitmapPtr cachedPicture(engine::BitmapPtr SpriteCache::*slot, const std::function<engine::BitmapPtr()>& paint) {
+    if (!engine::Engine::hasCurrent()) return paint();
     engine::BitmapPtr& b = engine::Engine::current().local<SpriteCache>().*slot;
-    if (!b) b = fromDistance(sdf);
+    if (!b) b = paint();
     return b;
 }
 
+engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
+    return cachedPicture(slot, [&] { return fromDistance(sdf); });
+}
+
+// The worn board's square and its rounded outline, in its own pixels (the slices keep the outer 32).
+// Small and cheap to paint: every button of the first menu frame waits for it.
+constexpr int kWorn = 128;
+constexpr float kWornRadius = 9;
+float wornOutline(float x, float y, float inset) {
+    const float h = kWorn * 0.5f - inset;
+    return boxDistance(x, y, kWorn * 0.5f, kWorn * 0.5f, h, h, kWornRadius);
+}
+
+// A pixel's own grain, from its position alone.
+float grain(int x, int y) {
+    auto n = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    n = (n ^ (n >> 13)) * 0x5bd1e995u;
+    return static_cast<float>((n ^ (n >> 15)) & 0xffffu) / 65535.0f;
+}
+
+// A scratch: a thin bright line across the board, fading in and out along its length.
+struct Scratch {
+    float ax, ay, bx, by, strength;
+};
+constexpr Scratch kScratches[] = {
+    {20, 35, 75, 48, 0.22f}, {60, 75, 115, 64, 0.16f}, {30, 95, 55, 111, 0.18f}, {85, 20, 107, 44, 0.14f},
+};
 }  // namespace
 
 engine::BitmapPtr disc() {
@@ -133,6 +163,85 @@ engine::BitmapPtr lockIcon() {
         float body = boxDistance(x, y, 64, 86, 38, 30, 8);
         float keyhole = std::min(circleDistance(x, y, 64, 80, 8), capsuleDistance(x, y, 64, 80, 64, 98, 4));
         return std::min(std::min(arch, legs), std::max(body, -keyhole));
+    });
+}
+
+engine::BitmapPtr wornPanel() {
+    return cachedPicture(&SpriteCache::wornPanel, [] {
+        auto b = std::make_shared<engine::Bitmap>(kWorn, kWorn);
+        for (int y = 0; y < kWorn; ++y)
+            for (int x = 0; x < kWorn; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                float d = wornOutline(fx, fy, 1);
+                // Chipped: near the outline it wanders by a pixel where the board has lost a splinter.
+                if (d > -3.0f) d += std::max((tileNoise(fx, fy, kWorn, 12, 31, 2) - 0.5f) * 3.0f, 0.0f);
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                // Grime in broad patches (the middle slice is stretched, so they must stretch without
+                // streaking) and a fine grain over them.
+                float v = 0.78f + (tileNoise(fx, fy, kWorn, 3, 32, 2) - 0.5f) * 0.4f + (grain(x, y) - 0.5f) * 0.12f;
+                for (const Scratch& sc : kScratches) {
+                    if (fx < std::min(sc.ax, sc.bx) - 2 || fx > std::max(sc.ax, sc.bx) + 2 || fy < std::min(sc.ay, sc.by) - 2 ||
+                        fy > std::max(sc.ay, sc.by) + 2)
+                        continue;
+                    const float dx = sc.bx - sc.ax, dy = sc.by - sc.ay;
+                    const float t = std::clamp(((fx - sc.ax) * dx + (fy - sc.ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                    const float dist = capsuleDistance(fx, fy, sc.ax, sc.ay, sc.bx, sc.by, 0.4f);
+                    v += sc.strength * std::clamp(1.0f - dist, 0.0f, 1.0f) * std::sin(t * 3.14159f);
+                }
+                // Shadowed towards the rim, as a board worn by hands is darker where it was held.
+                const float rim = std::clamp(-d / 14.0f, 0.0f, 1.0f);
+                v = std::clamp(v * (0.62f + 0.38f * std::sqrt(rim)), 0.0f, 1.0f);
+                auto* p = b->pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+                p[1] = static_cast<std::uint8_t>(v * 0.94f * 255.0f + 0.5f);
+                p[2] = static_cast<std::uint8_t>(v * 0.92f * 255.0f + 0.5f);
+                p[3] = static_cast<std::uint8_t>(cover * 255.0f + 0.5f);
+            }
+        b->deviceOnly = true;
+        return b;
+    });
+}
+
+engine::BitmapPtr wornEdge() {
+    return cachedPicture(&SpriteCache::wornEdge, [] {
+        auto b = std::make_shared<engine::Bitmap>(kWorn, kWorn);
+        for (int y = 0; y < kWorn; ++y)
+            for (int x = 0; x < kWorn; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                const float d = std::abs(wornOutline(fx, fy, 4)) - 1.1f;
+                auto* p = b->pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = 0;
+                if (d > 1.0f) continue;
+                // Scuffed: the line thins to a trace in places.
+                const float wear = 0.3f + 0.7f * std::clamp((tileNoise(fx, fy, kWorn, 8, 34, 2) - 0.3f) * 3.0f, 0.0f, 1.0f);
+                p[3] = static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * wear * 255.0f + 0.5f);
+            }
+        b->deviceOnly = true;
+        return b;
+    });
+}
+
+engine::BitmapPtr toggleBox() {
+    return cached(&SpriteCache::toggleBox, [](float x, float y) { return std::abs(boxDistance(x, y, 64, 64, 50, 50, 10)) - 4; });
+}
+
+engine::BitmapPtr toggleMark() {
+    return cachedPicture(&SpriteCache::toggleMark, [] {
+        auto b = std::make_shared<engine::Bitmap>(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                // A check drawn like a slash of paint, over a faint fill of the inside of the box.
+                const float check = std::min(capsuleDistance(fx, fy, 34, 66, 56, 88, 9), capsuleDistance(fx, fy, 56, 88, 96, 38, 9));
+                const float fill = boxDistance(fx, fy, 64, 64, 42, 42, 6);
+                const float a = std::max(std::clamp(0.5f - check, 0.0f, 1.0f), 0.3f * std::clamp(0.5f - fill, 0.0f, 1.0f));
+                auto* p = b->pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+            }
+        b->deviceOnly = true;
+        return b;
     });
 }
 

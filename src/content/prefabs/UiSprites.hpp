@@ -21,4 +21,15 @@ engine::BitmapPtr doorIcon();
 /// A closed padlock: what is not unlocked yet.
 engine::BitmapPtr lockIcon();
 
+/// The face of panels and buttons: a dark, worn board (grime, scratches, chipped corners, shadowed
+/// edges) in greys for the widget's colour to tint. Drawn in nine slices of kWornSlice each side.
+engine::BitmapPtr wornPanel();
+/// The thin, scuffed edge drawn over a worn panel, white, sliced the same way.
+engine::BitmapPtr wornEdge();
+inline constexpr float kWornSlice = 0.25f;
+/// A switch's box: a hollow square outline.
+engine::BitmapPtr toggleBox();
+/// A switch's mark: a check over a faint fill of the box, for the same square.
+engine::BitmapPtr toggleMark();
+
 }  // namespace content::sprites

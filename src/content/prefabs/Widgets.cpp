@@ -44,8 +44,8 @@ engine::Button& textButton(engine::Scene& s, const char* name, engine::SceneObje
                            std::string text, engine::Text** caption) {
     auto& o = rect(s, name, parent, {0.5f, 0.5f}, pos, size);
     auto& image = o.addComponent<engine::Image>();
-    image.sprite = sprites::roundedPanel();
     image.color = Vec4(0.16f, 0.15f, 0.15f, 0.92f);
+    ui::wornFace(image);
     auto& button = o.addComponent<engine::Button>();
     button.targetImage = &image;
     auto& c = label(s, "Caption", &o, {0.5f, 0.5f}, {0, 0}, size - Vec2(20, 10), std::move(text), 54);

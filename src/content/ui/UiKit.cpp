@@ -12,6 +12,14 @@ Vec2 atLeastThumb(Vec2 size) { return glm::max(size, Vec2(kMinTouchSize)); }
 
 }  // namespace
 
+void wornFace(engine::Image& image) {
+    image.sprite = sprites::wornPanel();
+    image.sliceSize = kWornBorder;
+    image.sliceFraction = sprites::kWornSlice;
+    image.frame = sprites::wornEdge();
+    image.frameColor = colors::kEdge;
+}
+
 engine::Canvas& canvas(engine::Scene& s, const char* name, int sortOrder) {
     auto& o = s.createObject(name);
     auto& c = o.addComponent<engine::Canvas>();
@@ -75,7 +83,8 @@ engine::Button& imageButton(engine::Scene& s, const char* name, engine::SceneObj
 
 engine::Button& textButton(engine::Scene& s, const char* name, engine::SceneObject* parent, const Place& place,
                            std::string text, float fontSize) {
-    auto& button = imageButton(s, name, parent, place, sprites::roundedPanel(), colors::kButtonFace);
+    auto& button = imageButton(s, name, parent, place, nullptr, colors::kButtonFace);
+    wornFace(*button.targetImage);
     auto& caption =
         label(s, "Caption", &button.object(), centred({0, 0}, place.size - Vec2(20, 10)), std::move(text), fontSize);
     caption.raycastTarget = false;
@@ -105,8 +114,11 @@ CaptionedSlider captionedSlider(engine::Scene& s, const char* name, engine::Scen
 engine::Toggle& toggle(engine::Scene& s, const char* name, engine::SceneObject* parent, const Place& place, bool on) {
     auto& o = node(s, name, parent, {place.anchor, place.position, atLeastThumb(place.size)});
     auto& t = o.addComponent<engine::Toggle>();
-    t.boxColor = colors::kButtonFace;
-    t.markColor = colors::kText;
+    // Hollow while off, marked while on: the two states read apart at a glance, not by a shade.
+    t.boxColor = colors::kSwitchBox;
+    t.markColor = colors::kSwitchMark;
+    t.boxSprite = sprites::toggleBox();
+    t.markSprite = sprites::toggleMark();
     t.setIsOnWithoutNotify(on);
     return t;
 }

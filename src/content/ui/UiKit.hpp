@@ -38,7 +38,20 @@ namespace colors {
 inline constexpr Vec4 kText{0.86f, 0.84f, 0.8f, 1};
 inline constexpr Vec4 kButtonFace{0.16f, 0.15f, 0.15f, 0.92f};
 inline constexpr Vec4 kShade{0.0f, 0.0f, 0.01f, 0.78f};
+/// The thin edge round every worn face: old blood, not a warning light.
+inline constexpr Vec4 kEdge{0.62f, 0.07f, 0.06f, 0.9f};
+/// A switch's outline and its mark.
+inline constexpr Vec4 kSwitchBox{0.8f, 0.76f, 0.72f, 1};
+inline constexpr Vec4 kSwitchMark{0.78f, 0.12f, 0.1f, 1};
 }  // namespace colors
+
+/// How wide the outer slices of a worn face are drawn, in canvas units: its corners and its edge keep
+/// this size on a button and on a whole panel alike.
+inline constexpr float kWornBorder = 26.0f;
+
+/// Dresses an image as the interface's worn, dark face with its thin red edge (its colour still tints
+/// the face; the edge keeps its own).
+void wornFace(engine::Image& image);
 
 /// Where a part stands: its anchor in the parent (0..1 each way), its centre's offset from that anchor
 /// and its size, in canvas units.

@@ -190,6 +190,11 @@ float Renderer::measureText(std::string_view utf8, float fontSize) {
     return font_->measure(utf8, fontSize);
 }
 
+const Font* Renderer::font() {
+    measureText("", 1);
+    return font_->loaded() ? font_.get() : nullptr;
+}
+
 void Renderer::add(Drawable& d) {
     if (d.renderer_ == this) return;
     d.renderer_ = this;

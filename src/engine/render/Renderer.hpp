@@ -125,6 +125,9 @@ public:
 
     /// @brief Width in pixels of a line of UTF-8 text at `fontSize` pixels.
     float measureText(std::string_view utf8, float fontSize);
+    /// @brief The interface's font (read on first use), for pictures drawn from its outlines; null when
+    /// it could not be read.
+    const Font* font();
 
     /// @brief Copies the next drawn frame (window pixels, rows from the top) into lastCapture().
     void captureNextFrame() { captureRequested_ = true; }

@@ -21,6 +21,15 @@ public:
     Color32 color32() const;
     /// @brief The colour multiplied in by a Button's state.
     Vec4 tint{1, 1, 1, 1};
+    /// @brief Nine-slice drawing: above 0, the outer `sliceFraction` of the sprite on each side is drawn
+    /// this many canvas units wide (corners keep their shape, edges stretch along their length only,
+    /// the middle both ways), so a thin border stays thin on a panel of any size.
+    float sliceSize = 0;
+    float sliceFraction = 0.25f;
+    /// @brief A second sprite drawn over the first with the same slicing and `frameColor` (times the
+    /// tint), so an edge keeps its own colour whatever colour the face is given.
+    BitmapPtr frame;
+    Vec4 frameColor{1, 1, 1, 1};
 
 protected:
     void draw(const UiLayout& l, UiDrawList& out) const override;

@@ -25,11 +25,17 @@ void Toggle::draw(const UiLayout& l, UiDrawList& out) const {
     UiDrawCommand box;
     box.rect = l.rect;
     box.color = boxColor * fade;
+    box.bitmap = boxSprite;
     out.commands.push_back(box);
     if (isOn_ && !checkmark) {
         UiDrawCommand mark;
-        float ix = l.rect.width * 0.2f, iy = l.rect.height * 0.2f;
-        mark.rect = {l.rect.x + ix, l.rect.y + iy, l.rect.width - 2 * ix, l.rect.height - 2 * iy};
+        if (markSprite) {
+            mark.rect = l.rect;
+            mark.bitmap = markSprite;
+        } else {
+            float ix = l.rect.width * 0.2f, iy = l.rect.height * 0.2f;
+            mark.rect = {l.rect.x + ix, l.rect.y + iy, l.rect.width - 2 * ix, l.rect.height - 2 * iy};
+        }
         mark.color = markColor * fade;
         out.commands.push_back(mark);
     }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Bitmap.hpp"
 #include "engine/ui/Widget.hpp"
 
 namespace engine {
@@ -17,6 +18,10 @@ public:
     Image* checkmark = nullptr;
     Vec4 boxColor{1, 1, 1, 1};
     Vec4 markColor{0.1f, 0.1f, 0.1f, 1};
+    /// @brief Optional pictures for the box (drawn on and off) and the built-in mark (drawn while on,
+    /// over the whole box); null draws plain squares.
+    BitmapPtr boxSprite;
+    BitmapPtr markSprite;
 
     bool isOn() const { return isOn_; }
     /// @brief Tells the listeners if it changed.
