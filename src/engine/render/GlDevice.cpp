@@ -87,8 +87,9 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     return true;
 }
 
-void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize) {
-    targets_.prepare(windowW, windowH, renderScale, samples);
+void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize,
+                              const PictureGrade& grade, int frame) {
+    targets_.prepare(windowW, windowH, renderScale, samples, grade, frame);
     shadowMap_.resize(shadowMapSize);
 }
 

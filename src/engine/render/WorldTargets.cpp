@@ -158,9 +158,13 @@ void WorldTargets::queryWindowDepth() {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 }
 
-void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples) {
-    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
+void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade,
+                           int frame) {
+    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy, unless
+    // the copy has a grade to apply.
     if (!windowDepthKnown_) queryWindowDepth();
+    grade_ = grade;
+    frame_ = frame;
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
     // The device may allow fewer samples than asked for: take the highest it has, and never more than
@@ -169,7 +173,7 @@ void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samp
     if (s == 1) s = 0;
     windowW_ = windowW;
     windowH_ = windowH;
-    bool direct = onlyDirect_ || (windowHasDepth_ && s == 0 && w == windowW && h == windowH);
+    bool direct = onlyDirect_ || (grade.neutral() && windowHasDepth_ && s == 0 && w == windowW && h == windowH);
     if (onlyDirect_) {
         w = windowW;
         h = windowH;
@@ -218,7 +222,17 @@ void WorldTargets::present() {
     copy.use();
     copy.set("uScreen", Vec2(1.0f));
     copy.set("uTex", 0);
-    copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    if (grade_.neutral()) {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    } else {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::GradedWorld));
+        copy.set("uGrade", Vec4(grade_.vignette, grade_.edge, grade_.grain, grade_.fringe));
+        // The grain's pattern slides by a fixed odd step each frame, so it never stands still and never
+        // repeats within a couple of seconds.
+        const float seed = static_cast<float>(frame_ % 97) * 5.588238f;
+        copy.set("uGradeShift", Vec4(grade_.shift.x, grade_.shift.y, seed,
+                                     static_cast<float>(windowW_) / static_cast<float>(std::max(windowH_, 1))));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pictureTex_);
     glBindVertexArray(copyVao_);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/render/Gl.hpp"
+#include "engine/render/PictureGrade.hpp"
 
 namespace engine {
 
@@ -27,8 +28,9 @@ public:
     }
     int windowW() const { return windowW_; }
     int windowH() const { return windowH_; }
-    /// @brief Makes the targets match the window, the render scale and the sample count.
-    void prepare(int windowW, int windowH, float renderScale, int samples);
+    /// @brief Makes the targets match the window, the render scale and the sample count. A grade that is
+    /// not neutral keeps the world from being drawn straight into the window: only the copy applies it.
+    void prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade = {}, int frame = 0);
     int maxSamples() const { return maxSamples_; }
     int activeSamples() const { return samples_; }
     /// @brief Binds what the world is drawn into (the window itself when drawn there directly), at its size.
@@ -36,7 +38,7 @@ public:
     /// @brief Clears the window itself to one colour: a frame with no camera, which has no world picture
     /// to copy (no program is needed for it).
     void clearWindow(Vec4 color);
-    /// @brief Resolves the multisampled picture and draws it, scaled, onto the window.
+    /// @brief Resolves the multisampled picture and draws it, scaled and graded, onto the window.
     void present();
 
 private:
@@ -59,6 +61,8 @@ private:
     bool windowDepthKnown_ = false;      ///< the two above asked of the driver (at the first camera's targets)
     bool direct_ = false;
     bool onlyDirect_ = false;  ///< no copy reaches this window: the world is always drawn into it
+    PictureGrade grade_;
+    int frame_ = 0;
     /// One triangle over the whole window in the interface's vertex layout, for the world's copy.
     GLuint copyVao_ = 0, copyVbo_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
