@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "monster/FearPicture.hpp"
+#include "monster/JumpscareLunge.hpp"
 #include "monster/ReteleportVolumes.hpp"
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorAI.hpp"
@@ -168,6 +169,8 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     faces.skinCount = vantor::kSkinCount;
     faces.faceOf = [](std::size_t i) { return vantor::skin(static_cast<int>(i)).jumpscare; };
     rig.jumpscareUI = &faces;
+    auto& lunge = canvasObject.addComponent<game::JumpscareLunge>(engine::tryService<engine::Renderer>());
+    lunge.picture = rig.jumpscareImage;
 
     // The map's no-go places, looked at after each teleport.
     auto& volumesRoot = scene.createObject("Re-teleport Volumes");

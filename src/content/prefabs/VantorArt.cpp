@@ -322,7 +322,7 @@ MeshPtr carvedGlow(const Mat4& head, int detail = 1) {
 // Textures
 
 using Painter = std::function<Vec3(float u, float v)>;
-engine::BitmapPtr paint(int w, int h, const Painter& f) {
+engine::BitmapPtr paint(int w, int h, const Painter& f, const std::function<float(float u, float v)>& alpha = {}) {
     auto bmp = std::make_shared<engine::Bitmap>(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -332,7 +332,10 @@ engine::BitmapPtr paint(int w, int h, const Painter& f) {
             px[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
             px[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
             px[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
-            px[3] = 255;
+            px[3] = alpha ? static_cast<std::uint8_t>(std::clamp(alpha((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                                                       (static_cast<float>(y) + 0.5f) / static_cast<float>(h)),
+                                                                 0.0f, 1.0f) * 255.0f + 0.5f)
+                          : 255;
         }
     bmp->deviceOnly = true;  // drawn, never read back
     return bmp;
@@ -457,6 +460,11 @@ struct Jumpscare {
 
 // Light, grain and a dark edge over the drawn face, as if seen on a failing screen.
 engine::BitmapPtr finishFace(const std::vector<Vec3>& drawn, std::uint32_t seed) {
+    // The border melts into the night, so the face rushing in is never a card with edges.
+    auto melt = [](float u, float v) {
+        const float aspect = static_cast<float>(kFaceH) / static_cast<float>(kFaceW);
+        return smoothstep(0.0f, 0.07f, std::min({u, 1.0f - u, v * aspect, (1.0f - v) * aspect}));
+    };
     return paint(kFaceW, kFaceH, [&drawn, seed](float u, float v) {
         const int px = std::min(static_cast<int>(u * kFaceW), kFaceW - 1), py = std::min(static_cast<int>(v * kFaceH), kFaceH - 1);
         Vec3 c = drawn[static_cast<std::size_t>(py * kFaceW + px)];
@@ -466,7 +474,7 @@ engine::BitmapPtr finishFace(const std::vector<Vec3>& drawn, std::uint32_t seed)
         c *= 1.0f - 0.45f * smoothstep(0.7f, 1.9f, std::sqrt(x * x * 0.5f + y * y));
         c *= 0.93f + 0.07f * std::sin(v * kFaceH * kPi * 0.5f);
         return glm::clamp(c, Vec3(0), Vec3(1));
-    });
+    }, melt);
 }
 
 engine::BitmapPtr drawJumpscare(const Jumpscare& j, const engine::Bitmap& atlas, std::uint32_t seed) {
