@@ -15,7 +15,7 @@ float ramp(float from, float to, float x) {
 }
 }  // namespace
 
-engine::PictureGrade FearPicture::gradeAt(float fear, double seconds) {
+engine::PictureGrade FearPicture::gradeAt(float fear, int frame, double seconds) {
     const float f = std::isfinite(fear) ? std::clamp(fear, 0.0f, 1.0f) : 0.0f;
     engine::PictureGrade g;
     // Even a calm night is seen through an old lens; the meter closes it in.
@@ -25,6 +25,7 @@ engine::PictureGrade FearPicture::gradeAt(float fear, double seconds) {
     // Only a meter near its end splits the colours and shakes the view: they say the end is coming.
     const float high = ramp(0.6f, 1.0f, f);
     g.fringe = 0.006f * high;
+    g.grainFrame = frame;
     const float tremble = 0.0025f * ramp(0.7f, 1.0f, f);
     // Two unrelated quick beats, so the tremble never settles into a rhythm.
     const double t = seconds;
@@ -36,7 +37,9 @@ engine::PictureGrade FearPicture::gradeAt(float fear, double seconds) {
 
 void FearPicture::update() {
     if (!renderer_) return;
-    renderer_->setPictureGrade(gradeAt(match_.VantorAI.fear, engine::Engine::current().time().time));
+    renderer_->setPictureGrade(gradeAt(match_.VantorAI.fear, frames_, seconds_));
+    ++frames_;
+    seconds_ += engine::deltaTime();
 }
 
 }  // namespace game

@@ -88,8 +88,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
 }
 
 void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize,
-                              const PictureGrade& grade, int frame) {
-    targets_.prepare(windowW, windowH, renderScale, samples, grade, frame);
+                              const PictureGrade& grade) {
+    targets_.prepare(windowW, windowH, renderScale, samples, grade);
     shadowMap_.resize(shadowMapSize);
 }
 

@@ -529,7 +529,7 @@ void Renderer::render() {
     }
     stats_.drawCalls = stats_.instances = stats_.triangles = stats_.rainStreaks = stats_.shadowCasters = 0;
     // A grade lasts one frame, drawn or not.
-    const PictureGrade grade = appliedPictureGrade();
+    const PictureGrade grade = lastPictureGrade_ = appliedPictureGrade();
     pictureGrade_ = PictureGrade{};
     if (!gl_ || !drawing_ || !Engine::hasCurrent()) return;
 
@@ -547,8 +547,7 @@ void Renderer::render() {
     // the world: a camera-less frame, such as the menu's first, makes none of them.
     if (!cameras.empty()) {
         const int samples = samplesToUse();
-        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0, grade,
-                            static_cast<int>(Engine::current().time().frameCount));
+        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0, grade);
     }
 
     const FrameEnvironment env = frameEnvironment();

@@ -132,6 +132,8 @@ public:
     /// @brief The grade the next frame applies: the one asked for, less what the quality level
     /// (pictureTexture) and reduced flashing take away.
     PictureGrade appliedPictureGrade() const;
+    /// @brief The grade the last frame applied (drawn or not).
+    const PictureGrade& lastPictureGrade() const { return lastPictureGrade_; }
     /// @brief Vertical sync through the hook the platform gave; a refusal is logged, not an error.
     void setVSync(bool on);
     bool vSync() const { return vsync_; }
@@ -219,6 +221,7 @@ private:
     bool vsync_ = true;
     bool reducedFlashing_ = false;
     PictureGrade pictureGrade_;
+    PictureGrade lastPictureGrade_;
     bool captureRequested_ = false;
     bool drawing_ = true;
     Bitmap capture_;

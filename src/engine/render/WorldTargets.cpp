@@ -158,13 +158,11 @@ void WorldTargets::queryWindowDepth() {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 }
 
-void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade,
-                           int frame) {
+void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade) {
     // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy, unless
     // the copy has a grade to apply.
     if (!windowDepthKnown_) queryWindowDepth();
     grade_ = grade;
-    frame_ = frame;
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
     // The device may allow fewer samples than asked for: take the highest it has, and never more than
@@ -229,7 +227,7 @@ void WorldTargets::present() {
         copy.set("uGrade", Vec4(grade_.vignette, grade_.edge, grade_.grain, grade_.fringe));
         // The grain's pattern slides by a fixed odd step each frame, so it never stands still and never
         // repeats within a couple of seconds.
-        const float seed = static_cast<float>(frame_ % 97) * 5.588238f;
+        const float seed = static_cast<float>(((grade_.grainFrame % 97) + 97) % 97) * 5.588238f;
         copy.set("uGradeShift", Vec4(grade_.shift.x, grade_.shift.y, seed,
                                      static_cast<float>(windowW_) / static_cast<float>(std::max(windowH_, 1))));
     }

@@ -30,7 +30,7 @@ public:
     int windowH() const { return windowH_; }
     /// @brief Makes the targets match the window, the render scale and the sample count. A grade that is
     /// not neutral keeps the world from being drawn straight into the window: only the copy applies it.
-    void prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade = {}, int frame = 0);
+    void prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade = {});
     int maxSamples() const { return maxSamples_; }
     int activeSamples() const { return samples_; }
     /// @brief Binds what the world is drawn into (the window itself when drawn there directly), at its size.
@@ -62,7 +62,6 @@ private:
     bool direct_ = false;
     bool onlyDirect_ = false;  ///< no copy reaches this window: the world is always drawn into it
     PictureGrade grade_;
-    int frame_ = 0;
     /// One triangle over the whole window in the interface's vertex layout, for the world's copy.
     GLuint copyVao_ = 0, copyVbo_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
