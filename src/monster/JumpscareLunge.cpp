@@ -23,6 +23,9 @@ JumpscareLunge::Pose JumpscareLunge::poseAt(float seconds, bool shake) {
         const float k = std::min((t - kRushSeconds) / 0.12f, 1.0f);
         p.scale = 1.12f - 0.05f * k * k * (3.0f - 2.0f * k);
     }
+    // The snow lets the face through as it comes and closes over it in the second after.
+    const float settle = std::clamp((t - kRushSeconds) / 0.9f, 0.0f, 1.0f);
+    p.staticShare = 0.25f + 0.75f * settle * settle;
     const float afterHit = t - kRushSeconds * 0.8f;
     if (shake && afterHit > 0 && afterHit < kShakeSeconds) {
         const float fade = 1.0f - afterHit / kShakeSeconds;
@@ -45,6 +48,10 @@ void JumpscareLunge::lateUpdate() {
     o.transform().setLocalScale(engine::Vec3(p.scale, p.scale, 1));
     if (auto* rect = o.getComponent<engine::RectTransform>()) rect->anchoredPosition = p.offset;
     picture->setAlpha(p.alpha);
+    if (deathStatic) {
+        if (staticAlpha_ < 0) staticAlpha_ = deathStatic->color.a;
+        deathStatic->setAlpha(staticAlpha_ * p.staticShare);
+    }
     since_ += engine::deltaTime();
 }
 

@@ -16,6 +16,9 @@ class JumpscareLunge : public engine::Behaviour {
 public:
     explicit JumpscareLunge(const engine::Renderer* renderer) : renderer_(renderer) {}
     engine::Image* picture = nullptr;  // scene: the jumpscare picture
+    /// scene: the death static over it, which closes in only once the face has hit, up to the opacity
+    /// it was given
+    engine::Image* deathStatic = nullptr;
 
     static constexpr float kRushSeconds = 0.25f;
     static constexpr float kShakeSeconds = 0.4f;  ///< from the moment it hits
@@ -25,6 +28,7 @@ public:
         float scale = 1;
         engine::Vec2 offset{0};  ///< canvas units
         float alpha = 1;
+        float staticShare = 1;  ///< of the death static's own opacity
     };
     /// Where the picture is `seconds` after it was shown.
     static Pose poseAt(float seconds, bool shake);
@@ -36,6 +40,7 @@ private:
     const engine::Renderer* renderer_;
     bool shown_ = false;
     float since_ = 0;
+    float staticAlpha_ = -1;  ///< the death static's own opacity, read the first time it is posed
 };
 
 }  // namespace game

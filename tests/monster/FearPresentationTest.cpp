@@ -242,6 +242,7 @@ TEST_P(Lunge, TheFaceRushesInAndShakesAsItHits) {
         face.setActive(true);
         h.step();
         EXPECT_LT(face.transform().localScale().x, 0.4f) << "it starts far off";
+        EXPECT_LT(vantor.deadStaticImage->color.a, 0.2f) << "the snow lets it through as it comes";
         float biggest = 0, shook = 0;
         for (int frame = 1; frame < 60; ++frame) {
             h.step();
@@ -254,6 +255,7 @@ TEST_P(Lunge, TheFaceRushesInAndShakesAsItHits) {
         EXPECT_GT(face.transform().localScale().x, 1.0f) << "it stays past the screen's edges";
         EXPECT_LT(biggest, 1.2f);
         EXPECT_FLOAT_EQ(vantor.jumpscareImage->color.a, 1.0f);
+        EXPECT_GT(vantor.deadStaticImage->color.a, 0.35f) << "and closes over it after";
         if (reduced) {
             EXPECT_EQ(shook, 0.0f);
         } else {

@@ -171,6 +171,7 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     rig.jumpscareUI = &faces;
     auto& lunge = canvasObject.addComponent<game::JumpscareLunge>(engine::tryService<engine::Renderer>());
     lunge.picture = rig.jumpscareImage;
+    lunge.deathStatic = rig.deadStaticImage;
 
     // The map's no-go places, looked at after each teleport.
     auto& volumesRoot = scene.createObject("Re-teleport Volumes");
