@@ -126,6 +126,7 @@ private:
 
     GlProgram ui_;
     DeferredProgram sky_, shadow_, rain_;
+    DeferredProgram grade_;  ///< the world's copy when it grades the picture
     LitPrograms lit_;
     unsigned pass_ = 0;
     WorldTargets targets_;

@@ -12,9 +12,8 @@ namespace engine {
 
 class GlProgram;
 
-/// @brief What an interface texture holds (the ui shader's uGlyphs): colour, glyph coverage or grey, both in
-/// red; or the world's picture, graded as it is copied onto the window (engine::PictureGrade).
-enum class UiTexels { Colour = 0, Glyphs = 1, Grey = 2, GradedWorld = 3 };
+/// @brief What an interface texture holds (the ui shader's uGlyphs): colour, glyph coverage or grey, both in red.
+enum class UiTexels { Colour = 0, Glyphs = 1, Grey = 2 };
 
 /// @brief Sets the bound vertex array to the interface's vertex: position, texel, colour.
 void setUiVertexLayout();

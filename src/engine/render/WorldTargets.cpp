@@ -15,8 +15,9 @@ WorldTargets::~WorldTargets() {
     glDeleteVertexArrays(1, &copyVao_);
 }
 
-void WorldTargets::init(GlProgram& copyProgram) {
+void WorldTargets::init(GlProgram& copyProgram, DeferredProgram& gradeProgram) {
     copyProgram_ = &copyProgram;
+    gradeProgram_ = &gradeProgram;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The world's copy onto the window goes through the interface's program rather than one of its own
     // (a linked program holds about a megabyte of a software driver's memory): drawn with uScreen (1, 1)
@@ -216,20 +217,21 @@ void WorldTargets::present() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    GlProgram& copy = *copyProgram_;
+    // A grade the device cannot build leaves the picture plain rather than black.
+    const bool graded = !grade_.neutral() && gradeProgram_ && gradeProgram_->ready();
+    GlProgram& copy = graded ? gradeProgram_->program : *copyProgram_;
     copy.use();
     copy.set("uScreen", Vec2(1.0f));
     copy.set("uTex", 0);
-    if (grade_.neutral()) {
-        copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
-    } else {
-        copy.set("uGlyphs", static_cast<int>(UiTexels::GradedWorld));
+    if (graded) {
         copy.set("uGrade", Vec4(grade_.vignette, grade_.edge, grade_.grain, grade_.fringe));
         // The grain's pattern slides by a fixed odd step each frame, so it never stands still and never
         // repeats within a couple of seconds.
         const float seed = static_cast<float>(((grade_.grainFrame % 97) + 97) % 97) * 5.588238f;
         copy.set("uGradeShift", Vec4(grade_.shift.x, grade_.shift.y, seed,
                                      static_cast<float>(windowW_) / static_cast<float>(std::max(windowH_, 1))));
+    } else {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pictureTex_);

@@ -11,6 +11,7 @@
 namespace engine {
 
 class GlProgram;
+struct DeferredProgram;
 
 class WorldTargets {
 public:
@@ -20,8 +21,9 @@ public:
     WorldTargets& operator=(const WorldTargets&) = delete;
 
     /// @brief Asks the device how many samples it allows and makes the copy's triangle; the copy is drawn
-    /// with `copyProgram`, the interface's.
-    void init(GlProgram& copyProgram);
+    /// with `copyProgram`, the interface's, or with `gradeProgram` when it grades the picture (built the
+    /// first time a grade is asked for).
+    void init(GlProgram& copyProgram, DeferredProgram& gradeProgram);
     void setWindowSize(int windowW, int windowH) {
         windowW_ = windowW;
         windowH_ = windowH;
@@ -55,6 +57,7 @@ private:
     void queryWindowDepth();
 
     GlProgram* copyProgram_ = nullptr;
+    DeferredProgram* gradeProgram_ = nullptr;
     // Drawing straight into the window when nothing needs a resolve or a scale.
     bool windowHasDepth_ = false;
     bool windowHasDepthBuffer_ = false;  ///< even a multisampled one: the last fallback draws into it
