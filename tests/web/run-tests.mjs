@@ -212,10 +212,13 @@ test('the picture darkens with the fear and each skin has its own face at death'
     }
     const faces = [];
     for (const skin of [0, 1, 2]) {
+      // Through the menu, as a player comes to a match: a scene loaded over itself is up some frames
+      // after it is asked for, and the shot must be of the new one.
       await page.evaluate(() => Module.vantorTestHoldFear(-1));
+      await page.evaluate(() => Module.vantorTestLoadScene(0));
+      check((await waitScene(page, 0)).scene === 0, `skin ${skin}: the menu came up`);
       await page.evaluate((k) => Module.vantorTestSetSetting('skinSelected', k), skin);
       await page.evaluate(() => Module.vantorTestLoadScene(3));
-      await waitFrames(page, 2);
       check((await waitScene(page, 3)).scene === 3, `skin ${skin}: the forest came back`);
       await waitFrames(page, 3);
       await page.evaluate(() => Module.vantorTestHoldFear(1));

@@ -126,7 +126,9 @@ private:
 
     GlProgram ui_;
     DeferredProgram sky_, shadow_, rain_;
-    DeferredProgram grade_;  ///< the world's copy when it grades the picture
+    /// The world's copy when it grades the picture, and when the grade splits its colours too: three
+    /// texel reads a pixel instead of one, paid only while the fringes are asked for.
+    DeferredProgram grade_, gradeFringed_;
     LitPrograms lit_;
     unsigned pass_ = 0;
     WorldTargets targets_;

@@ -15,9 +15,10 @@ WorldTargets::~WorldTargets() {
     glDeleteVertexArrays(1, &copyVao_);
 }
 
-void WorldTargets::init(GlProgram& copyProgram, DeferredProgram& gradeProgram) {
+void WorldTargets::init(GlProgram& copyProgram, DeferredProgram& gradeProgram, DeferredProgram& fringedProgram) {
     copyProgram_ = &copyProgram;
     gradeProgram_ = &gradeProgram;
+    fringedProgram_ = &fringedProgram;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The world's copy onto the window goes through the interface's program rather than one of its own
     // (a linked program holds about a megabyte of a software driver's memory): drawn with uScreen (1, 1)
@@ -218,8 +219,9 @@ void WorldTargets::present() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     // A grade the device cannot build leaves the picture plain rather than black.
-    const bool graded = !grade_.neutral() && gradeProgram_ && gradeProgram_->ready();
-    GlProgram& copy = graded ? gradeProgram_->program : *copyProgram_;
+    DeferredProgram* grading = grade_.neutral() ? nullptr : grade_.fringe > 0 ? fringedProgram_ : gradeProgram_;
+    const bool graded = grading && grading->ready();
+    GlProgram& copy = graded ? grading->program : *copyProgram_;
     copy.use();
     copy.set("uScreen", Vec2(1.0f));
     copy.set("uTex", 0);
@@ -230,6 +232,7 @@ void WorldTargets::present() {
         const float seed = static_cast<float>(((grade_.grainFrame % 97) + 97) % 97) * 5.588238f;
         copy.set("uGradeShift", Vec4(grade_.shift.x, grade_.shift.y, seed,
                                      static_cast<float>(windowW_) / static_cast<float>(std::max(windowH_, 1))));
+        copy.set("uWindow", Vec2(static_cast<float>(windowW_), static_cast<float>(windowH_)));
     } else {
         copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
     }

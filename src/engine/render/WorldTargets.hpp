@@ -21,9 +21,9 @@ public:
     WorldTargets& operator=(const WorldTargets&) = delete;
 
     /// @brief Asks the device how many samples it allows and makes the copy's triangle; the copy is drawn
-    /// with `copyProgram`, the interface's, or with `gradeProgram` when it grades the picture (built the
-    /// first time a grade is asked for).
-    void init(GlProgram& copyProgram, DeferredProgram& gradeProgram);
+    /// with `copyProgram`, the interface's, or with `gradeProgram` when it grades the picture and
+    /// `fringedProgram` when the grade splits colours too (each built the first time it is asked for).
+    void init(GlProgram& copyProgram, DeferredProgram& gradeProgram, DeferredProgram& fringedProgram);
     void setWindowSize(int windowW, int windowH) {
         windowW_ = windowW;
         windowH_ = windowH;
@@ -58,6 +58,7 @@ private:
 
     GlProgram* copyProgram_ = nullptr;
     DeferredProgram* gradeProgram_ = nullptr;
+    DeferredProgram* fringedProgram_ = nullptr;
     // Drawing straight into the window when nothing needs a resolve or a scale.
     bool windowHasDepth_ = false;
     bool windowHasDepthBuffer_ = false;  ///< even a multisampled one: the last fallback draws into it
