@@ -40,6 +40,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "match/Dead.hpp"
 #include "state/GameState.hpp"
 #include "state/SettingsKeys.hpp"
 #endif
@@ -148,8 +149,15 @@ void tick() {
     app.lastFrameStart = start;
 #if !VANTOR_WEB_MINIMAL
     if (app.heldFear >= 0) {
-        game::currentState().match.Dead.canStaticEffect = true;
-        game::currentState().match.VantorAI.fear = app.heldFear;
+        game::MatchState& match = game::currentState().match;
+        match.Dead.canStaticEffect = true;
+        match.VantorAI.fear = app.heldFear;
+        // A full meter is one death, as the meter's own would be (the Vantor's recovery runs before the
+        // death's watch, so a held 1 alone would never reach it); the meter is let go after it.
+        if (app.heldFear >= 1) {
+            app.heldFear = -1;
+            if (auto* dead = eng.scenes().findObjectOfType<game::Dead>(); dead && !match.Dead.isDead) dead->Death();
+        }
     }
 #endif
     eng.frame();
@@ -366,8 +374,8 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_faces() {
     return out.c_str();
 }
 
-/// Holds the match's fear meter at `fear` from the next frame on (below 0 lets it go; 1 is a death, as
-/// the meter's own).
+/// Holds the match's fear meter at `fear` from the next frame on (below 0 lets it go; 1 is one death, as
+/// the meter's own, and lets it go).
 EMSCRIPTEN_KEEPALIVE void vantor_test_hold_fear(float fear) {
     if (!gApp || !gApp->testMode) return;
     gApp->heldFear = fear;

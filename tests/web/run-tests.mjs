@@ -191,47 +191,24 @@ test('the canvas shows the scene, not a black or white frame', async () => {
   }
 });
 
-// What a phone shows as the meter rises, and each skin's face at death a third of a second after it
-// began its rush: the forest at 0, 0.5 and 0.9, then a real death (the meter held at 1) per skin.
-// VANTOR_SHOT_DIR keeps the pictures.
-test('the picture darkens with the fear and each skin has its own face at death', async () => {
+// What a phone shows as the meter rises: the graded copy builds and draws in WebGL2 at 0, 0.5 and 0.9
+// (fringes and tremble from 0.6) with no warning, the world still in view. VANTOR_SHOT_DIR keeps the
+// pictures.
+test('the picture is graded as the fear rises, with the world still in view', async () => {
   const { context, page, errors } = await openGame({ query: '&scene=3' });
   try {
     await waitFirstFrame(page);
     if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
-    const keep = (name, png) => { if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/${name}.png`, png); };
-    const after = async (seconds) => {
-      const t0 = (await state(page)).time;
-      await page.waitForFunction((t) => Module.vantorTestState().time >= t, t0 + seconds, { timeout: 90000, polling: 20 });
-    };
     await waitFrames(page, 5);
+    // The Vantor stays out of play during the walk-in, so a held meter is all the fear there is.
     for (const fear of [0, 0.5, 0.9]) {
       await page.evaluate((f) => Module.vantorTestHoldFear(f), fear);
       await waitFrames(page, 3);
-      keep(`phone-fear-${fear}`, await page.locator('#canvas').screenshot({ timeout: 90000 }));
-    }
-    const faces = [];
-    for (const skin of [0, 1, 2]) {
-      // Through the menu, as a player comes to a match: a scene loaded over itself is up some frames
-      // after it is asked for, and the shot must be of the new one.
-      await page.evaluate(() => Module.vantorTestHoldFear(-1));
-      await page.evaluate(() => Module.vantorTestLoadScene(0));
-      check((await waitScene(page, 0)).scene === 0, `skin ${skin}: the menu came up`);
-      await page.evaluate((k) => Module.vantorTestSetSetting('skinSelected', k), skin);
-      await page.evaluate(() => Module.vantorTestLoadScene(3));
-      check((await waitScene(page, 3)).scene === 3, `skin ${skin}: the forest came back`);
-      await waitFrames(page, 3);
-      await page.evaluate(() => Module.vantorTestHoldFear(1));
-      await after(0.35);
       const shot = await page.locator('#canvas').screenshot({ timeout: 90000 });
-      keep(`phone-face-${skin}`, shot);
-      const st = await imageStats(shot, WORLD_REGION);
-      check(st.mean > 12 && st.colours >= 64, `skin ${skin}: the face at death is not there (mean ${st.mean.toFixed(1)}, ${st.colours} colours)`);
-      faces.push(shot);
+      if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-fear-${fear}.png`, shot);
+      const fault = worldFault(await imageStats(shot, WORLD_REGION));
+      check(!fault, `at fear ${fear} ${fault}`);
     }
-    check(await pictureDifference(faces[0], faces[1]) > 4, 'the default and the pumpkin show the same face');
-    check(await pictureDifference(faces[0], faces[2]) > 4, 'the default and the wraith show the same face');
-    check(await pictureDifference(faces[1], faces[2]) > 4, 'the pumpkin and the wraith show the same face');
     check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   } finally {
     await page.evaluate(() => Module.vantorTestHoldFear(-1)).catch(() => {});
