@@ -27,6 +27,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "state/GameState.hpp"
 #include "world/WorldRandom.hpp"
 
 namespace {
@@ -262,7 +263,7 @@ void ProvingScene(benchmark::State& state) {
 }
 
 // The forest match with every subsystem, at quality level 0, 1 or 2, dry (0) or in the rain (1) (the player's
-// intro walk is under way).
+// intro walk is under way), calm (0) or with the fear meter held high (1).
 void ForestScene(benchmark::State& state) {
     if (!platform().isOpen()) return state.SkipWithError("no GL context");
     engine::Engine eng(platform(), engine::SceneTable{{3, "forest", content::buildForest}});
@@ -283,7 +284,15 @@ void ForestScene(benchmark::State& state) {
     }
     eng.scenes().loadSceneAsync(3);
     eng.frame(1.0f / 60.0f);
-    measure(state, [&] { eng.frame(1.0f / 60.0f); });
+    // With range(2) the fear meter is held at 0.9, where the picture is at its most shaken.
+    const bool afraid = state.range(2) != 0;
+    measure(state, [&] {
+        if (afraid) {
+            game::currentState().match.Dead.canStaticEffect = true;
+            game::currentState().match.VantorAI.fear = 0.9f;
+        }
+        eng.frame(1.0f / 60.0f);
+    });
     state.counters["drawables"] = systems.renderer.stats().drawables;
     state.counters["draw_calls"] = systems.renderer.stats().drawCalls;
     state.counters["triangles"] = systems.renderer.stats().triangles;
@@ -315,7 +324,7 @@ BENCHMARK(OpenMapScene)->ArgsProduct({{4, 5}, {0, 1, 2}})->Iterations(1)->Unit(b
 BENCHMARK(ClearAndSwap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGlBoxes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProvingScene)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ForestScene)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ForestScene)->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

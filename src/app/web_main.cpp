@@ -41,6 +41,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "match/Dead.hpp"
 #include "state/GameState.hpp"
 #include "state/SettingsKeys.hpp"
 #endif
@@ -89,6 +90,7 @@ struct App {
     engine::WebVibration vibration;
 #endif
     bool testMode = false;
+    float heldFear = -1;  ///< a test holds the match's fear meter here each frame (below 0: never)
     bool firstFrameShown = false;
     double lastFrameStart = 0;
     FrameStats work, interval;
@@ -147,6 +149,19 @@ void tick() {
         return;
     if (app.lastFrameStart > 0) app.interval.add((start - app.lastFrameStart) * 1000.0);
     app.lastFrameStart = start;
+#if !VANTOR_WEB_MINIMAL
+    if (app.heldFear >= 0) {
+        game::MatchState& match = game::currentState().match;
+        match.Dead.canStaticEffect = true;
+        match.VantorAI.fear = app.heldFear;
+        // A full meter is one death, as the meter's own would be (the Vantor's recovery runs before the
+        // death's watch, so a held 1 alone would never reach it); the meter is let go after it.
+        if (app.heldFear >= 1) {
+            app.heldFear = -1;
+            if (auto* dead = eng.scenes().findObjectOfType<game::Dead>(); dead && !match.Dead.isDead) dead->Death();
+        }
+    }
+#endif
     eng.frame();
     app.work.add((app.platform.clockSeconds() - start) * 1000.0);
     if (!app.firstFrameShown) {
@@ -361,6 +376,13 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_faces() {
     return out.c_str();
 }
 
+/// Holds the match's fear meter at `fear` from the next frame on (below 0 lets it go; 1 is one death, as
+/// the meter's own, and lets it go).
+EMSCRIPTEN_KEEPALIVE void vantor_test_hold_fear(float fear) {
+    if (!gApp || !gApp->testMode) return;
+    gApp->heldFear = fear;
+}
+
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
     if (!gApp || !gApp->testMode) return;
     gApp->engine->scenes().loadSceneAsync(buildIndex);
@@ -493,6 +515,7 @@ int main() {
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestButtonFaces = function() { return JSON.parse(UTF8ToString(_vantor_test_button_faces())); };
+        Module.vantorTestHoldFear = function(f) { _vantor_test_hold_fear(f); };
         Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestAnswerConsent = function(p) { return _vantor_test_answer_consent(p ? 1 : 0) === 1; };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -495,3 +496,51 @@ TEST(GlFunctionLookUp, NamesTheOneFunctionTheDriverLacksAndCountsAsLoadedOnlyWit
     EXPECT_FALSE(engine::glFunctionsLoaded());
 #endif
 }
+
+namespace {
+
+// What a grade keeps at each graphics level and with fewer flashes asked for: level 0 keeps only the
+// vignette; reduced flashing takes the fringes and the shake; nonsense is held to a sane range.
+TEST(PictureGrade, LevelsAndReducedFlashingKeepWhatTheyAllow) {
+    struct Row {
+        int level;
+        bool reduced;
+        bool grainKept, fringeKept;
+    } rows[] = {
+        {0, false, false, false}, {0, true, false, false}, {1, false, true, true},
+        {1, true, true, false},   {2, false, true, true},  {2, true, true, false},
+    };
+    for (const Row& r : rows) {
+        engine::Renderer renderer;
+        renderer.setQualityLevel(r.level);
+        renderer.setReducedFlashing(r.reduced);
+        engine::PictureGrade asked;
+        asked.vignette = 0.5f;
+        asked.edge = 0.3f;
+        asked.grain = 0.2f;
+        asked.fringe = 0.01f;
+        asked.shift = engine::Vec2(0.002f, -0.001f);
+        renderer.setPictureGrade(asked);
+        const engine::PictureGrade g = renderer.appliedPictureGrade();
+        SCOPED_TRACE("level " + std::to_string(r.level) + (r.reduced ? ", reduced flashing" : ""));
+        EXPECT_FLOAT_EQ(g.vignette, 0.5f);
+        EXPECT_FLOAT_EQ(g.grain, r.grainKept ? 0.2f : 0.0f);
+        EXPECT_FLOAT_EQ(g.edge, r.grainKept ? 0.3f : 0.0f);
+        EXPECT_FLOAT_EQ(g.fringe, r.fringeKept ? 0.01f : 0.0f);
+        EXPECT_EQ(g.shift, r.fringeKept ? asked.shift : engine::Vec2(0));
+    }
+    engine::Renderer renderer;
+    engine::PictureGrade wild;
+    wild.vignette = std::nanf("");
+    wild.grain = 7.0f;
+    wild.fringe = -1.0f;
+    wild.shift = engine::Vec2(3.0f, std::numeric_limits<float>::infinity());
+    renderer.setPictureGrade(wild);
+    const engine::PictureGrade g = renderer.appliedPictureGrade();
+    EXPECT_EQ(g.vignette, 0.0f);
+    EXPECT_EQ(g.grain, 1.0f);
+    EXPECT_EQ(g.fringe, 0.0f);
+    EXPECT_EQ(g.shift, engine::Vec2(0.05f, 0.0f));
+}
+
+}  // namespace

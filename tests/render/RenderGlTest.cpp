@@ -1318,3 +1318,90 @@ TEST_P(TiedDepths, DrawInTheOrderTheyWereMadeWhereverTheyLieInMemory) {
     EXPECT_EQ(seen[0], seen[1]) << "the picture changed with the memory layout alone";
 }
 INSTANTIATE_TEST_SUITE_P(RenderGl, TiedDepths, ::testing::Values(Twin::Materials, Twin::Meshes));
+
+namespace {
+
+// The world's copy grades the picture: a plain grade leaves it to the byte, a vignette darkens only the
+// corners, the grain changes with its frame and the border band darkens only the border. An evenly lit
+// world (a grey sky) shows each.
+TEST(RenderGl, TheWorldsCopyGradesThePictureAndAPlainGradeLeavesItAsDrawn) {
+    vtest::GlScene g(160, 90, [](engine::Scene& s) {
+        auto& rs = darkWorld(s);
+        rs.skyTop = rs.skyHorizon = Vec3(0.5f);
+        addCamera(s);
+    });
+    VANTOR_REQUIRE_GL(g);
+    const engine::Bitmap plain = g.shoot();
+    auto grey = [](const engine::Bitmap& b, int x, int y) { return static_cast<int>(b.pixel(x, y)[1]); };
+
+    engine::PictureGrade vignette;
+    vignette.vignette = 0.8f;
+    g.renderer.setPictureGrade(vignette);
+    const engine::Bitmap vignetted = g.shoot();
+    EXPECT_NEAR(grey(vignetted, 80, 45), grey(plain, 80, 45), 2) << "the middle keeps its light";
+    EXPECT_LT(grey(vignetted, 1, 1), grey(plain, 1, 1) * 0.4) << "the corner is darkened";
+
+    engine::PictureGrade edge;
+    edge.edge = 0.6f;
+    g.renderer.setPictureGrade(edge);
+    const engine::Bitmap edged = g.shoot();
+    EXPECT_LT(grey(edged, 80, 0), grey(plain, 80, 0) * 0.6) << "the border band";
+    EXPECT_NEAR(grey(edged, 80, 20), grey(plain, 80, 20), 2) << "inside the band";
+
+    // The grade lasted one frame: the next is plain again, to the byte.
+    const engine::Bitmap after = g.shoot();
+    EXPECT_EQ(after.rgba(), plain.rgba());
+
+    auto grainy = [&](int frame) {
+        engine::PictureGrade grain;
+        grain.grain = 0.3f;
+        grain.grainFrame = frame;
+        g.renderer.setPictureGrade(grain);
+        return g.shoot();
+    };
+    const engine::Bitmap a = grainy(1), b = grainy(2), a2 = grainy(1);
+    int varied = 0, moved = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 10; x < 150; ++x) {
+            varied += std::abs(grey(a, x, y) - grey(plain, x, y)) > 6 ? 1 : 0;
+            moved += grey(a, x, y) != grey(b, x, y) ? 1 : 0;
+        }
+    EXPECT_GT(varied, 140 * 70 / 3) << "grain reaches much of the picture";
+    EXPECT_GT(moved, 140 * 70 / 2) << "another frame, another grain";
+    EXPECT_EQ(a.rgba(), a2.rgba()) << "the same frame, the same grain";
+}
+
+// Fringes pull red and blue apart across an edge near the corner, and a shift moves the whole picture.
+TEST(RenderGl, FringesSplitColoursAtAnEdgeAndAShiftMovesThePicture) {
+    vtest::GlScene g(160, 90, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        // White over the left three quarters of the view: its edge stands well off the middle.
+        glowingBox(s, "Block", Vec3(-1, 0, 2), Vec3(10, 20, 1), Vec3(1));
+    });
+    VANTOR_REQUIRE_GL(g);
+    const engine::Bitmap plain = g.shoot();
+    int edgeX = 30;  // inside the block, whose far left the view's perspective leaves dark
+    ASSERT_GT(plain.pixel(edgeX, 10)[0], 128);
+    while (edgeX < 159 && plain.pixel(edgeX + 1, 10)[0] > 128) ++edgeX;
+    ASSERT_GT(edgeX, 100);
+    ASSERT_LT(edgeX, 140);
+
+    engine::PictureGrade fringe;
+    fringe.fringe = 0.04f;
+    g.renderer.setPictureGrade(fringe);
+    const engine::Bitmap split = g.shoot();
+    int differs = 0;
+    for (int x = edgeX - 8; x <= edgeX + 8; ++x) differs += std::abs(split.pixel(x, 10)[0] - split.pixel(x, 10)[2]) > 60 ? 1 : 0;
+    EXPECT_GT(differs, 0) << "red and blue part at the edge";
+    EXPECT_EQ(split.pixel(50, 45)[0], split.pixel(50, 45)[2]) << "nothing to split inside a flat field";
+
+    engine::PictureGrade shift;
+    shift.shift = engine::Vec2(0.05f, 0);
+    g.renderer.setPictureGrade(shift);
+    const engine::Bitmap moved = g.shoot();
+    EXPECT_LT(moved.pixel(edgeX - 4, 45)[0], 64) << "the picture moved left by a twentieth of its width";
+    EXPECT_GT(moved.pixel(edgeX - 12, 45)[0], 192);
+}
+
+}  // namespace

@@ -260,6 +260,31 @@ test('a browser without vibration stays still and says so once', async () => {
   }
 });
 
+// What a phone shows as the meter rises: the graded copy builds and draws in WebGL2 at 0, 0.5 and 0.9
+// (fringes and tremble from 0.6) with no warning, the world still in view. VANTOR_SHOT_DIR keeps the
+// pictures.
+test('the picture is graded as the fear rises, with the world still in view', async () => {
+  const { context, page, errors } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest');
+    await waitFrames(page, 5);
+    // The Vantor stays out of play during the walk-in, so a held meter is all the fear there is.
+    for (const fear of [0, 0.5, 0.9]) {
+      await page.evaluate((f) => Module.vantorTestHoldFear(f), fear);
+      await waitFrames(page, 3);
+      const shot = await page.locator('#canvas').screenshot({ timeout: 90000 });
+      if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-fear-${fear}.png`, shot);
+      const fault = worldFault(await imageStats(shot, WORLD_REGION));
+      check(!fault, `at fear ${fear} ${fault}`);
+    }
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await page.evaluate(() => Module.vantorTestHoldFear(-1)).catch(() => {});
+    await context.close();
+  }
+});
+
 test('the browser grows the same forest as the desktop, tree for tree', async () => {
   const { context, page } = await openGame();
   try {

@@ -233,8 +233,8 @@ void stage(engine::Engine& eng, const Args& a) {
         engine::Vec3 at = p.position() + p.forward() * a.vantor + p.right() * a.side;
         vantor->transform().setPosition({at.x, 0.0f, at.z});
     }
-    if (a.face)
-        if (engine::SceneObject* face = scene.find("Vantor Jumpscare")) face->setActive(true);
+    // The death's own flag: the picture follows it each frame, and with it its lunge.
+    if (a.face) game::currentState().match.Dead.vantorImageEnabled = true;
     if (a.dead) game::currentState().match.Dead.isDead = true;
     if (a.screen == "revive") game::currentState().match.Dead.reviveMenuEnabled = true;
     static bool died = false;  // once: the offer that follows must not bring a second death

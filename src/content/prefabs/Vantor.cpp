@@ -5,10 +5,14 @@
 #include "content/prefabs/VantorArt.hpp"
 #include "content/sounds/SoundBank.hpp"
 #include "engine/core/Animator.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "monster/FearPicture.hpp"
+#include "monster/JumpscareLunge.hpp"
 #include "monster/ReteleportVolumes.hpp"
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorAI.hpp"
@@ -158,12 +162,16 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     effect.staticImage = rig.staticImage;
     effect.deadStaticImage = rig.deadStaticImage;
     rig.staticEffect = &effect;
+    canvasObject.addComponent<game::FearPicture>(game::currentState().match, engine::tryService<engine::Renderer>());
 
     auto& faces = canvasObject.addComponent<game::VantorJumpscareUI>();
     faces.vantorJumpscareUI = rig.jumpscareImage;
     faces.skinCount = vantor::kSkinCount;
     faces.faceOf = [](std::size_t i) { return vantor::skin(static_cast<int>(i)).jumpscare; };
     rig.jumpscareUI = &faces;
+    auto& lunge = canvasObject.addComponent<game::JumpscareLunge>(engine::tryService<engine::Renderer>());
+    lunge.picture = rig.jumpscareImage;
+    lunge.deathStatic = rig.deadStaticImage;
 
     // The map's no-go places, looked at after each teleport.
     auto& volumesRoot = scene.createObject("Re-teleport Volumes");

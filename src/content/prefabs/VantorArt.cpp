@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/render/Portrait.hpp"
 #include "content/render/Textures.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -295,11 +296,11 @@ MeshPtr socketEyes(const Mat4& head, Vec3 size, float tilt) {
     return m;
 }
 
-MeshPtr carvedGlow(const Mat4& head) {
+MeshPtr carvedGlow(const Mat4& head, int detail = 1) {
     auto m = std::make_shared<Mesh>();
     Patch p;
-    p.cols = 72;
-    p.rows = 64;
+    p.cols = 72 * detail;
+    p.rows = 64 * detail;
     // The front third of the pumpkin only, where the face is.
     auto dirOf = [](float s, float t) {
         float th = kPi * (0.2f + 0.6f * s), ph = kPi * (0.25f + 0.5f * t);
@@ -321,7 +322,7 @@ MeshPtr carvedGlow(const Mat4& head) {
 // Textures
 
 using Painter = std::function<Vec3(float u, float v)>;
-engine::BitmapPtr paint(int w, int h, const Painter& f) {
+engine::BitmapPtr paint(int w, int h, const Painter& f, const std::function<float(float u, float v)>& alpha = {}) {
     auto bmp = std::make_shared<engine::Bitmap>(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -331,7 +332,10 @@ engine::BitmapPtr paint(int w, int h, const Painter& f) {
             px[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
             px[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
             px[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
-            px[3] = 255;
+            px[3] = alpha ? static_cast<std::uint8_t>(std::clamp(alpha((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                                                       (static_cast<float>(y) + 0.5f) / static_cast<float>(h)),
+                                                                 0.0f, 1.0f) * 255.0f + 0.5f)
+                          : 255;
         }
     bmp->deviceOnly = true;  // drawn, never read back
     return bmp;
@@ -420,116 +424,136 @@ engine::BitmapPtr darkTexture() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The faces at death, 640 by 360: centred coordinates, y up, the screen's half-height is 1.
+// The faces at death, 640 by 360: the skin's own head and hands, drawn close on the processor from the
+// same shapes and atlas as its figure, lit from below by the flashlight the player dropped.
 
 constexpr int kFaceW = 640, kFaceH = 360;
-using FacePainter = std::function<Vec3(float x, float y)>;
-engine::BitmapPtr paintFace(const FacePainter& f, std::uint32_t seed) {
-    return paint(kFaceW, kFaceH, [f, seed](float u, float v) {
-        float x = (u - 0.5f) * static_cast<float>(kFaceW) / (0.5f * kFaceH), y = (0.5f - v) * 2.0f;
-        Vec3 c = f(x, y);
-        // Grain and a dark edge, as if seen on a failing screen.
-        float grain = hash01(static_cast<std::uint32_t>(u * kFaceW), static_cast<std::uint32_t>(v * kFaceH), seed);
+
+// A hand coming up from below for the one who fell: the forearm, a narrow palm, four fingers a third
+// of an arm long fanned up beside the face and bent toward the eye at every knuckle.
+void addReachingHand(Mesh& m, float side) {
+    const Vec3 wrist(side * 0.21f, -0.27f, 0.07f);
+    addTube(m, {{side * 0.36f, -0.85f, -0.2f}, {side * 0.3f, -0.55f, -0.06f}, wrist}, {0.045f, 0.036f, 0.026f}, 10);
+    const Vec3 knuckles = wrist + Vec3(side * 0.012f, 0.075f, 0.035f);
+    addTube(m, {wrist, wrist + Vec3(side * 0.004f, 0.04f, 0.02f), knuckles}, {0.026f, 0.033f, 0.03f}, 10, Vec3(0, 0, 1), 0.45f);
+    for (int f = 0; f < 4; ++f) {
+        const float spread = static_cast<float>(f) - 1.5f;
+        const float len = f == 0 || f == 3 ? 0.2f : 0.25f;
+        // The fan opens away from the face; every joint folds the finger further toward the eye.
+        const float out = side * (0.05f + 0.1f * (spread * side + 1.5f) / 3.0f);
+        const Vec3 root = knuckles + Vec3(side * 0.01f * spread * side, 0.0f, 0.008f * spread * side);
+        const Vec3 a = root + Vec3(out, 1.0f, 0.25f) * (len * 0.4f);
+        const Vec3 b = a + Vec3(out * 0.6f, 0.75f, 0.7f) * (len * 0.33f);
+        const Vec3 tip = b + Vec3(-side * 0.05f, 0.2f, 1.0f) * (len * 0.25f);
+        addTube(m, {root, a, b, tip}, {0.011f, 0.0095f, 0.0075f, 0.0025f}, 7);
+    }
+}
+
+struct Jumpscare {
+    engine::MeshPtr head, hands, glow;
+    engine::BitmapPtr headGlow;  ///< light the head gives off itself, over its atlas (null: none)
+    Vec3 glowColor{0};
+    float skinShine = 0.2f;
+    float distance = 0.5f;  ///< of the eye from the face: each head fills the picture's height
+    Mat4 handsPlace{1};     ///< the hands brought in front of a wider head
+};
+
+// Light, grain and a dark edge over the drawn face, as if seen on a failing screen.
+engine::BitmapPtr finishFace(const std::vector<Vec3>& drawn, std::uint32_t seed) {
+    // The border melts into the night, so the face rushing in is never a card with edges.
+    auto melt = [](float u, float v) {
+        const float aspect = static_cast<float>(kFaceH) / static_cast<float>(kFaceW);
+        return smoothstep(0.0f, 0.07f, std::min({u, 1.0f - u, v * aspect, (1.0f - v) * aspect}));
+    };
+    return paint(kFaceW, kFaceH, [&drawn, seed](float u, float v) {
+        const int px = std::min(static_cast<int>(u * kFaceW), kFaceW - 1), py = std::min(static_cast<int>(v * kFaceH), kFaceH - 1);
+        Vec3 c = drawn[static_cast<std::size_t>(py * kFaceW + px)];
+        const float x = (u - 0.5f) * static_cast<float>(kFaceW) / (0.5f * kFaceH), y = (0.5f - v) * 2.0f;
+        const float grain = hash01(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py), seed);
         c *= 0.88f + 0.24f * grain;
         c *= 1.0f - 0.45f * smoothstep(0.7f, 1.9f, std::sqrt(x * x * 0.5f + y * y));
         c *= 0.93f + 0.07f * std::sin(v * kFaceH * kPi * 0.5f);
-        return c;
+        return glm::clamp(c, Vec3(0), Vec3(1));
+    }, melt);
+}
+
+engine::BitmapPtr drawJumpscare(const Jumpscare& j, const engine::Bitmap& atlas, std::uint32_t seed) {
+    PortraitView view;
+    view.width = kFaceW;
+    view.height = kFaceH;
+    // An arm's length away and a little below, looking up into the face.
+    view.eye = Vec3(0.0f, -0.06f, j.distance);
+    view.target = Vec3(0.0f, -0.02f, 0.0f);
+    view.fovY = 52.0f * engine::kDegToRad;
+    view.ambient = Vec3(0.03f, 0.035f, 0.05f);
+    view.backgroundTop = Vec3(0.004f, 0.004f, 0.006f);
+    view.backgroundBottom = Vec3(0.035f, 0.03f, 0.025f);
+    // The fallen flashlight, on the ground between the player and the thing, its beam thrown up; and the
+    // moon's cold rim from behind and above.
+    PortraitLight torch;
+    torch.position = Vec3(0.05f, -0.85f, 0.42f);
+    torch.aim = Vec3(-0.05f, 0.85f, -0.42f);
+    torch.color = Vec3(1.0f, 0.9f, 0.74f) * 3.0f;
+    torch.innerCos = 0.93f;
+    torch.outerCos = 0.7f;
+    torch.reach = 0.9f;
+    PortraitLight moon;
+    moon.position = Vec3(-0.6f, 1.2f, -0.8f);
+    moon.aim = -moon.position;
+    moon.color = Vec3(0.16f, 0.2f, 0.3f);
+    moon.innerCos = 0.0f;
+    moon.outerCos = -1.0f;
+    moon.reach = 10.0f;
+    std::vector<PortraitSurface> surfaces;
+    surfaces.push_back({j.head.get(), Mat4(1), &atlas, Vec3(1), j.headGlow ? Vec3(1.5f) : Vec3(0), j.headGlow.get(), j.skinShine});
+    surfaces.push_back({j.hands.get(), j.handsPlace, &atlas, Vec3(1), Vec3(0), nullptr, j.skinShine});
+    if (j.glow) surfaces.push_back({j.glow.get(), Mat4(1), nullptr, Vec3(0), j.glowColor, nullptr, 0.0f});
+    return finishFace(renderPortrait(view, surfaces, {torch, moon}), seed);
+}
+
+// The long head of the default and the dark skin, with its neck and hands.
+Jumpscare longJumpscare(Vec3 eyeSize, float eyeTilt, Vec3 eyeGlow) {
+    Jumpscare j;
+    j.head = std::make_shared<Mesh>();
+    addHead(*j.head, longHead, glm::scale(Mat4(1), Vec3(1.2f)), 48, 52);
+    addTube(*j.head, {{0, -0.15f, -0.04f}, {0, -0.3f, -0.08f}, {0, -0.55f, -0.14f}}, {0.04f, 0.036f, 0.05f}, 10);
+    j.hands = std::make_shared<Mesh>();
+    for (float side : {-1.0f, 1.0f}) addReachingHand(*j.hands, side);
+    j.glow = socketEyes(Mat4(1), eyeSize, eyeTilt);
+    j.glowColor = eyeGlow;
+    return j;
+}
+
+Jumpscare pumpkinJumpscare() {
+    Jumpscare j;
+    j.head = std::make_shared<Mesh>();
+    addHead(*j.head, pumpkinHead, Mat4(1), 160, 128);
+    Mesh stem;
+    addTube(stem, {{0, 0.11f, 0}, {0.01f, 0.15f, 0}, {0.03f, 0.18f, 0.01f}}, {0.018f, 0.014f, 0.01f}, 6);
+    j.head->append(stem);
+    addTube(*j.head, {{0, -0.1f, -0.02f}, {0, -0.3f, -0.06f}, {0, -0.55f, -0.12f}}, {0.045f, 0.036f, 0.05f}, 10);
+    j.hands = std::make_shared<Mesh>();
+    for (float side : {-1.0f, 1.0f}) addReachingHand(*j.hands, side);
+    // The carving's light painted over the face's part of the atlas, so its edge is as fine as the
+    // atlas: the cut walls dark red, the candle white-hot only deep inside each hole.
+    j.headGlow = paint(kAtlas, kAtlas, [](float u, float v) {
+        if (u < 0.5f || v >= 0.5f) return Vec3(0);
+        const Vec2 p = headPoint(u, v);
+        if (!carved(p.x, p.y)) return Vec3(0);
+        int inside = 0;
+        for (int k = 0; k < 8; ++k) {
+            const float a = static_cast<float>(k) * kPi / 4.0f;
+            inside += carved(p.x + 0.009f * std::cos(a), p.y + 0.009f * std::sin(a)) ? 1 : 0;
+        }
+        float depth = static_cast<float>(inside) / 8.0f;
+        depth *= depth * depth;
+        Vec3 c = mixc(Vec3(0.45f, 0.08f, 0.0f), Vec3(1.5f, 0.8f, 0.15f) / 1.5f, depth * 1.4f);
+        return mixc(c, Vec3(1.0f, 0.95f, 0.7f), std::max(0.0f, depth - 0.7f) * 3.0f);
     });
-}
-
-engine::BitmapPtr defaultFace() {
-    return paintFace([](float x, float y) {
-        const float fx = x / 0.66f, fy = (y + 0.08f) / 1.12f;
-        const float r2 = fx * fx + fy * fy;
-        Vec3 bg = Vec3(0.02f, 0.02f, 0.025f);
-        if (r2 > 1.0f) return bg;
-        const float uu = x * 0.3f + 0.5f, vv = y * 0.3f + 0.5f;
-        Vec3 c = ashSkin(uu, vv, 71) * (1.15f - 0.55f * r2);
-        c = mixc(c, bg, smoothstep(0.85f, 1.0f, r2));
-        // The sockets, set too close, too deep; a point of light far down in each, not looking the same way.
-        for (float side : {-1.0f, 1.0f}) {
-            float dx = x - side * 0.22f, dy = y - 0.24f;
-            float socket = dx * dx / (0.14f * 0.14f) + dy * dy / (0.2f * 0.2f);
-            c *= smoothstep(0.35f, 1.5f, socket);
-            float px = dx - side * 0.035f, py = dy + (side > 0 ? 0.03f : -0.01f);
-            c += Vec3(0.95f, 0.92f, 0.85f) * std::exp(-(px * px + py * py) / (0.012f * 0.012f));
-            // What ran down from them.
-            float run = gauss2(dx + 0.01f * std::sin(y * 30.0f), 0, 0.014f, 1) * smoothstep(0.1f, 0.0f, y) * smoothstep(-0.75f, -0.2f, y);
-            c = mixc(c, Vec3(0.1f, 0.05f, 0.05f), run * 0.9f);
-        }
-        // The mouth, up and down, torn open in the middle, needle teeth along both lips.
-        const float top = 0.02f, bottom = -0.98f;
-        if (y < top && y > bottom) {
-            float t = (y - bottom) / (top - bottom);
-            float half = 0.012f + 0.1f * std::pow(std::sin(t * kPi), 1.6f);
-            float ax = std::abs(x + 0.01f * std::sin(y * 9.0f));
-            if (ax < half + 0.025f) c = mixc(c, Vec3(0.4f, 0.12f, 0.12f), smoothstep(half + 0.025f, half, ax));
-            if (ax < half) {
-                c = Vec3(0.03f, 0.0f, 0.0f) * (1.0f - ax / half) + Vec3(0.12f, 0.02f, 0.02f) * (ax / half);
-                float tooth = std::fmod(y * 38.0f + 100.0f, 1.0f);
-                float toothLen = 0.035f * (0.6f + 0.4f * std::sin(y * 71.0f));
-                if (half - ax < toothLen && std::abs(tooth - 0.5f) < 0.14f * (half - ax) / toothLen + 0.02f)
-                    c = Vec3(0.78f, 0.74f, 0.62f) * (0.6f + 0.4f * (half - ax) / toothLen);
-            }
-        }
-        return c;
-    }, 72);
-}
-
-engine::BitmapPtr pumpkinFace() {
-    return paintFace([](float x, float y) {
-        const float fx = x / 1.05f, fy = (y + 0.05f) / 0.9f;
-        const float r2 = fx * fx + fy * fy;
-        Vec3 c(0.01f, 0.008f, 0.005f);
-        // The glow from inside spills out round the pumpkin.
-        c += Vec3(0.25f, 0.08f, 0.0f) * std::exp(-r2 * 1.5f) * 0.4f;
-        if (r2 < 1.0f) {
-            float rib = std::pow(std::abs(std::cos(std::asin(std::clamp(fx, -1.0f, 1.0f)) * 4.0f)), 0.5f);
-            Vec3 skin = mixc(Vec3(0.35f, 0.13f, 0.02f), Vec3(0.85f, 0.42f, 0.08f), rib);
-            skin *= 1.1f - 0.6f * r2;
-            skin = mixc(skin, Vec3(0.25f, 0.2f, 0.05f), 0.5f * smoothstep(0.6f, 0.85f, fbm(x * 0.2f + 0.5f, y * 0.2f + 0.5f, 6, 81)));
-            c = mixc(skin, c, smoothstep(0.9f, 1.0f, r2));
-            // The carving, scaled from the head's own: the cut walls dark and red, the candle within
-            // white-hot only deep in the middle of each hole.
-            const float s = 0.15f;
-            const float hx = x * s, hy = y * s;
-            if (carved(hx, hy)) {
-                int inside = 0;
-                for (int k = 0; k < 8; ++k) {
-                    float a = static_cast<float>(k) * kPi / 4.0f;
-                    inside += carved(hx + 0.009f * std::cos(a), hy + 0.009f * std::sin(a)) ? 1 : 0;
-                }
-                float depth = static_cast<float>(inside) / 8.0f;
-                depth *= depth * depth;
-                c = mixc(Vec3(0.35f, 0.06f, 0.0f), Vec3(1.0f, 0.62f, 0.12f), depth * 1.4f);
-                c = mixc(c, Vec3(1.0f, 0.95f, 0.7f), std::max(0.0f, depth - 0.7f) * 3.0f);
-            }
-        }
-        return c;
-    }, 82);
-}
-
-engine::BitmapPtr darkFace() {
-    return paintFace([](float x, float y) {
-        const float fx = x / 0.6f, fy = (y + 0.1f) / 1.15f;
-        const float r2 = fx * fx + fy * fy;
-        Vec3 c(0.005f, 0.004f, 0.01f);
-        if (r2 < 1.0f) {
-            // Only the edge of the face catches any light at all.
-            c = Vec3(0.03f, 0.025f, 0.05f) + Vec3(0.16f, 0.08f, 0.26f) * smoothstep(0.7f, 0.98f, r2) * (1.0f - smoothstep(0.98f, 1.0f, r2));
-            c = mixc(c, Vec3(0.12f, 0.06f, 0.2f), 0.6f * veins(x * 0.25f + 0.5f, y * 0.25f + 0.5f, 4, 91, 24.0f));
-        }
-        for (float side : {-1.0f, 1.0f}) {
-            // Slanted slits, burning white at the core, violet around.
-            float a = side * 0.3f;
-            float dx = x - side * 0.22f, dy = y - 0.22f;
-            float rx = dx * std::cos(a) + dy * std::sin(a), ry = -dx * std::sin(a) + dy * std::cos(a);
-            float slit = rx * rx / (0.13f * 0.13f) + ry * ry / (0.025f * 0.025f);
-            c += Vec3(0.55f, 0.2f, 1.0f) * 0.9f * std::exp(-slit * 0.12f);
-            c += Vec3(1.0f, 0.92f, 1.0f) * smoothstep(1.2f, 0.4f, slit);
-        }
-        return c;
-    }, 92);
+    j.skinShine = 0.35f;
+    j.distance = 0.4f;
+    j.handsPlace = glm::translate(Mat4(1), Vec3(0.0f, 0.05f, 0.1f)) * glm::scale(Mat4(1), Vec3(0.62f));
+    return j;
 }
 
 // Nothing reads a figure's vertices once it is drawn: the device holds them alone.
@@ -560,15 +584,21 @@ SkinArt makeSkin(int index) {
     if (index == kPumpkinSkin) {
         Mat4 place;
         MeshPtr body = drawnOnly(pumpkinFigure(place));
-        return {body, pumpkinTexture(), drawnOnly(carvedGlow(place)), Vec3(1.6f, 0.75f, 0.15f),
-                Vec3(0.018f, 0.014f, 0.01f), pumpkinFace()};
+        engine::BitmapPtr atlas = pumpkinTexture();
+        return {body, atlas, drawnOnly(carvedGlow(place)), Vec3(1.6f, 0.75f, 0.15f), Vec3(0.018f, 0.014f, 0.01f),
+                drawJumpscare(pumpkinJumpscare(), *atlas, 82)};
     }
     const LongFigure f = longFigureArt();
-    if (index == kDarkSkin)
-        return {f.body, darkTexture(), drawnOnly(socketEyes(f.headPlace, Vec3(0.026f, 0.008f, 0.005f), 16.0f)),
-                Vec3(2.2f, 1.3f, 3.2f), Vec3(0), darkFace()};
-    return {f.body, defaultTexture(), drawnOnly(socketEyes(f.headPlace, Vec3(0.0065f), 0)), Vec3(0.5f, 0.48f, 0.42f),
-            Vec3(0.03f, 0.03f, 0.034f), defaultFace()};
+    // The face at death is drawn while the atlas is still in memory, before any device takes it.
+    if (index == kDarkSkin) {
+        engine::BitmapPtr atlas = darkTexture();
+        const Vec3 slits(0.026f, 0.008f, 0.005f);
+        return {f.body, atlas, drawnOnly(socketEyes(f.headPlace, slits, 16.0f)), Vec3(2.2f, 1.3f, 3.2f), Vec3(0),
+                drawJumpscare(longJumpscare(slits, 16.0f, Vec3(2.2f, 1.3f, 3.2f)), *atlas, 92)};
+    }
+    engine::BitmapPtr atlas = defaultTexture();
+    return {f.body, atlas, drawnOnly(socketEyes(f.headPlace, Vec3(0.0065f), 0)), Vec3(0.5f, 0.48f, 0.42f),
+            Vec3(0.03f, 0.03f, 0.034f), drawJumpscare(longJumpscare(Vec3(0.0065f), 0, Vec3(1.4f, 1.35f, 1.2f)), *atlas, 72)};
 }
 
 // The pictures of the Vantor one engine has painted, kept with it for every match after the first; a

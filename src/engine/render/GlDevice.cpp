@@ -51,7 +51,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     // and is built here; the sky, the lit variants, the shadow map and the rain when a frame first needs
     // them (the menu's first frame has no camera).
     if (!sky_.read(assetDir, "sky", error) || !shadow_.read(assetDir, "shadow", error) ||
-        !rain_.read(assetDir, "rain", error))
+        !rain_.read(assetDir, "rain", error) || !grade_.read(assetDir, "grade", error) ||
+        !gradeFringed_.read(assetDir, "grade", error))
         return false;
     if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     // A software device works every texel lookup out on the processor: one shadow lookup a pixel instead of
@@ -62,7 +63,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
     programCache_ = std::make_unique<ProgramCache>(programCacheDir, driver);
-    sky_.cache = shadow_.cache = rain_.cache = programCache_.get();
+    sky_.cache = shadow_.cache = rain_.cache = grade_.cache = gradeFringed_.cache = programCache_.get();
+    gradeFringed_.defines = "#define FRINGE 1\n";
     lit_.setDevice(software_ ? "#define ONE_SHADOW_TAP 1\n" : "", programCache_.get());
     if (!ui_.load(assetDir, "ui", error, {}, programCache_.get())) return false;
 
@@ -78,7 +80,7 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     uiBatch_.init(ui_);
-    targets_.init(ui_);
+    targets_.init(ui_, grade_, gradeFringed_);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "GL error " + std::to_string(err) + " while setting up the renderer";
@@ -87,8 +89,9 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     return true;
 }
 
-void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize) {
-    targets_.prepare(windowW, windowH, renderScale, samples);
+void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize,
+                              const PictureGrade& grade) {
+    targets_.prepare(windowW, windowH, renderScale, samples, grade);
     shadowMap_.resize(shadowMapSize);
 }
 

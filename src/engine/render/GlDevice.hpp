@@ -13,6 +13,7 @@
 #include "engine/core/UiDrawList.hpp"
 #include "engine/render/DrawOrder.hpp"
 #include "engine/render/Gl.hpp"
+#include "engine/render/PictureGrade.hpp"
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/GlyphAtlas.hpp"
 #include "engine/render/LitPrograms.hpp"
@@ -68,8 +69,10 @@ public:
     /// @brief The window's size in pixels, which the interface and a camera-less frame's clear draw to
     /// (prepareTargets() sets it too).
     void setWindowSize(int windowW, int windowH) { targets_.setWindowSize(windowW, windowH); }
-    /// @brief Makes the offscreen targets match the window, the render scale and the sample count.
-    void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize);
+    /// @brief Makes the offscreen targets match the window, the render scale and the sample count, and
+    /// the world's copy onto the window apply `grade`.
+    void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize,
+                        const PictureGrade& grade = {});
     int maxSamples() const { return targets_.maxSamples(); }
     int activeSamples() const { return targets_.activeSamples(); }
     /// @brief The name the driver gives itself (GL_RENDERER).
@@ -123,6 +126,9 @@ private:
 
     GlProgram ui_;
     DeferredProgram sky_, shadow_, rain_;
+    /// The world's copy when it grades the picture, and when the grade splits its colours too: three
+    /// texel reads a pixel instead of one, paid only while the fringes are asked for.
+    DeferredProgram grade_, gradeFringed_;
     LitPrograms lit_;
     unsigned pass_ = 0;
     WorldTargets targets_;

@@ -120,7 +120,7 @@ bool DeferredProgram::read(const std::string& dir, const std::string& name, std:
 bool DeferredProgram::ready() {
     if (state == 0) {
         std::string error;
-        state = program.build(vs, fs, vsPath, fsPath, error, {}, cache) ? 1 : -1;
+        state = program.build(vs, fs, vsPath, fsPath, error, defines, cache) ? 1 : -1;
         if (state < 0) debugLog("Renderer: " + error + "; what it draws is left out");
     }
     return state > 0;

@@ -49,6 +49,7 @@ struct DeferredProgram {
     GlProgram program;
     std::string vs, fs, vsPath, fsPath;
     ProgramCache* cache = nullptr;
+    std::string defines;  ///< go into both stages right after `#version`
     int state = 0;  ///< 0 not built yet, 1 built, -1 failed (said once in the log)
     /// @brief Reads `<dir>/shaders/<name>.vert` and `.frag`; false with a message naming the file.
     bool read(const std::string& dir, const std::string& name, std::string& error);

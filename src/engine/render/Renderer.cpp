@@ -26,10 +26,10 @@
 namespace engine {
 
 const QualityLevel Renderer::kQualityLevels[3] = {
-    // renderScale, softwareRenderScale, spotShadows, rainShare, antiAliasing, shadowMapSize
-    {0.6f, 0.6f, false, 0.35f, 0, 0},
-    {0.85f, 0.7f, false, 0.65f, 2, 0},
-    {1.0f, 0.7f, true, 1.0f, 8, 512},
+    // renderScale, softwareRenderScale, spotShadows, rainShare, antiAliasing, shadowMapSize, pictureTexture
+    {0.6f, 0.6f, false, 0.35f, 0, 0, false},
+    {0.85f, 0.7f, false, 0.65f, 2, 0, true},
+    {1.0f, 0.7f, true, 1.0f, 8, 512, true},
 };
 
 // Tiled copies of wide meshes, made once per mesh (and again when it changes).
@@ -503,6 +503,27 @@ std::vector<RainDraw> Renderer::rainDraws(float time) {
     return rain;
 }
 
+PictureGrade Renderer::appliedPictureGrade() const {
+    PictureGrade g = pictureGrade_;
+    auto share = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    g.vignette = share(g.vignette);
+    g.edge = share(g.edge);
+    g.grain = share(g.grain);
+    // Past a few hundredths of the picture a fringe is a double image, and a shake a jump.
+    g.fringe = std::isfinite(g.fringe) ? std::clamp(g.fringe, 0.0f, 0.05f) : 0.0f;
+    g.shift = Vec2(std::isfinite(g.shift.x) ? std::clamp(g.shift.x, -0.05f, 0.05f) : 0.0f,
+                   std::isfinite(g.shift.y) ? std::clamp(g.shift.y, -0.05f, 0.05f) : 0.0f);
+    if (!quality().pictureTexture) {
+        g.edge = g.grain = g.fringe = 0;
+        g.shift = Vec2(0);
+    }
+    if (reducedFlashing_) {
+        g.fringe = 0;
+        g.shift = Vec2(0);
+    }
+    return g;
+}
+
 void Renderer::render() {
     std::vector<Camera*> cameras = activeCameras();
     updateVisibility(cameras);
@@ -512,6 +533,9 @@ void Renderer::render() {
         if (p->playing_) p->playTime_ += dt;
     }
     stats_.drawCalls = stats_.instances = stats_.triangles = stats_.rainStreaks = stats_.shadowCasters = 0;
+    // A grade lasts one frame, drawn or not.
+    const PictureGrade grade = lastPictureGrade_ = appliedPictureGrade();
+    pictureGrade_ = PictureGrade{};
     if (!gl_ || !drawing_ || !Engine::hasCurrent()) return;
 
     Platform& platform = Engine::current().platform();
@@ -528,7 +552,7 @@ void Renderer::render() {
     // the world: a camera-less frame, such as the menu's first, makes none of them.
     if (!cameras.empty()) {
         const int samples = samplesToUse();
-        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0);
+        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0, grade);
     }
 
     const FrameEnvironment env = frameEnvironment();

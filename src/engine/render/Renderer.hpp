@@ -10,6 +10,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/render/LevelFit.hpp"
+#include "engine/render/PictureGrade.hpp"
 #include "engine/render/SampleBudget.hpp"
 
 namespace engine {
@@ -35,6 +36,9 @@ struct QualityLevel {
     float rainShare;     ///< share of each rain system's streaks that are drawn
     int antiAliasing;    ///< samples the level asks for (0, 2 or 8)
     int shadowMapSize;
+    /// The picture's grain, edge, fringes and shake as the world is copied onto the window; without
+    /// them a grade keeps only its vignette.
+    bool pictureTexture;
 };
 
 /// @brief Draws the world and the interface; without a GL device it still works out, every frame, which
@@ -118,6 +122,18 @@ public:
     bool levelAntiAliasing() const { return levelSamples_; }
     /// @brief Samples actually in use (0 without a device).
     int activeSamples() const;
+    /// @brief The player asked for fewer flashes: the picture's shake and colour fringes stay off, and
+    /// an effect that shakes the view or flashes the picture reads this and holds back.
+    void setReducedFlashing(bool on) { reducedFlashing_ = on; }
+    bool reducedFlashing() const { return reducedFlashing_; }
+    /// @brief The grade of the next frame drawn only: an effect sets it every frame it wants it, so a
+    /// scene that is left (and its effect with it) leaves the picture plain.
+    void setPictureGrade(const PictureGrade& grade) { pictureGrade_ = grade; }
+    /// @brief The grade the next frame applies: the one asked for, less what the quality level
+    /// (pictureTexture) and reduced flashing take away.
+    PictureGrade appliedPictureGrade() const;
+    /// @brief The grade the last frame applied (drawn or not).
+    const PictureGrade& lastPictureGrade() const { return lastPictureGrade_; }
     /// @brief Vertical sync through the hook the platform gave; a refusal is logged, not an error.
     void setVSync(bool on);
     bool vSync() const { return vsync_; }
@@ -206,6 +222,9 @@ private:
     bool scaleStarted_ = false;
     ScaleBudget scaleBudget_;
     bool vsync_ = true;
+    bool reducedFlashing_ = false;
+    PictureGrade pictureGrade_;
+    PictureGrade lastPictureGrade_;
     bool captureRequested_ = false;
     bool drawing_ = true;
     Bitmap capture_;

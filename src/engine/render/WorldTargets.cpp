@@ -15,8 +15,10 @@ WorldTargets::~WorldTargets() {
     glDeleteVertexArrays(1, &copyVao_);
 }
 
-void WorldTargets::init(GlProgram& copyProgram) {
+void WorldTargets::init(GlProgram& copyProgram, DeferredProgram& gradeProgram, DeferredProgram& fringedProgram) {
     copyProgram_ = &copyProgram;
+    gradeProgram_ = &gradeProgram;
+    fringedProgram_ = &fringedProgram;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The world's copy onto the window goes through the interface's program rather than one of its own
     // (a linked program holds about a megabyte of a software driver's memory): drawn with uScreen (1, 1)
@@ -158,9 +160,11 @@ void WorldTargets::queryWindowDepth() {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 }
 
-void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples) {
-    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
+void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade) {
+    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy, unless
+    // the copy has a grade to apply.
     if (!windowDepthKnown_) queryWindowDepth();
+    grade_ = grade;
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
     // The device may allow fewer samples than asked for: take the highest it has, and never more than
@@ -169,7 +173,7 @@ void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samp
     if (s == 1) s = 0;
     windowW_ = windowW;
     windowH_ = windowH;
-    bool direct = onlyDirect_ || (windowHasDepth_ && s == 0 && w == windowW && h == windowH);
+    bool direct = onlyDirect_ || (grade.neutral() && windowHasDepth_ && s == 0 && w == windowW && h == windowH);
     if (onlyDirect_) {
         w = windowW;
         h = windowH;
@@ -214,11 +218,24 @@ void WorldTargets::present() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    GlProgram& copy = *copyProgram_;
+    // A grade the device cannot build leaves the picture plain rather than black.
+    DeferredProgram* grading = grade_.neutral() ? nullptr : grade_.fringe > 0 ? fringedProgram_ : gradeProgram_;
+    const bool graded = grading && grading->ready();
+    GlProgram& copy = graded ? grading->program : *copyProgram_;
     copy.use();
     copy.set("uScreen", Vec2(1.0f));
     copy.set("uTex", 0);
-    copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    if (graded) {
+        copy.set("uGrade", Vec4(grade_.vignette, grade_.edge, grade_.grain, grade_.fringe));
+        // The grain's pattern slides by a fixed odd step each frame, so it never stands still and never
+        // repeats within a couple of seconds.
+        const float seed = static_cast<float>(((grade_.grainFrame % 97) + 97) % 97) * 5.588238f;
+        copy.set("uGradeShift", Vec4(grade_.shift.x, grade_.shift.y, seed,
+                                     static_cast<float>(windowW_) / static_cast<float>(std::max(windowH_, 1))));
+        copy.set("uWindow", Vec2(static_cast<float>(windowW_), static_cast<float>(windowH_)));
+    } else {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pictureTex_);
     glBindVertexArray(copyVao_);

@@ -6,10 +6,12 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/render/Gl.hpp"
+#include "engine/render/PictureGrade.hpp"
 
 namespace engine {
 
 class GlProgram;
+struct DeferredProgram;
 
 class WorldTargets {
 public:
@@ -19,16 +21,18 @@ public:
     WorldTargets& operator=(const WorldTargets&) = delete;
 
     /// @brief Asks the device how many samples it allows and makes the copy's triangle; the copy is drawn
-    /// with `copyProgram`, the interface's.
-    void init(GlProgram& copyProgram);
+    /// with `copyProgram`, the interface's, or with `gradeProgram` when it grades the picture and
+    /// `fringedProgram` when the grade splits colours too (each built the first time it is asked for).
+    void init(GlProgram& copyProgram, DeferredProgram& gradeProgram, DeferredProgram& fringedProgram);
     void setWindowSize(int windowW, int windowH) {
         windowW_ = windowW;
         windowH_ = windowH;
     }
     int windowW() const { return windowW_; }
     int windowH() const { return windowH_; }
-    /// @brief Makes the targets match the window, the render scale and the sample count.
-    void prepare(int windowW, int windowH, float renderScale, int samples);
+    /// @brief Makes the targets match the window, the render scale and the sample count. A grade that is
+    /// not neutral keeps the world from being drawn straight into the window: only the copy applies it.
+    void prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade = {});
     int maxSamples() const { return maxSamples_; }
     int activeSamples() const { return samples_; }
     /// @brief Binds what the world is drawn into (the window itself when drawn there directly), at its size.
@@ -36,7 +40,7 @@ public:
     /// @brief Clears the window itself to one colour: a frame with no camera, which has no world picture
     /// to copy (no program is needed for it).
     void clearWindow(Vec4 color);
-    /// @brief Resolves the multisampled picture and draws it, scaled, onto the window.
+    /// @brief Resolves the multisampled picture and draws it, scaled and graded, onto the window.
     void present();
 
 private:
@@ -53,12 +57,15 @@ private:
     void queryWindowDepth();
 
     GlProgram* copyProgram_ = nullptr;
+    DeferredProgram* gradeProgram_ = nullptr;
+    DeferredProgram* fringedProgram_ = nullptr;
     // Drawing straight into the window when nothing needs a resolve or a scale.
     bool windowHasDepth_ = false;
     bool windowHasDepthBuffer_ = false;  ///< even a multisampled one: the last fallback draws into it
     bool windowDepthKnown_ = false;      ///< the two above asked of the driver (at the first camera's targets)
     bool direct_ = false;
     bool onlyDirect_ = false;  ///< no copy reaches this window: the world is always drawn into it
+    PictureGrade grade_;
     /// One triangle over the whole window in the interface's vertex layout, for the world's copy.
     GLuint copyVao_ = 0, copyVbo_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
