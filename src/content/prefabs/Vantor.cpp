@@ -9,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "monster/DreadSound.hpp"
 #include "monster/ReteleportVolumes.hpp"
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorAI.hpp"
@@ -158,6 +159,22 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     effect.staticImage = rig.staticImage;
     effect.deadStaticImage = rig.deadStaticImage;
     rig.staticEffect = &effect;
+
+    // The hunt's sounds, flat in the player's head. Their clips are the bank's while a match holds them.
+    auto& dreadObject = scene.createObject("Dread Sound");
+    auto flat = [&](std::string_view name) {
+        auto& src = dreadObject.addComponent<engine::AudioSource>();
+        src.clip = bank.clip(name);
+        return &src;
+    };
+    auto& dread = dreadObject.addComponent<game::DreadSound>(game::currentState().match);
+    dread.heartbeatAudio = flat("heartbeat");
+    dread.breathAudio = flat("breathing");
+    dread.stingAudio = flat("sting");
+    dread.presenceAudio = flat("presence");
+    dread.vantor = &ai;
+    dread.stamina = player.hud.staminaSlider;
+    rig.dread = &dread;
 
     auto& faces = canvasObject.addComponent<game::VantorJumpscareUI>();
     faces.vantorJumpscareUI = rig.jumpscareImage;

@@ -43,6 +43,13 @@ const SoundSpec kSounds[] = {
     {"thunder3",           7.0f,  false, 0.85f, thunder,           3205},
     {"drone1",             8.0f,  true,  0.6f,  drone1,            4001},
     {"drone2",             8.0f,  true,  0.6f,  drone2,            4002},
+    // The hunt: kept while a match holds them, let go with it.
+    {"heartbeat",          0.5f,  false, 0.8f,  heartbeat,         4201, true},
+    {"breathing",          4.4f,  true,  0.5f,  breathing,         4202, true},
+    {"sting",              3.0f,  false, 0.8f,  sting,             4203, true},
+    {"presence",           8.0f,  true,  0.6f,  presence,          4204, true},
+    // Played only while an advertisement card is up, and let go when it closes.
+    {"adChime",            1.2f,  false, 0.5f,  adChime,           6001, true},
     {"deathDrone",         16.0f, true,  0.55f, deathDrone,        4101, true},
     {"dawnAmbience",       16.0f, true,  0.5f,  dawnAmbience,      4102, true},
     {"menuMusic1",         64.0f, true,  0.6f,  menuMusic1,        5001},
