@@ -97,6 +97,8 @@ void DreadSound::Sting() {
     if (vantor->teleportCount != teleportsSeen_) {
         teleportsSeen_ = vantor->teleportCount;
         stingArmed_ = teleportsSeen_ > 0;
+        // What is on screen now was drawn before the teleport: wait for a picture with it in its new place.
+        return;
     }
     const bool inView = vantor->vantorRenderer && vantor->vantorRenderer->isVisible() &&
                         vantor->object().activeInHierarchy();
