@@ -49,7 +49,7 @@ const SoundSpec kSounds[] = {
     {"sting",              3.0f,  false, 0.8f,  sting,             4203, true},
     {"presence",           8.0f,  true,  0.6f,  presence,          4204, true},
     // Played only while an advertisement card is up, and let go when it closes.
-    {"adChime",            1.2f,  false, 0.5f,  adChime,           6001, true},
+    {"adChime",            1.2f,  false, 0.12f,  adChime,           6001, true},
     {"deathDrone",         16.0f, true,  0.55f, deathDrone,        4101, true},
     {"dawnAmbience",       16.0f, true,  0.5f,  dawnAmbience,      4102, true},
     {"menuMusic1",         64.0f, true,  0.6f,  menuMusic1,        5001},
