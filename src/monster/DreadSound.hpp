@@ -35,7 +35,7 @@ public:
     static constexpr float kBreathBelow = 0.4f;      ///< stamina under which breath is heard
     static constexpr float kAfterRunSeconds = 6.0f;  ///< how long a full run's breath takes to settle
     static constexpr float kBreathFade = 1.2f;       ///< level per second, up or down
-    static constexpr float kBreathLevel = 0.8f;
+    static constexpr float kBreathLevel = 1.0f;
 
     static constexpr float kStingLevel = 1.0f;
 
