@@ -65,7 +65,7 @@ TEST_F(WeatherTest, ARainyMatchFadesTheRainInOverTheNightAndFlashesOnceAtFortyTw
     EXPECT_FALSE(world.ambience->isPlaying()) << "the dry night under the rain is never heard";
     EXPECT_FALSE(world.ambience->clip);
     h.stepSeconds(1.3);
-    EXPECT_FLOAT_EQ(rainSound().volume(), 1.0f);
+    EXPECT_FLOAT_EQ(rainSound().volume(), game::RainManager::rainVolume);
     EXPECT_TRUE(rainSound().isPlaying());
 
     // Pausing holds the ambience countdown but not the thunder.

@@ -16,8 +16,6 @@ using namespace recipes;
         {"footstep" surface "3", seconds, false, 0.9f, fn, seed + 3},                              \
         {"footstep" surface "4", seconds, false, 0.9f, fn, seed + 4}
 
-// Levels: the night around the player (rain, wind, the dry night) sits low, so that every footstep
-// stands at least 6 dB over it on every surface and the jumpscare some 15 dB and more.
 const SoundSpec kSounds[] = {
     VANTOR_STEPS("Grass", footstepGrass, 0.3f, 1100),
     VANTOR_STEPS("Dirt", footstepDirt, 0.3f, 1200),
@@ -33,9 +31,9 @@ const SoundSpec kSounds[] = {
     {"reload",             1.0f,  false, 0.7f,  reload,            2006},
     {"doorOpen",           1.6f,  false, 0.75f, doorOpen,          2007},
     {"doorClose",          1.0f,  false, 0.8f,  doorClose,         2008},
-    {"rain",               8.0f,  true,  0.09f,  rain,              3001, true},
-    {"nightAmbience",      12.0f, true,  0.35f,  nightAmbience,     3002, true},
-    {"desertWind",         12.0f, true,  0.28f,  desertWind,        3003, true},
+    {"rain",               8.0f,  true,  0.6f,  rain,              3001, true},
+    {"nightAmbience",      12.0f, true,  0.5f,  nightAmbience,     3002, true},
+    {"desertWind",         12.0f, true,  0.5f,  desertWind,        3003, true},
     {"ambienceCry",        4.0f,  false, 0.6f,  distantCry,        3101},
     {"ambienceBranches",   3.0f,  false, 0.65f, branchesCracking,  3102},
     {"ambienceWind",       5.0f,  false, 0.6f,  windGust,          3103},
@@ -51,7 +49,7 @@ const SoundSpec kSounds[] = {
     {"sting",              3.0f,  false, 0.8f,  sting,             4203, true},
     {"presence",           8.0f,  true,  0.6f,  presence,          4204, true},
     // Played only while an advertisement card is up, and let go when it closes.
-    {"adChime",            1.2f,  false, 0.12f,  adChime,           6001, true},
+    {"adChime",            1.2f,  false, 0.5f,   adChime,           6001, true},
     {"deathDrone",         16.0f, true,  0.55f, deathDrone,        4101, true},
     {"dawnAmbience",       16.0f, true,  0.5f,  dawnAmbience,      4102, true},
     {"menuMusic1",         64.0f, true,  0.6f,  menuMusic1,        5001},

@@ -208,6 +208,7 @@ void BuiltInAdNetwork::playCardSound(bool on) {
         cardSound_ = source;
     }
     cardSound_->clip = std::move(clip);
+    cardSound_->setVolume(creative_.soundVolume);
     cardSound_->play();
 }
 

@@ -58,6 +58,7 @@ struct AdCreative {
     /// The card's own short, quiet sound, played once as it comes up, through the hold on the game's
     /// sound. Made each time a card shows and let go when it closes.
     std::function<AudioClipPtr()> sound;
+    float soundVolume = 0.25f;
 };
 
 /// @brief The built-in network. Add it to the engine after the audio system; provide it as the engine's AdService.
