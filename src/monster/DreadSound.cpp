@@ -51,6 +51,7 @@ void DreadSound::silence() {
     for (engine::AudioSource* s : {heartbeatAudio, breathAudio, stingAudio, presenceAudio})
         if (s && s->isPlaying()) s->stop();
     untilBeat_ = 0.0f;
+    beating_ = false;
 }
 
 void DreadSound::Heartbeat(float dt) {
@@ -60,12 +61,15 @@ void DreadSound::Heartbeat(float dt) {
     if (bpm <= 0.0f) {
         // Below the line the beat already under way rings out; the next one starts at once when fear returns.
         untilBeat_ = 0.0f;
+        beating_ = false;
         return;
     }
     untilBeat_ -= dt;
     if (untilBeat_ > 0.0f) return;
     // Kept to the beat, not to the frame: a late frame shortens the next gap.
     untilBeat_ = std::max(untilBeat_ + 60.0f / bpm, 0.0f);
+    if (!beating_ && heard) heard(Cue::Heartbeat);
+    beating_ = true;
     heartbeatAudio->setVolume(heartLevel(fear) * music_);
     heartbeatAudio->play();
     ++beats_;
@@ -88,7 +92,10 @@ void DreadSound::Breath(float dt) {
     const float want = std::max(winded, tired) * kBreathLevel * music_;
     const float now = towards(breathAudio->volume(), want, kBreathFade * dt);
     breathAudio->setVolume(now);
-    if (now > 0.0f && !breathAudio->isPlaying()) breathAudio->play();
+    if (now > 0.0f && !breathAudio->isPlaying()) {
+        breathAudio->play();
+        if (heard) heard(Cue::Breath);
+    }
     else if (now <= 0.0f && breathAudio->isPlaying()) breathAudio->stop();
 }
 
@@ -107,6 +114,7 @@ void DreadSound::Sting() {
     stingAudio->setVolume(kStingLevel * music_);
     stingAudio->play();
     ++stings_;
+    if (heard) heard(Cue::Sting);
 }
 
 void DreadSound::Presence(float dt) {
@@ -119,7 +127,10 @@ void DreadSound::Presence(float dt) {
     }
     const float now = towards(presenceAudio->volume(), want, kPresenceFade * dt);
     presenceAudio->setVolume(now);
-    if (now > 0.0f && !presenceAudio->isPlaying()) presenceAudio->play();
+    if (now > 0.0f && !presenceAudio->isPlaying()) {
+        presenceAudio->play();
+        if (heard) heard(Cue::Presence);
+    }
     else if (now <= 0.0f && presenceAudio->isPlaying()) presenceAudio->stop();
 }
 

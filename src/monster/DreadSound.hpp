@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
@@ -22,6 +23,12 @@ public:
     engine::AudioSource* presenceAudio = nullptr;   // scene: looping drone, flat
     const VantorAI* vantor = nullptr;               // scene: its teleports, distance and visibility
     const engine::Slider* stamina = nullptr;        // scene: the stamina bar, 0..1
+
+    /// What starts to be heard, for whoever writes it on screen for a player who cannot hear it.
+    enum class Cue { Heartbeat, Breath, Sting, Presence };
+    /// Called as a cue starts: the heartbeat's first beat after silence, the breath and the presence as
+    /// they rise from nothing, each sting.
+    std::function<void(Cue)> heard;
 
     static constexpr float kHeartFrom = 0.3f;
     static constexpr float kSlowestBpm = 60.0f;   ///< at kHeartFrom
@@ -62,6 +69,7 @@ private:
     const MatchState& match_;
     float music_ = 1.0f;
     float untilBeat_ = 0.0f;
+    bool beating_ = false;  ///< the meter has been over the line since the last beat
     float ran_ = 0.0f;        ///< seconds of the run now, or of the last one
     float afterRun_ = 0.0f;   ///< seconds since it ended
     bool wasRunning_ = false;

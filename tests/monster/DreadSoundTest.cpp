@@ -30,6 +30,8 @@ TEST_F(DreadTest, TheHeartbeatQuickensAndSwellsWithTheMeterFromItsLine) {
     const float music = 0.4f;
     float lastVolume = 0.0f;
     int lastBeats = 0;
+    int heardStarts = 0;
+    dread().heard = [&](DreadSound::Cue cue) { heardStarts += cue == DreadSound::Cue::Heartbeat; };
     for (const Row& row : {Row{0.0f, 0}, Row{0.29f, 0}, Row{0.31f, 10}, Row{0.5f, 14}, Row{0.9f, 23}, Row{1.0f, 25}}) {
         SCOPED_TRACE(row.fear);
         holdFear(0.0f, 1.0);  // whatever beat was under way rings out
@@ -53,6 +55,8 @@ TEST_F(DreadTest, TheHeartbeatQuickensAndSwellsWithTheMeterFromItsLine) {
         lastBeats = beats;
         lastVolume = volume;
     }
+    // Told once per stretch over the line, not at every beat: four stretches, four starts.
+    EXPECT_EQ(heardStarts, 4);
     // Dead, the heart is silent at any meter: the jumpscare has the player's ears.
     vtest::match().Dead.isDead = true;
     const int before = dread().beatsPlayed();
@@ -71,6 +75,8 @@ TEST_F(DreadTest, TheStingPlaysOnceAtTheFirstSightAfterEachTeleport) {
             h.step();
         }
     };
+    int told = 0;
+    dread().heard = [&](DreadSound::Cue cue) { told += cue == DreadSound::Cue::Sting; };
     // In full view before the first teleport: the hunt has not begun, no sting.
     placeVantor(0, 20);
     hunt(2.0);
@@ -97,6 +103,7 @@ TEST_F(DreadTest, TheStingPlaysOnceAtTheFirstSightAfterEachTeleport) {
     vantor.root->transform().setPosition({0, 0, 16});
     hunt(2.0);
     EXPECT_EQ(dread().stingsPlayed(), 3);
+    EXPECT_EQ(told, 3) << "a sting not told to whoever captions it";
     EXPECT_TRUE(vantor.dread->stingAudio->isPlaying());
 }
 
