@@ -25,11 +25,11 @@ struct SurfaceRow {
 /// One row per surface, in ground-number order.
 inline constexpr std::array<SurfaceRow, 5> kSurfaces{{
     {Surface::Grass, "Grass", "footstepGrass", 1.0f, 1.2f},
-    {Surface::Dirt, "Dirt", "footstepDirt", 0.2f, 1.2f},
+    {Surface::Dirt, "Dirt", "footstepDirt", 0.8f, 1.2f},
     {Surface::Stone, "Stone", "footstepStone", 1.0f, 1.2f},
     {Surface::Wood, "Wood", "footstepWood", 1.0f, 1.2f},
-    // Soft ground: quieter, and the running steps less sharp.
-    {Surface::Sand, "Sand", "footstepSand", 0.28f, 1.06f},
+    // Soft ground: quieter, and the running steps less sharp; still clear of the night around the player.
+    {Surface::Sand, "Sand", "footstepSand", 0.75f, 1.06f},
 }};
 
 /// The row of a ground number; null outside 0..4.

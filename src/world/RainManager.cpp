@@ -1,5 +1,7 @@
 #include "world/RainManager.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -40,7 +42,7 @@ void RainManager::update() {
     auto* particles = object().getComponent<engine::ParticleSystem>();
     auto* rain = object().getComponent<engine::AudioSource>();
     if (particles && !particles->isPlaying()) particles->play();
-    if (rain) rain->setVolume(rain->volume() + rainFadePerSecond * engine::deltaTime());
+    if (rain) rain->setVolume(std::min(rainVolume, rain->volume() + rainFadePerSecond * engine::deltaTime()));
     if (ambienceAudio) ambienceAudio->setVolume(0);
     // A rain sound that is not playing (no sound device, paused by the background) asks for another
     // thunder; one waiting at a time keeps that from becoming a flash in every frame.

@@ -18,7 +18,10 @@ public:
     engine::Light* thunderStormLight = nullptr;    // scene
     std::int32_t canRain = 0;
 
-    static constexpr float dryAmbienceVolume = 0.4f;
+    // The night around the player sits low, so that every footstep stands at least 6 dB over it on every
+    // surface and the jumpscare 15 dB and more: the rain and the dry night come to about the same level.
+    static constexpr float dryAmbienceVolume = 0.25f;
+    static constexpr float rainVolume = 0.15f;
     static constexpr float rainFadePerSecond = 0.8f;
     static constexpr float thunderAfter = 42.6f;
     static constexpr float flashSeconds = 0.2f;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "audio/AudioFixture.hpp"
@@ -149,6 +150,58 @@ TEST(AudioOutput, BackgroundHoldsTheMixAndResumesWhereItWas) {
     s.h.step(2);
     EXPECT_GT(rms(s.audio.lastMix()).left, 0.05) << "resumed voices sound again";
     EXPECT_TRUE(s.source->isPlaying());
+}
+
+// What covers the game (an advertisement) holds its sound, and its own sound plays through the hold;
+// going to the background meanwhile silences that too, and coming back returns only it.
+TEST(AudioOutput, AHoldLetsThroughOnlyTheSourcesMarkedForItAndTheBackgroundNone) {
+    AudioScene s(loopback());
+    ASSERT_TRUE(s.audio.hasOutput());
+    s.load();
+    auto& cover = s.object->addComponent<AudioSource>();
+    cover.clip = vtest::toneClip(8.0f, 660.0f);
+    cover.heardWhileHeld = true;
+    s.source->loop = true;
+    s.source->play();
+    s.h.step(3);
+    const float gameAt = s.source->time();
+    s.audio.setHeld(true);
+    s.h.step(1);
+    cover.play();
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool coverHeard;
+    };
+    const Row rows[] = {
+        {"held, the cover's sound started", [] {}, true},
+        {"held and in the background", [&] { s.h.event({PlatformEvent::Type::Background}); }, false},
+        {"held, back in the foreground", [&] { s.h.event({PlatformEvent::Type::Foreground}); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change();
+        const float coverAt = cover.time();
+        s.h.step(10);
+        EXPECT_EQ(s.source->time(), gameAt) << "the game's sound went on under the hold";
+        if (row.coverHeard) {
+            EXPECT_GT(rms(s.audio.lastMix()).left, 0.05) << "the cover's sound is not heard";
+            EXPECT_GT(cover.time(), coverAt);
+        } else {
+            EXPECT_EQ(rms(s.audio.lastMix()).left, 0.0);
+            EXPECT_EQ(cover.time(), coverAt);
+        }
+    }
+    // The cover's sound stopped, what is left is silence: the game's own stays held.
+    cover.stop();
+    s.h.step(10);
+    const auto mix = s.audio.lastMix();
+    ASSERT_FALSE(mix.empty()) << "a held memory device mixes what plays through the hold";
+    EXPECT_EQ(rms(mix).left, 0.0);
+    s.audio.setHeld(false);
+    s.h.step(10);
+    EXPECT_GT(rms(s.audio.lastMix()).left, 0.05) << "the game's sound did not come back";
+    EXPECT_GT(s.source->time(), gameAt);
 }
 
 TEST(AudioOutput, SourcesBeyondTheVoicePoolKeepTimeAndTakeAFreedVoice) {

@@ -196,6 +196,28 @@ TEST(Mixer, PauseHoldsEveryVoiceWhereItIsAndResumeGoesOnSampleForSample) {
     EXPECT_EQ(mixFor(paused, 1024), mixFor(straight, 1024));
 }
 
+TEST(Mixer, AVoiceMarkedThroughHoldSoundsAndStartsWhileTheRestAreHeld) {
+    auto clip = testTone(1.0f);
+    VoiceParams game, cover;
+    game.loop = true;
+    cover.throughHold = true;
+    Mixer held(2, kRate), alone(2, kRate);
+    held.start(0, clip, game, 0.1);
+    mixFor(held, 777);
+    const double at = held.position(0);
+    held.setPaused(true);
+    // Started after the hold began, as the cover's sound is: heard exactly as if it played by itself.
+    held.start(1, clip, cover, 0.0);
+    alone.start(1, clip, cover, 0.0);
+    EXPECT_EQ(mixFor(held, 2048), mixFor(alone, 2048));
+    EXPECT_GT(measure(mixFor(held, 1024)).left, 0.05);
+    EXPECT_EQ(held.position(0), at) << "the held voice moved on";
+    held.stop(1);
+    EXPECT_EQ(measure(mixFor(held, 1024)).left, 0.0);
+    held.setPaused(false);
+    EXPECT_GT(measure(mixFor(held, 1024)).left, 0.05) << "the held voice did not come back";
+}
+
 TEST(Mixer, AGainChangeGlidesInsteadOfJumping) {
     // A tone at full gain dropped to silence: the first frames of the next block still carry most of it.
     auto clip = makeAudioClip("dc", 22050, std::vector<float>(22050, 0.5f));

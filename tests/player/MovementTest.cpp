@@ -153,7 +153,7 @@ TEST_P(Surfaces, ProbeAndFootstepsFollowTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(Ground, Surfaces,
                          ::testing::Values(SurfaceCase{0, 0.1f, 0, 1.0f, 1.2f}, SurfaceCase{15, 0.1f, 2, 1.0f, 1.2f},
-                                           SurfaceCase{-35, 5.1f, 1, 0.2f, 1.2f}));
+                                           SurfaceCase{-35, 5.1f, 1, 0.8f, 1.2f}));
 
 TEST_F(Movement, UntaggedGroundAndLongDropsKeepTheLastSurface) {
     world.rig.body->transform().setPosition({15, 0.1f, 0});

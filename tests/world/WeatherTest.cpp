@@ -43,12 +43,12 @@ TEST_F(WeatherTest, AboutHalfOfManyMatchesAreRainy) {
     EXPECT_LT(rainy, 120);
 }
 
-TEST_F(WeatherTest, ADryMatchHasNoRainAndTheNightAtFourTenths) {
+TEST_F(WeatherTest, ADryMatchHasNoRainAndTheNightAtAQuarter) {
     match(false);
     h.stepSeconds(3);
     EXPECT_FALSE(particles().isPlaying());
     EXPECT_EQ(rainSound().volume(), 0.0f);
-    EXPECT_FLOAT_EQ(world.ambience->volume(), 0.4f);
+    EXPECT_FLOAT_EQ(world.ambience->volume(), 0.25f);
     EXPECT_TRUE(world.ambience->isPlaying());
     EXPECT_FALSE(rainSound().isPlaying()) << "no rain to hear, none playing";
     EXPECT_FALSE(rainSound().clip) << "nor held";
@@ -65,7 +65,7 @@ TEST_F(WeatherTest, ARainyMatchFadesTheRainInOverTheNightAndFlashesOnceAtFortyTw
     EXPECT_FALSE(world.ambience->isPlaying()) << "the dry night under the rain is never heard";
     EXPECT_FALSE(world.ambience->clip);
     h.stepSeconds(1.3);
-    EXPECT_FLOAT_EQ(rainSound().volume(), 1.0f);
+    EXPECT_FLOAT_EQ(rainSound().volume(), game::RainManager::rainVolume);
     EXPECT_TRUE(rainSound().isPlaying());
 
     // Pausing holds the ambience countdown but not the thunder.

@@ -1,5 +1,6 @@
 #include "content/prefabs/GravemoorAd.hpp"
 
+#include "content/sounds/SoundBank.hpp"
 #include "engine/core/Engine.hpp"
 #include "localization/TextTable.hpp"
 #include "state/GameState.hpp"
@@ -11,6 +12,12 @@ engine::AdCreative creative() {
     c.paintCard = paintCard;
     c.paintBanner = paintBanner;
     c.link = VANTOR_URL_GRAVEMOOR;
+    // Made afresh for each card (a few milliseconds) and let go with it: the bank keeps none of it.
+    c.sound = [] {
+        for (const SoundSpec& spec : SoundBank::table())
+            if (spec.name == "adChime") return SoundBank::synthesize(spec);
+        return engine::AudioClipPtr{};
+    };
     c.texts = [] {
         using loc::TextId;
         // The language chosen now in the game the network draws for.

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "monster/DreadSound.hpp"
 #include "monster/FearPicture.hpp"
 #include "monster/JumpscareLunge.hpp"
 #include "monster/ReteleportVolumes.hpp"
@@ -163,6 +164,22 @@ VantorRig addVantor(engine::Scene& scene, const PlayerRig& player, const VantorO
     effect.deadStaticImage = rig.deadStaticImage;
     rig.staticEffect = &effect;
     canvasObject.addComponent<game::FearPicture>(game::currentState().match, engine::tryService<engine::Renderer>());
+
+    // The hunt's sounds, flat in the player's head. Their clips are the bank's while a match holds them.
+    auto& dreadObject = scene.createObject("Dread Sound");
+    auto flat = [&](std::string_view name) {
+        auto& src = dreadObject.addComponent<engine::AudioSource>();
+        src.clip = bank.clip(name);
+        return &src;
+    };
+    auto& dread = dreadObject.addComponent<game::DreadSound>(game::currentState().match);
+    dread.heartbeatAudio = flat("heartbeat");
+    dread.breathAudio = flat("breathing");
+    dread.stingAudio = flat("sting");
+    dread.presenceAudio = flat("presence");
+    dread.vantor = &ai;
+    dread.stamina = player.hud.staminaSlider;
+    rig.dread = &dread;
 
     auto& faces = canvasObject.addComponent<game::VantorJumpscareUI>();
     faces.vantorJumpscareUI = rig.jumpscareImage;

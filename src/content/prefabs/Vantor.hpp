@@ -13,6 +13,7 @@
 namespace game {
 class VantorAI;
 class StaticEffect;
+class DreadSound;
 class VantorJumpscareUI;
 class ReteleportVolumes;
 class VantorReteleport;
@@ -42,6 +43,7 @@ struct VantorRig {
     engine::AudioSource* jumpscareAudio = nullptr;
     engine::SceneObject* fearCanvas = nullptr;
     game::StaticEffect* staticEffect = nullptr;
+    game::DreadSound* dread = nullptr;
     engine::Image* staticImage = nullptr;
     engine::Image* deadStaticImage = nullptr;
     /// The face shown at death; the death sequence shows and hides it.

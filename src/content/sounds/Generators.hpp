@@ -51,4 +51,12 @@ Samples menuMusic2(Rng& rng, float seconds);
 Samples deathDrone(Rng& rng, float seconds);
 Samples dawnAmbience(Rng& rng, float seconds);
 
+// The hunt as the player feels it, and the advertisement card's chime.
+Samples heartbeat(Rng& rng, float seconds);
+Samples breathing(Rng& rng, float seconds);
+Samples sting(Rng& rng, float seconds);
+/// The Vantor near: a slow beating drone with far knocks, looping.
+Samples presence(Rng& rng, float seconds);
+Samples adChime(Rng& rng, float seconds);
+
 }  // namespace content::recipes

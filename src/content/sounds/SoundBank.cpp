@@ -11,10 +11,10 @@ using namespace recipes;
 
 // Footfalls of one surface share a recipe; each variant is its own seed.
 #define VANTOR_STEPS(surface, fn, seconds, seed)                                                   \
-    {"footstep" surface "1", seconds, false, 0.7f, fn, seed + 1},                                  \
-        {"footstep" surface "2", seconds, false, 0.7f, fn, seed + 2},                              \
-        {"footstep" surface "3", seconds, false, 0.7f, fn, seed + 3},                              \
-        {"footstep" surface "4", seconds, false, 0.7f, fn, seed + 4}
+    {"footstep" surface "1", seconds, false, 0.9f, fn, seed + 1},                                  \
+        {"footstep" surface "2", seconds, false, 0.9f, fn, seed + 2},                              \
+        {"footstep" surface "3", seconds, false, 0.9f, fn, seed + 3},                              \
+        {"footstep" surface "4", seconds, false, 0.9f, fn, seed + 4}
 
 const SoundSpec kSounds[] = {
     VANTOR_STEPS("Grass", footstepGrass, 0.3f, 1100),
@@ -43,6 +43,13 @@ const SoundSpec kSounds[] = {
     {"thunder3",           7.0f,  false, 0.85f, thunder,           3205},
     {"drone1",             8.0f,  true,  0.6f,  drone1,            4001},
     {"drone2",             8.0f,  true,  0.6f,  drone2,            4002},
+    // The hunt: kept while a match holds them, let go with it.
+    {"heartbeat",          0.5f,  false, 0.8f,  heartbeat,         4201, true},
+    {"breathing",          4.4f,  true,  0.7f,  breathing,         4202, true},
+    {"sting",              3.0f,  false, 0.8f,  sting,             4203, true},
+    {"presence",           8.0f,  true,  0.6f,  presence,          4204, true},
+    // Played only while an advertisement card is up, and let go when it closes.
+    {"adChime",            1.2f,  false, 0.5f,   adChime,           6001, true},
     {"deathDrone",         16.0f, true,  0.55f, deathDrone,        4101, true},
     {"dawnAmbience",       16.0f, true,  0.5f,  dawnAmbience,      4102, true},
     {"menuMusic1",         64.0f, true,  0.6f,  menuMusic1,        5001},

@@ -9,6 +9,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Keys.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
 
 namespace engine {
 namespace {
@@ -184,6 +187,29 @@ void BuiltInAdNetwork::holdSound(bool on) {
     if (!audio) return;
     soundHeld_ = on;
     audio->setHeld(on);
+    playCardSound(on);
+}
+
+void BuiltInAdNetwork::playCardSound(bool on) {
+    if (!on) {
+        if (AudioSource* s = cardSound_.get()) {
+            s->stop();
+            s->clip = nullptr;  // made again for the next card: nothing kept between cards
+        }
+        return;
+    }
+    if (!creative_.sound || !Engine::hasCurrent()) return;
+    AudioClipPtr clip = creative_.sound();
+    if (!clip) return;
+    if (!cardSound_) {
+        auto& o = Engine::current().scenes().persistentScene().createObject("Advertisement Sound");
+        auto& source = o.addComponent<AudioSource>();
+        source.heardWhileHeld = true;
+        cardSound_ = source;
+    }
+    cardSound_->clip = std::move(clip);
+    cardSound_->setVolume(creative_.soundVolume);
+    cardSound_->play();
 }
 
 int BuiltInAdNetwork::secondsLeft() const {

@@ -3,11 +3,16 @@
 // maker's other game drawn over everything, and a banner. The game runs end to end with no outside
 // service, and tests drive every outcome through the driver calls at the bottom.
 #include <functional>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Ref.hpp"
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Bitmap.hpp"
+#include "engine/core/Ref.hpp"
 
 #include "engine/ads/AdService.hpp"
 #include "engine/core/Subsystem.hpp"
@@ -50,6 +55,10 @@ struct AdCreative {
     std::string link;  ///< opened by a tap on the card's play button
     /// Asked at every frame the card or banner shows, so the texts follow a change of language.
     std::function<Texts()> texts;
+    /// The card's own short, quiet sound, played once as it comes up, through the hold on the game's
+    /// sound. Made each time a card shows and let go when it closes.
+    std::function<AudioClipPtr()> sound;
+    float soundVolume = 0.25f;
 };
 
 /// @brief The built-in network. Add it to the engine after the audio system; provide it as the engine's AdService.
@@ -178,6 +187,9 @@ private:
     bool autoLoad_ = true;
     bool bannerShown_ = false;
     bool soundHeld_ = false;
+    /// Plays the card's sound: on an object of the scene that lasts across loads, heard through the hold.
+    Ref<AudioSource> cardSound_;
+    void playCardSound(bool on);
     bool liftHeldInput_ = false;
     float loadWait_ = kFirstLoadSeconds;
     float elapsed_ = 0.0f;

@@ -19,6 +19,8 @@ struct VoiceParams {
     Vec3 position{0};
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
+    /// Goes on sounding while the output is paused (see AudioSource::heardWhileHeld).
+    bool throughHold = false;
     friend bool operator==(const VoiceParams&, const VoiceParams&) = default;
 };
 
@@ -34,7 +36,8 @@ public:
     /// @brief Changes a playing voice's gain, pitch, loop flag or placement.
     virtual void update(int voice, const VoiceParams& p) = 0;
     virtual void stop(int voice) = 0;
-    /// @brief Holds (true) or resumes (false) every voice.
+    /// @brief Holds (true) or resumes (false) every voice but those started or updated with throughHold,
+    /// which go on sounding, and may start, while the rest are held.
     virtual void setPaused(bool paused) = 0;
     /// @brief Listener placement in engine coordinates (forward is +z).
     virtual void setListener(Vec3 position, Vec3 forward, Vec3 up) = 0;

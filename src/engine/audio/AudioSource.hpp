@@ -28,6 +28,9 @@ public:
     float minDistance = 1.0f;
     /// @brief Spatial only: beyond this distance the volume stops falling.
     float maxDistance = 500.0f;
+    /// @brief Goes on playing while the game's sound is held (AudioSystem::setHeld): the sound of what
+    /// covers the game, so its silence does not read as a fault. Going to the background holds it too.
+    bool heardWhileHeld = false;
 
     float volume() const { return volume_; }
     /// @brief Sets the volume, held within 0..1; applies on the next frame at the latest.

@@ -123,9 +123,9 @@ void AudioSystem::afterSceneUnload() {
 void AudioSystem::endFrame() { syncOutput(Engine::hasCurrent() ? Engine::current().time().deltaTime : 0.0f); }
 
 void AudioSystem::advance(double dt) {
-    if (paused_ || !(dt > 0.0)) return;
+    if (background_ || !(dt > 0.0)) return;
     for (AudioSource* s : sources_) {
-        if (!s->playing_) continue;
+        if (!s->playing_ || !heard(*s)) continue;
         // A new clip put on a playing source ends the old one, as if the tape were swapped.
         if (s->clip != s->playingClip_) {
             s->stop();
@@ -142,9 +142,19 @@ void AudioSystem::advance(double dt) {
 }
 
 void AudioSystem::onBackground(bool inBackground) {
+    if (inBackground == background_) return;
     background_ = inBackground;
+    // Held, going away and coming back: the hold stays, and only the voices it lets through return.
+    if (paused_ && !background_ && held_) {
+        if (output_)
+            for (AudioSource* s : sources_)
+                if (s->heardWhileHeld) syncSource(*s);
+        return;
+    }
     applyPause();
 }
+
+bool AudioSystem::heard(const AudioSource& s) const { return !paused_ || (s.heardWhileHeld && !background_); }
 
 void AudioSystem::setHeld(bool held) {
     held_ = held;
@@ -158,6 +168,11 @@ void AudioSystem::applyPause() {
     if (!output_) return;
     if (paused_) {
         output_->setPaused(true);
+        // Away from the game nothing sounds: what plays through a hold stops, and takes up again from
+        // where its time got to when the game is back.
+        if (background_)
+            for (AudioSource* s : sources_)
+                if (s->heardWhileHeld) releaseVoice(*s);
         return;
     }
     // Stops and restarts made while away go out before the held voices resume.
@@ -193,6 +208,7 @@ void AudioSystem::syncSource(AudioSource& s) {
     p.pitch = s.pitch_;
     p.loop = s.loop;
     p.spatial = s.spatial;
+    p.throughHold = s.heardWhileHeld;
     if (s.spatial) {
         // Most sources stand still: read the world position only when the transform changed.
         unsigned long long version = s.transform().version();
@@ -226,7 +242,7 @@ void AudioSystem::syncSource(AudioSource& s) {
 
 void AudioSystem::syncOutput(float dt) {
     adoptOpened(false);
-    if (!output_ || paused_) return;
+    if (!output_ || background_) return;
     if (AudioListener* l = activeListener()) {
         unsigned long long version = l->transform().version();
         if (l != lastListener_ || version != listenerVersion_) {
@@ -236,7 +252,9 @@ void AudioSystem::syncOutput(float dt) {
             listenerVersion_ = version;
         }
     }
-    for (AudioSource* s : sources_) syncSource(*s);
+    // While held only what plays through the hold changes; the rest waits for the resume.
+    for (AudioSource* s : sources_)
+        if (heard(*s)) syncSource(*s);
     output_->endFrame(dt);
 }
 
@@ -245,7 +263,7 @@ int AudioSystem::playingCount() const {
 }
 
 std::span<const float> AudioSystem::lastMix() const {
-    return output_ && !paused_ ? output_->lastMix() : std::span<const float>{};
+    return output_ && !background_ ? output_->lastMix() : std::span<const float>{};
 }
 
 AudioListener* AudioSystem::activeListener() const {

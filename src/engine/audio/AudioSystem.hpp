@@ -32,6 +32,7 @@ public:
     void onBackground(bool inBackground) override;
     /// @brief Holds every sound where it is while something covers the game (an advertisement);
     /// false resumes them. Independent of the background hold: sound returns when neither holds.
+    /// Sources marked heardWhileHeld go on (and may start) through this hold, not through the background's.
     void setHeld(bool held);
     bool held() const { return held_; }
 
@@ -54,7 +55,8 @@ public:
     /// @brief Device voices in use.
     int voicesInUse() const { return voicesInUse_; }
     /// @brief The memory device's last mixed block (interleaved stereo); empty for other outputs, and
-    /// while sound is held (a held device mixes nothing, whatever it mixed before the hold).
+    /// in the background (a device there mixes nothing, whatever it mixed before). While held it is
+    /// what plays through the hold, silence but for that.
     std::span<const float> lastMix() const;
     /// @brief The listener spatial sources are heard from, or null.
     AudioListener* activeListener() const;
@@ -74,6 +76,8 @@ private:
     void remove(AudioListener& l);
     void releaseVoice(AudioSource& s);
     void syncSource(AudioSource& s);
+    /// Its time runs and its changes reach the device now (all but heardWhileHeld wait out a hold).
+    bool heard(const AudioSource& s) const;
     int acquireVoice();
 
     struct Opened {

@@ -88,9 +88,8 @@ void Mixer::gains(const VoiceParams& p, float& left, float& right) const {
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    if (paused_) return;
     for (Voice& v : voices_)
-        if (v.active) mixVoice(v, out, frames);
+        if (v.active && (!paused_ || v.params.throughHold)) mixVoice(v, out, frames);
 }
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {

@@ -25,7 +25,7 @@ public:
     void update(int voice, const VoiceParams& p);
     /// @brief Silences `voice` and hands back its clip, so the caller can let it go outside any lock.
     AudioClipPtr stop(int voice);
-    /// @brief Holds every voice where it is (true) or lets them go on (false).
+    /// @brief Holds every voice but the throughHold ones where it is (true) or lets them go on (false).
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
     /// @brief Listener placement in engine coordinates (forward is +z, +x right).

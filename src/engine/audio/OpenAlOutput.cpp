@@ -105,6 +105,7 @@ public:
             if (alGetError() != AL_NO_ERROR) break;
             sources_.push_back(id);
         }
+        throughHold_.assign(sources_.size(), false);
 #ifdef ALC_SOFT_loopback
         if (loopback_)
             render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
@@ -131,8 +132,10 @@ public:
         makeCurrent();
         ALuint s = sources_[static_cast<std::size_t>(voice)];
         alSourceStop(s);
+        std::erase(held_, s);
         alSourcei(s, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
         apply(s, p);
+        throughHold_[static_cast<std::size_t>(voice)] = p.throughHold;
         alSourcef(s, AL_SEC_OFFSET, static_cast<ALfloat>(offsetSeconds));
         alSourcePlay(s);
     }
@@ -140,6 +143,7 @@ public:
     void update(int voice, const VoiceParams& p) override {
         makeCurrent();
         apply(sources_[static_cast<std::size_t>(voice)], p);
+        throughHold_[static_cast<std::size_t>(voice)] = p.throughHold;
     }
 
     void stop(int voice) override {
@@ -155,10 +159,11 @@ public:
         makeCurrent();
         if (paused) {
             held_.clear();
-            for (ALuint s : sources_) {
+            for (std::size_t v = 0; v < sources_.size(); ++v) {
+                if (throughHold_[v]) continue;
                 ALint state = 0;
-                alGetSourcei(s, AL_SOURCE_STATE, &state);
-                if (state == AL_PLAYING) held_.push_back(s);
+                alGetSourcei(sources_[v], AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING) held_.push_back(sources_[v]);
             }
             // One call a source: the browser's OpenAL (emscripten 3.1.6) takes the list form's ids
             // for source objects, so alSourcePausev there pauses nothing and the sound plays on.
@@ -265,6 +270,7 @@ private:
     int rate_;
     std::vector<ALuint> sources_;
     std::vector<ALuint> held_;
+    std::vector<bool> throughHold_;  ///< per voice: left playing by setPaused
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::vector<float> mix_;
     double carry_ = 0.0;
