@@ -87,8 +87,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     return true;
 }
 
-void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize) {
-    targets_.prepare(windowW, windowH, renderScale, samples);
+void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize, float gamma) {
+    targets_.prepare(windowW, windowH, renderScale, samples, gamma);
     shadowMap_.resize(shadowMapSize);
 }
 

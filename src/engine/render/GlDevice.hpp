@@ -68,8 +68,9 @@ public:
     /// @brief The window's size in pixels, which the interface and a camera-less frame's clear draw to
     /// (prepareTargets() sets it too).
     void setWindowSize(int windowW, int windowH) { targets_.setWindowSize(windowW, windowH); }
-    /// @brief Makes the offscreen targets match the window, the render scale and the sample count.
-    void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize);
+    /// @brief Makes the offscreen targets match the window, the render scale and the sample count, and
+    /// the world's copy onto the window apply `gamma`.
+    void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize, float gamma);
     int maxSamples() const { return targets_.maxSamples(); }
     int activeSamples() const { return targets_.activeSamples(); }
     /// @brief The name the driver gives itself (GL_RENDERER).

@@ -158,9 +158,16 @@ void WorldTargets::queryWindowDepth() {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 }
 
-void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples) {
-    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy.
+void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, float gamma) {
+    // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy, unless the
+    // copy has a gamma to apply.
     if (!windowDepthKnown_) queryWindowDepth();
+    gamma_ = gamma;
+    const bool plain = gamma == 1.0f;
+    if (onlyDirect_ && !plain && !gammaRefusedSaid_) {
+        gammaRefusedSaid_ = true;
+        engine::debugLog("Renderer: this window takes no copy of the world, so the picture's gamma is not applied");
+    }
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
     // The device may allow fewer samples than asked for: take the highest it has, and never more than
@@ -169,7 +176,7 @@ void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samp
     if (s == 1) s = 0;
     windowW_ = windowW;
     windowH_ = windowH;
-    bool direct = onlyDirect_ || (windowHasDepth_ && s == 0 && w == windowW && h == windowH);
+    bool direct = onlyDirect_ || (plain && windowHasDepth_ && s == 0 && w == windowW && h == windowH);
     if (onlyDirect_) {
         w = windowW;
         h = windowH;
@@ -218,7 +225,12 @@ void WorldTargets::present() {
     copy.use();
     copy.set("uScreen", Vec2(1.0f));
     copy.set("uTex", 0);
-    copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    if (gamma_ == 1.0f) {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    } else {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::GammaColour));
+        copy.set("uExponent", 1.0f / gamma_);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pictureTex_);
     glBindVertexArray(copyVao_);
