@@ -22,7 +22,13 @@ public:
     static constexpr float rainFadePerSecond = 0.8f;
     static constexpr float thunderAfter = 42.6f;
     static constexpr float flashSeconds = 0.2f;
+    /// With reduced flashing the flash rises to this share of the light's own intensity and falls again
+    /// within the same fifth of a second, its step per frame held to that ramp (as if at 30 frames a
+    /// second at the least): one soft swell instead of a white frame.
+    static constexpr float reducedPeakShare = 0.35f;
+    static constexpr float longestStep = 1.0f / 30.0f;
 
+    /// Draws the weather and reads the reduced-flashing choice.
     void create() override;
     void update() override;
 
@@ -30,8 +36,16 @@ public:
     /// A thunder is waiting for its flash.
     bool thunderPending() const { return thunderPending_; }
 
+    bool reducedFlashing() const { return reducedFlashing_; }
+
 private:
+    void softenFlash();
+
     bool thunderPending_ = false;
+    bool reducedFlashing_ = false;
+    bool flashing_ = false;
+    float flashTime_ = 0.0f;
+    float fullIntensity_ = 0.0f;
 };
 
 }  // namespace game
