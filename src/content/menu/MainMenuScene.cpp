@@ -8,6 +8,7 @@
 
 #include "ads/RewardedUnlock.hpp"
 #include "content/Scenes.hpp"
+#include "content/menu/ComfortPanels.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
 #include "content/menu/MorePanel.hpp"
@@ -29,6 +30,7 @@
 #include "frontend/MenuSkinSelect.hpp"
 #include "frontend/MoreOptions.hpp"
 #include "frontend/AdConsent.hpp"
+#include "frontend/BrightnessCalibration.hpp"
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
 #include "state/GameState.hpp"
@@ -162,6 +164,7 @@ struct Menu {
     game::NoticePanel* notice = nullptr;
     game::AdConsent* consent = nullptr;
     game::MoreOptions* more = nullptr;
+    engine::Button* accessibilityButton = nullptr;  ///< opens the comfort card, made after the options
     std::vector<game::LanguageManager::Label> labels;
     // What the unlocks guard and the buttons that unlock them: desert, farming, pumpkin, wraith.
     std::array<engine::Button*, 4> guarded{};
@@ -313,6 +316,9 @@ engine::SceneObject& optionsPanel(Menu& m) {
     // Look, stick, hands and vibration, on a second card: in the title row's other corner.
     m.button("More Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight}, TextId::More, 44,
              [b = m.more] { b->MoreButton(); });
+    // The comfort switches and the brightness, on a card of their own: in the title row's other corner.
+    m.accessibilityButton =
+        m.button("Accessibility Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight}, TextId::AccessibilityButton, 36, {}).button;
     return p;
 }
 
@@ -500,7 +506,7 @@ void buildMainMenu(engine::Scene& scene) {
     canvas.scaleMode = engine::CanvasScale::Expand;
 
     auto& music = canvasObject.addComponent<engine::AudioSource>();
-    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}, {}};
+    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}, {}};
     m.root = &canvasObject;
     // Under every panel: the black the clearing fades in from. It takes no touches.
     engine::Image& veil = ui::fullPanel(scene, "Backdrop Veil", &canvasObject, Vec4(0, 0, 0, 1));
@@ -517,6 +523,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.notice = &logic.addComponent<game::NoticePanel>();
     m.consent = &logic.addComponent<game::AdConsent>();
     m.more = &logic.addComponent<game::MoreOptions>();
+    auto& calibration = logic.addComponent<game::BrightnessCalibration>();
     m.maps = &logic.addComponent<game::MapsMenu>(game::currentState().menu, game::currentState().ads);
     auto& forest = logic.addComponent<game::ForestMenu>(game::currentState().menu);
     forest.trees = backdrop.treeGroups;
@@ -537,6 +544,10 @@ void buildMainMenu(engine::Scene& scene) {
     mapPanels(m, maps, confirm, loading);
     auto& store = storePanel(m);
     auto& notice = noticePanel(m);
+    // Over the options, under the calibration it opens; the first start's calibration under its question.
+    auto& accessibility = menu::accessibilityPanel(scene, m.root, *m.main, calibration, m.labels);
+    m.accessibilityButton->onClick.push_back([p = &accessibility] { p->setActive(true); });
+    auto& brightness = menu::brightnessPanel(scene, m.root, calibration, m.labels);
     auto& consent = consentPanel(m);
 
     m.main->menus = {&main, &options, maps, &store};
@@ -564,7 +575,7 @@ void buildMainMenu(engine::Scene& scene) {
     auto& moon = logic.addComponent<MoonOverMainPanel>();
     moon.moon = backdrop.moon;
     moon.mainPanel = &main;
-    moon.overlays = {&notice, &consent};
+    moon.overlays = {&notice, &consent, &brightness, &accessibility};
     m.language->labels = std::move(m.labels);
     artLoader.previews = m.previews;
     addUnlocks(scene, m);

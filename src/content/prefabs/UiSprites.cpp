@@ -42,7 +42,8 @@ float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
 
 // The pictures one engine has drawn, kept with it (a new engine draws its own).
 struct SpriteCache {
-    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon;
+    engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon,
+        calibrationMark;
 };
 
 engine::BitmapPtr cached(engine::BitmapPtr SpriteCache::*slot, const std::function<float(float x, float y)>& sdf) {
@@ -133,6 +134,17 @@ engine::BitmapPtr lockIcon() {
         float body = boxDistance(x, y, 64, 86, 38, 30, 8);
         float keyhole = std::min(circleDistance(x, y, 64, 80, 8), capsuleDistance(x, y, 64, 80, 64, 98, 4));
         return std::min(std::min(arch, legs), std::max(body, -keyhole));
+    });
+}
+
+engine::BitmapPtr calibrationMark() {
+    // A tall, thin figure standing with its arms hanging long: what the player will be looking for in the dark.
+    return cached(&SpriteCache::calibrationMark, [](float x, float y) {
+        float head = circleDistance(x, y, 64, 20, 11);
+        float body = capsuleDistance(x, y, 64, 36, 64, 88, 9);
+        float arms = std::min(capsuleDistance(x, y, 60, 40, 44, 90, 4.5f), capsuleDistance(x, y, 68, 40, 84, 90, 4.5f));
+        float legs = std::min(capsuleDistance(x, y, 60, 88, 55, 122, 5), capsuleDistance(x, y, 68, 88, 73, 122, 5));
+        return std::min(std::min(head, body), std::min(arms, legs));
     });
 }
 

@@ -20,5 +20,7 @@ engine::BitmapPtr batteryIcon();
 engine::BitmapPtr doorIcon();
 /// A closed padlock: what is not unlocked yet.
 engine::BitmapPtr lockIcon();
+/// A tall thin figure: the brightness calibration's mark.
+engine::BitmapPtr calibrationMark();
 
 }  // namespace content::sprites
