@@ -52,36 +52,35 @@ void RainManager::update() {
     // A rain sound that is not playing (no sound device, paused by the background) asks for another
     // thunder; one waiting at a time keeps that from becoming a flash in every frame.
     if ((!rain || !rain->isPlaying()) && !thunderPending_) startSequence(ThunderTime());
-    if (flashing_ && reducedFlashing_) softenFlash();
-}
-
-void RainManager::softenFlash() {
-    if (!thunderStormLight) return;
-    const float dt = engine::deltaTime();
-    flashTime_ += dt;
-    const float half = flashSeconds * 0.5f;
-    const float peak = fullIntensity_ * reducedPeakShare;
-    const float target = peak * std::max(0.0f, 1.0f - std::abs(flashTime_ - half) / half);
-    const float most = peak / half * std::min(dt, longestStep);
-    const float now = thunderStormLight->intensity;
-    thunderStormLight->intensity = now + std::clamp(target - now, -most, most);
 }
 
 engine::Sequence RainManager::ThunderTime() {
     thunderPending_ = true;
     co_await engine::wait(thunderAfter);
-    if (thunderStormLight) {
-        // Softened, the flash starts dark and update() swells it.
-        if (reducedFlashing_) thunderStormLight->intensity = 0.0f;
+    if (thunderStormLight && reducedFlashing_) {
+        // A rise and a fall over the flash's fifth of a second to a share of the light's strength, each
+        // frame's step no more than that ramp takes in a thirtieth of a second, and out only once dark:
+        // a long frame slows the swell instead of making it a jump.
+        const float half = flashSeconds * 0.5f;
+        const float peak = fullIntensity_ * reducedPeakShare;
+        thunderStormLight->intensity = 0.0f;
         thunderStormLight->setEnabled(true);
-    }
-    flashing_ = true;
-    flashTime_ = 0.0f;
-    co_await engine::wait(flashSeconds);
-    flashing_ = false;
-    if (thunderStormLight) {
+        float t = 0.0f;
+        do {
+            co_await engine::nextFrame();
+            const float dt = std::min(engine::deltaTime(), longestStep);
+            t += dt;
+            const float target = t >= flashSeconds ? 0.0f : peak * std::max(0.0f, 1.0f - std::abs(t - half) / half);
+            const float most = peak / half * dt;
+            const float now = thunderStormLight->intensity;
+            thunderStormLight->intensity = now + std::clamp(target - now, -most, most);
+        } while (t < flashSeconds || thunderStormLight->intensity > 0.0f);
         thunderStormLight->setEnabled(false);
         thunderStormLight->intensity = fullIntensity_;
+    } else {
+        if (thunderStormLight) thunderStormLight->setEnabled(true);
+        co_await engine::wait(flashSeconds);
+        if (thunderStormLight) thunderStormLight->setEnabled(false);
     }
     thunderPending_ = false;
 }

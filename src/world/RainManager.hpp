@@ -23,8 +23,9 @@ public:
     static constexpr float thunderAfter = 42.6f;
     static constexpr float flashSeconds = 0.2f;
     /// With reduced flashing the flash rises to this share of the light's own intensity and falls again
-    /// within the same fifth of a second, its step per frame held to that ramp (as if at 30 frames a
-    /// second at the least): one soft swell instead of a white frame.
+    /// over the same fifth of a second, its step per frame held to that ramp (as if at 30 frames a
+    /// second at the least): one soft swell instead of a white frame, and never more than one a
+    /// thunder (a thunder is 42.6 s apart from the next at the least).
     static constexpr float reducedPeakShare = 0.35f;
     static constexpr float longestStep = 1.0f / 30.0f;
 
@@ -39,12 +40,8 @@ public:
     bool reducedFlashing() const { return reducedFlashing_; }
 
 private:
-    void softenFlash();
-
     bool thunderPending_ = false;
     bool reducedFlashing_ = false;
-    bool flashing_ = false;
-    float flashTime_ = 0.0f;
     float fullIntensity_ = 0.0f;
 };
 
