@@ -52,8 +52,8 @@ engine::SceneObject& accessibilityPanel(engine::Scene& scene, engine::SceneObjec
         labels.push_back({id, &t});
         return t;
     };
-    auto& p = panel(scene, "Accessibility Panel", root, Vec4(0, 0, 0, 0.55f));
-    auto& c = card(scene, "Accessibility Card", &p, kCentre, {0, 0}, {1100, 760});
+    auto& p = panel(scene, "Accessibility Panel", root, Vec4(0, 0, 0, 0.75f));
+    auto& c = card(scene, "Accessibility Card", &p, kCentre, {0, 0}, {1100, 900});
     text(label(scene, "Accessibility Title", &c, kTop, {0, -70}, {900, 90}, loc::text(TextId::AccessibilityTitle), 60),
          TextId::AccessibilityTitle);
     auto brightness = textButton(scene, "Brightness Button", &c, kCentre, {0, 170}, {620, kButtonHeight},

@@ -38,7 +38,7 @@ game::Captions& addCaptions(engine::Scene& scene, MatchRig& match) {
     engine::Image& plate = ui::panel(scene, "Captions Plate", &canvas.object(), ui::at({0.5f, 0}, {0, kFromBottom}, {kWidest, kHeight}),
                                      Vec4(0.0f, 0.0f, 0.0f, 0.72f), sprites::roundedPanel());
     plate.raycastTarget = false;
-    engine::Text& words = ui::label(scene, "Caption", &plate.object(), ui::centred({0, 0}, {kWidest, kHeight}), "", 44);
+    engine::Text& words = ui::label(scene, "Caption", &plate.object(), ui::centred({0, 0}, {kWidest, kHeight}), "", 52);
     words.color = Vec4(0.96f, 0.95f, 0.92f, 1);
 
     auto& captions = canvas.object().addComponent<game::Captions>(game::currentState().menu);
