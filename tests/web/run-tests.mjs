@@ -417,6 +417,32 @@ test('a slow phone draws the match at fewer pixels while frames stay slow', asyn
     const after = await state(page);
     figures.scaleFit = { scale: after.renderScale, intervalMs: after.intervalMs };
     check(after.quality === 0, `the level changed to ${after.quality}`);
+test('the brightness lifts the phone's picture and a caption shows at the bottom when asked for', async () => {
+  const { context, page, errors } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
+    await waitFor(page, () => Module.vantorTestState().time > 9.5, null, 'the walk-in to end', 60000);
+    const plain = await imageStats(await page.screenshot({ timeout: 90000 }), WORLD_REGION);
+    // The calibration's top position, and captions on, as the menu would leave them for the next match.
+    await page.evaluate(() => {
+      Module.vantorTestSetSetting('captions', 1);
+      Module.vantorTestSetSetting('brightness', 15);
+      Module.vantorTestLoadScene(0);
+    });
+    await waitFor(page, () => Module.vantorTestState().gamma > 2, null, 'the menu to take the stored brightness', 20000);
+    await page.evaluate(() => Module.vantorTestLoadScene(3));
+    const loaded = (await waitScene(page, 3)).time;
+    await waitFor(page, (t) => Module.vantorTestState().time > t + 9.5, loaded, 'the walk-in to end', 60000);
+    await page.evaluate(() => Module.vantorTestSetFear(0.5));
+    await waitFor(page, () => Module.vantorTestState().caption !== '', null, 'a caption for the rising static', 10000);
+    const s = await state(page);
+    const png = await page.screenshot({ timeout: 90000 });
+    if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-captions.png`, png);
+    const lifted = await imageStats(png, WORLD_REGION);
+    check(s.caption.startsWith('['), `the caption is "${s.caption}"`);
+    check(lifted.mean > plain.mean * 1.5, `the picture is not lifted (mean ${plain.mean.toFixed(1)} -> ${lifted.mean.toFixed(1)})`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   } finally {
     await context.close();
   }
@@ -474,7 +500,7 @@ test('every menu panel shows on both phone shapes', async () => {
     { width: 844, height: 390, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [1] },
     { width: 915, height: 412, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [2] },
   ];
-  const panels = ['main', 'options', 'more', 'maps', 'confirm', 'loading', 'store', 'notice'];
+  const panels = ['main', 'options', 'more', 'brightness', 'maps', 'confirm', 'loading', 'store', 'notice'];
   const faults = [];
   for (const shape of shapes) {
     const contextOptions = { ...PHONE, viewport: { width: shape.width, height: shape.height }, deviceScaleFactor: 1 };
