@@ -64,7 +64,7 @@ void Captions::update() {
         if (now && on_) say(s.caption);
     }
     if (left_ > 0.0f) {
-        left_ -= engine::deltaTime();
+        left_ -= std::min(engine::deltaTime(), kLongestCountedFrame);
         if (left_ <= 0.0f && plate) plate->object().setActive(false);
     }
 }

@@ -38,6 +38,9 @@ public:
     engine::Text* label = nullptr;           // scene: on the plate
 
     static constexpr float kShownSeconds = 3.0f;
+    /// The seconds are counted in frames of at most this long, so a caption stays up for 30 frames at
+    /// the least: the few long frames of a stalled phone cannot take it away before it is read.
+    static constexpr float kLongestCountedFrame = 0.1f;
     /// The plate reaches this far past the text on each side (canvas units), and never past its own
     /// width as built, which the layout keeps clear of every control.
     static constexpr float kPadding = 36.0f;

@@ -150,6 +150,22 @@ INSTANTIATE_TEST_SUITE_P(Forest, CaptionedSound, ::testing::ValuesIn(cases()), [
     return std::string(row.param.sound.name) + "_language" + std::to_string(row.param.language) + (row.param.on ? "_on" : "_off");
 });
 
+// A stalled phone draws a few frames of a second and more: a caption is not gone before it was seen.
+TEST(CaptionsPlate, ACaptionOutlastsAStalledPhonesLongFrames) {
+    vtest::GameHarness h;
+    h.engine.settings().setInt("captions", 1);
+    h.load(content::kForest);
+    h.stepSeconds(0.5);
+    ASSERT_TRUE(playDoor(h, 1));
+    auto* captions = find<game::Captions>(h);
+    ASSERT_FALSE(captions->shownText().empty());
+    const int frames = static_cast<int>(game::Captions::kShownSeconds / game::Captions::kLongestCountedFrame);
+    h.step(frames - 2, 1.2f);
+    EXPECT_FALSE(captions->shownText().empty()) << "gone after " << frames - 2 << " long frames";
+    h.step(3, 1.2f);
+    EXPECT_TRUE(captions->shownText().empty());
+}
+
 // A caption sits on the bottom edge, centred, inside the safe area, clear of every control the match
 // shows, and its words fit on its plate, at every window shape and with a notch and a home bar.
 TEST(CaptionsPlate, SitsAtTheBottomCentreInsideTheSafeAreaClearOfEveryControl) {
