@@ -20,12 +20,6 @@ void setQualityLevel(int level) {
     if (auto* r = engine::tryService<engine::Renderer>()) r->setQualityLevel(level);
 }
 
-// The renderer carries the choice for the effects drawn with the picture; the match's own flashes read
-// the key at their creation.
-void setReducedFlashing(bool on) {
-    if (auto* r = engine::tryService<engine::Renderer>()) r->setReducedFlashing(on);
-}
-
 }  // namespace
 
 bool isOutsidePage(std::string_view url) {
@@ -75,11 +69,6 @@ void MainMenu::create() {
 
     if (musicSlider) musicSlider->setValue(static_cast<float>(keys::readOr(store, keys::musicVolume)));
     if (difficultySlider) difficultySlider->setValue(static_cast<float>(keys::readOr(store, keys::difficulty)));
-
-    if (captionsToggle) captionsToggle->setIsOn(keys::readFlag(store, keys::captions));
-    const bool reduced = keys::readFlag(store, keys::reducedFlashing);
-    if (reducedFlashingToggle) reducedFlashingToggle->setIsOn(reduced);
-    setReducedFlashing(reduced);
 }
 
 void MainMenu::update() {
@@ -137,11 +126,6 @@ void MainMenu::BackButton() {
     const bool gamepad = gamepadToggle && gamepadToggle->isOn();
     store.setInt(keys::usingGamepad.name, gamepad ? 1 : 0);
     menu_.MainMenu.isUsingGamepad = gamepad;
-    if (captionsToggle) store.setInt(keys::captions.name, captionsToggle->isOn() ? 1 : 0);
-    if (reducedFlashingToggle) {
-        store.setInt(keys::reducedFlashing.name, reducedFlashingToggle->isOn() ? 1 : 0);
-        setReducedFlashing(reducedFlashingToggle->isOn());
-    }
     store.save();
 }
 

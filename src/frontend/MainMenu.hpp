@@ -27,8 +27,6 @@ public:
     engine::Slider* difficultySlider = nullptr;         // scene: 0..2
     engine::Toggle* fpsLimitToggle = nullptr;           // scene
     engine::Toggle* gamepadToggle = nullptr;            // scene
-    engine::Toggle* captionsToggle = nullptr;           // scene: captions in the match
-    engine::Toggle* reducedFlashingToggle = nullptr;    // scene
     std::array<engine::SceneObject*, 4> menus{};        // scene: main, options, map, store
     engine::SceneObject* removeAdsButton = nullptr;     // scene
 

@@ -113,8 +113,6 @@ constexpr TextRow kRows[] = {
     {BrightnessButton, {"BRIGHTNESS", "BRILHO", "BRILLO"}},
     {CaptionsOption, {"CAPTIONS", "LEGENDAS", "SUBTÍTULOS"}},
     {ReducedFlashingOption, {"REDUCED FLASHING", "MENOS CLARÕES", "MENOS DESTELLOS"}},
-    {AccessibilityButton, {"ACCESSIBILITY", "ACESSIBILIDADE", "ACCESIBILIDAD"}},
-    {AccessibilityTitle, {"ACCESSIBILITY", "ACESSIBILIDADE", "ACCESIBILIDAD"}},
     {CaptionStaticRising, {"[static rising]", "[estática aumentando]", "[la estática aumenta]"}},
     {CaptionSecondStatic, {"[a second static swells]", "[uma segunda estática cresce]", "[crece una segunda estática]"}},
     {CaptionDoorOpens, {"[a door creaks open]", "[uma porta range ao abrir]", "[una puerta cruje al abrirse]"}},

@@ -48,7 +48,6 @@ enum class TextId : int {
     More, MoreTitle, PadLook, StickDeadZone, InvertLook, FloatingStick, LeftHanded, Vibration,
     // The brightness calibration (the first start and the options) and the comfort switches.
     BrightnessTitle, BrightnessHint, BrightnessDone, BrightnessButton, CaptionsOption, ReducedFlashingOption,
-    AccessibilityButton, AccessibilityTitle,
     // The match's captions of the sounds that matter.
     CaptionStaticRising, CaptionSecondStatic, CaptionDoorOpens, CaptionDoorCloses, CaptionThunder, CaptionJumpscare,
     Count

@@ -1,6 +1,6 @@
 // The comfort options of the menu: the brightness calibration the first start opens (after the
 // advertising question), its gamma in the renderer while the slider moves and from the store at each
-// start, and the captions and reduced-flashing switches kept by the options' Back like the others.
+// start, and the captions and reduced-flashing switches kept by the MORE panel's Back like its others.
 #include <cmath>
 #include <ostream>
 
@@ -42,8 +42,8 @@ TEST_F(ComfortTest, AFirstStartLeavesThePictureAsDrawnAndEveryComfortOptionOff) 
     EXPECT_EQ(h.systems.renderer.pictureGamma(), 1.0f) << "the default must be the picture as drawn";
     EXPECT_FALSE(h.systems.renderer.reducedFlashing());
     EXPECT_EQ(brightnessSlider().value(), static_cast<float>(BrightnessCalibration::kAsDrawn));
-    EXPECT_FALSE(main().captionsToggle->isOn());
-    EXPECT_FALSE(main().reducedFlashingToggle->isOn());
+    EXPECT_FALSE(toggle("Captions Toggle").isOn());
+    EXPECT_FALSE(toggle("Reduced Flashing Toggle").isOn());
     EXPECT_TRUE(shown("Brightness Panel")) << "the first start calibrates the brightness";
     EXPECT_FALSE(store().hasKey("brightness"));
     EXPECT_FALSE(store().hasPendingChanges());
@@ -78,7 +78,8 @@ TEST_F(ComfortTest, TheCalibrationLiftsThePictureAsTheSliderMovesAndDoneKeepsItF
     // And the options bring it back, the slider where it was left.
     main().OptionsButton();
     h.stepSeconds(0.2);
-    ASSERT_TRUE(h.tap("Accessibility Button"));
+    ASSERT_TRUE(h.tap("More Button"));
+    h.stepSeconds(0.2);
     ASSERT_TRUE(h.tap("Brightness Button"));
     EXPECT_TRUE(shown("Brightness Panel"));
     EXPECT_EQ(brightnessSlider().value(), static_cast<float>(BrightnessCalibration::kHighest));
@@ -86,7 +87,7 @@ TEST_F(ComfortTest, TheCalibrationLiftsThePictureAsTheSliderMovesAndDoneKeepsItF
     EXPECT_LT(h.systems.renderer.pictureGamma(), 1.0f);
     ASSERT_TRUE(h.tap("Brightness Done Button"));
     EXPECT_EQ(store().getInt("brightness"), BrightnessCalibration::kLowest);
-    EXPECT_TRUE(shown("Accessibility Panel")) << "DONE leads back where the calibration was opened";
+    EXPECT_TRUE(shown("More Panel")) << "DONE leads back where the calibration was opened";
 }
 
 struct StoredBrightness {
@@ -118,20 +119,19 @@ struct Switches {
 };
 class ComfortSwitches : public ComfortTest, public ::testing::WithParamInterface<Switches> {};
 
-TEST_P(ComfortSwitches, AreKeptByTheOptionsBackAndRestoredAtTheNextStart) {
+TEST_P(ComfortSwitches, AreKeptByTheMorePanelsBackAndRestoredAtTheNextStart) {
     open();
     main().OptionsButton();
     h.stepSeconds(0.2);
-    ASSERT_TRUE(h.tap("Accessibility Button"));
+    ASSERT_TRUE(h.tap("More Button"));
+    h.stepSeconds(0.2);
     if (GetParam().captions) {
         ASSERT_TRUE(h.tap("Captions Toggle"));
     }
     if (GetParam().reduced) {
         ASSERT_TRUE(h.tap("Reduced Flashing Toggle"));
     }
-    ASSERT_TRUE(h.tap("Accessibility Back Button"));
-    EXPECT_FALSE(shown("Accessibility Panel"));
-    ASSERT_TRUE(h.tap("Options Back Button"));
+    ASSERT_TRUE(h.tap("More Back Button"));
     EXPECT_EQ(store().getInt("captions"), GetParam().captions ? 1 : 0);
     EXPECT_EQ(store().getInt("reducedFlashing"), GetParam().reduced ? 1 : 0);
     EXPECT_FALSE(store().hasPendingChanges());
@@ -155,8 +155,8 @@ TEST_F(ComfortTest, OnlyAStoredOneTurnsAComfortSwitchOn) {
         store().setInt("reducedFlashing", stored);
         open();
         h.step();
-        EXPECT_EQ(main().captionsToggle->isOn(), stored == 1) << stored;
-        EXPECT_EQ(main().reducedFlashingToggle->isOn(), stored == 1) << stored;
+        EXPECT_EQ(toggle("Captions Toggle").isOn(), stored == 1) << stored;
+        EXPECT_EQ(toggle("Reduced Flashing Toggle").isOn(), stored == 1) << stored;
         EXPECT_EQ(h.systems.renderer.reducedFlashing(), stored == 1) << stored;
     }
 }

@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--ad-kind rewarded|plain] [--ad-policy name=value,...] [--banner 0|1] "
-                     "[--panel main|options|accessibility|brightness|maps|confirm|loading|store|notice|consent] [--language 0|1|2] [--page 0..5]\n"
+                     "[--panel main|options|more|brightness|maps|confirm|loading|store|notice|consent] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
                      "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2] [--captions 1] [--brightness 0..15]\n"
                      "       [--at x,z,yaw] [--look-up degrees] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n"

@@ -8,7 +8,7 @@
 
 #include "ads/RewardedUnlock.hpp"
 #include "content/Scenes.hpp"
-#include "content/menu/ComfortPanels.hpp"
+#include "content/menu/BrightnessPanel.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
 #include "content/menu/MorePanel.hpp"
@@ -164,7 +164,6 @@ struct Menu {
     game::NoticePanel* notice = nullptr;
     game::AdConsent* consent = nullptr;
     game::MoreOptions* more = nullptr;
-    engine::Button* accessibilityButton = nullptr;  ///< opens the comfort card, made after the options
     std::vector<game::LanguageManager::Label> labels;
     // What the unlocks guard and the buttons that unlock them: desert, farming, pumpkin, wraith.
     std::array<engine::Button*, 4> guarded{};
@@ -316,9 +315,6 @@ engine::SceneObject& optionsPanel(Menu& m) {
     // Look, stick, hands and vibration, on a second card: in the title row's other corner.
     m.button("More Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight}, TextId::More, 44,
              [b = m.more] { b->MoreButton(); });
-    // The comfort switches and the brightness, on a card of their own: in the title row's other corner.
-    m.accessibilityButton =
-        m.button("Accessibility Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight}, TextId::AccessibilityButton, 36, {}).button;
     return p;
 }
 
@@ -506,7 +502,7 @@ void buildMainMenu(engine::Scene& scene) {
     canvas.scaleMode = engine::CanvasScale::Expand;
 
     auto& music = canvasObject.addComponent<engine::AudioSource>();
-    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}, {}};
+    Menu m{scene, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}, {}};
     m.root = &canvasObject;
     // Under every panel: the black the clearing fades in from. It takes no touches.
     engine::Image& veil = ui::fullPanel(scene, "Backdrop Veil", &canvasObject, Vec4(0, 0, 0, 1));
@@ -538,15 +534,14 @@ void buildMainMenu(engine::Scene& scene) {
 
     auto& main = mainPanel(m);
     auto& options = optionsPanel(m);
-    menu::morePanel(scene, m.root, *m.more, m.labels);
+    menu::morePanel(scene, m.root, *m.more, m.labels, [c = &calibration] { c->Open(); });
     m.more->optionsPanel = &options;
     engine::SceneObject *maps = nullptr, *confirm = nullptr, *loading = nullptr;
     mapPanels(m, maps, confirm, loading);
     auto& store = storePanel(m);
     auto& notice = noticePanel(m);
-    // Over the options, under the calibration it opens; the first start's calibration under its question.
-    auto& accessibility = menu::accessibilityPanel(scene, m.root, *m.main, calibration, m.labels);
-    m.accessibilityButton->onClick.push_back([p = &accessibility] { p->setActive(true); });
+    // Over the options and their second panel, whose button opens it; at the first start under the
+    // advertising question.
     auto& brightness = menu::brightnessPanel(scene, m.root, calibration, m.labels);
     auto& consent = consentPanel(m);
 
@@ -575,7 +570,7 @@ void buildMainMenu(engine::Scene& scene) {
     auto& moon = logic.addComponent<MoonOverMainPanel>();
     moon.moon = backdrop.moon;
     moon.mainPanel = &main;
-    moon.overlays = {&notice, &consent, &brightness, &accessibility};
+    moon.overlays = {&notice, &consent, &brightness};
     m.language->labels = std::move(m.labels);
     artLoader.previews = m.previews;
     addUnlocks(scene, m);

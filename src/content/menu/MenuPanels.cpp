@@ -32,15 +32,6 @@ bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot lo
         }
         if (calibration->panel) calibration->panel->setActive(false);
     }
-    if (panel == "accessibility") {
-        main->OptionsButton();
-        engine::SceneObject* card = nullptr;
-        for (const auto& o : scenes.activeScene().objects())
-            if (o->name() == "Accessibility Panel") card = o.get();
-        if (!card) return false;
-        card->setActive(true);
-        return true;
-    }
     if (panel == "main") return true;
     if (panel == "options") main->OptionsButton();
     else if (panel == "more") {

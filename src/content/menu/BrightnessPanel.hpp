@@ -1,5 +1,5 @@
 #pragma once
-// The menu's comfort screens: the brightness calibration and the card of comfort switches.
+// The brightness calibration of the menu.
 #include <vector>
 
 #include "engine/core/Scene.hpp"
@@ -7,7 +7,6 @@
 
 namespace game {
 class BrightnessCalibration;
-class MainMenu;
 }  // namespace game
 
 namespace content::menu {
@@ -17,10 +16,5 @@ namespace content::menu {
 engine::SceneObject& brightnessPanel(engine::Scene& scene, engine::SceneObject* root, game::BrightnessCalibration& calibration,
                                      std::vector<game::LanguageManager::Label>& labels);
 
-/// The card reached from the options: the brightness calibration's button and the captions and
-/// reduced-flashing switches, which the options' Back keeps with the others.
-engine::SceneObject& accessibilityPanel(engine::Scene& scene, engine::SceneObject* root, game::MainMenu& main,
-                                        game::BrightnessCalibration& calibration,
-                                        std::vector<game::LanguageManager::Label>& labels);
 
 }  // namespace content::menu
