@@ -509,8 +509,6 @@ int main() {
         };
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestButtonFaces = function() { return JSON.parse(UTF8ToString(_vantor_test_button_faces())); };
-}
-
         Module.vantorTestSetFear = function(f) { _vantor_test_set_fear(f); };
         Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
