@@ -35,6 +35,7 @@
 #include "content/match/SeededMatch.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "frontend/AdConsent.hpp"
+#include "match/Captions.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/WebAdBridge.hpp"
 #include "localization/TextTable.hpp"
@@ -254,6 +255,10 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
            ",\"listeners\":" + std::to_string(ads.listenerCount()) +
            ",\"audioHeld\":" + flag(eng.tryService<engine::AudioSystem>() && eng.service<engine::AudioSystem>().held()) + "}";
     out += ",\"paused\":" + flag(game::stateOf(eng).match.GameMenu.isPaused);
+    const auto* captions = eng.scenes().findObjectOfType<game::Captions>();
+    out += ",\"caption\":\"" + std::string(captions ? captions->shownText() : std::string_view{}) + "\"";
+    const auto* renderer = eng.tryService<engine::Renderer>();
+    out += ",\"gamma\":" + jsonNumber(renderer ? renderer->pictureGamma() : 1.0f);
     const auto* audio = eng.tryService<engine::AudioSystem>();
     out += ",\"audioPaused\":" + flag(audio && audio->paused());
 #endif
@@ -381,6 +386,17 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_faces() {
 EMSCRIPTEN_KEEPALIVE void vantor_test_hold_fear(float fear) {
     if (!gApp || !gApp->testMode) return;
     gApp->heldFear = fear;
+}
+
+// The fear meter set as the Vantor sets it (it then recovers at its own pace): the static's picture,
+// its sound and its caption follow.
+EMSCRIPTEN_KEEPALIVE void vantor_test_set_fear(float fear) {
+#if !VANTOR_WEB_MINIMAL
+    if (!gApp || !gApp->testMode) return;
+    game::stateOf(*gApp->engine).match.VantorAI.fear = fear;
+#else
+    (void)fear;
+#endif
 }
 
 EMSCRIPTEN_KEEPALIVE void vantor_test_load_scene(int buildIndex) {
@@ -516,6 +532,7 @@ int main() {
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestButtonFaces = function() { return JSON.parse(UTF8ToString(_vantor_test_button_faces())); };
         Module.vantorTestHoldFear = function(f) { _vantor_test_hold_fear(f); };
+        Module.vantorTestSetFear = function(f) { _vantor_test_set_fear(f); };
         Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };
         Module.vantorTestAnswerConsent = function(p) { return _vantor_test_answer_consent(p ? 1 : 0) === 1; };

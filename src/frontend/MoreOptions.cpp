@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "state/SettingsKeys.hpp"
 
@@ -20,6 +21,11 @@ void setOn(engine::Toggle* t, bool on) {
     if (t) t->setIsOn(on);
 }
 bool isOn(const engine::Toggle* t) { return t && t->isOn(); }
+// The renderer carries the choice for the effects drawn with the picture; the match's own flashes read
+// the key at their creation.
+void setReducedFlashing(bool on) {
+    if (auto* r = engine::tryService<engine::Renderer>()) r->setReducedFlashing(on);
+}
 
 }  // namespace
 
@@ -36,6 +42,9 @@ void MoreOptions::create() {
     setOn(floatingToggle, keys::readFlag(store, keys::floatingStick));
     setOn(leftHandedToggle, keys::readFlag(store, keys::leftHanded));
     setOn(vibrationToggle, keys::readOr(store, keys::vibration) != 0);
+    setOn(captionsToggle, keys::readFlag(store, keys::captions));
+    setOn(reducedFlashingToggle, keys::readFlag(store, keys::reducedFlashing));
+    setReducedFlashing(keys::readFlag(store, keys::reducedFlashing));
 }
 
 void MoreOptions::update() {
@@ -56,6 +65,11 @@ void MoreOptions::BackButton() {
     if (floatingToggle) store.setInt(keys::floatingStick.name, isOn(floatingToggle) ? 1 : 0);
     if (leftHandedToggle) store.setInt(keys::leftHanded.name, isOn(leftHandedToggle) ? 1 : 0);
     if (vibrationToggle) store.setInt(keys::vibration.name, isOn(vibrationToggle) ? 1 : 0);
+    if (captionsToggle) store.setInt(keys::captions.name, isOn(captionsToggle) ? 1 : 0);
+    if (reducedFlashingToggle) {
+        store.setInt(keys::reducedFlashing.name, isOn(reducedFlashingToggle) ? 1 : 0);
+        setReducedFlashing(isOn(reducedFlashingToggle));
+    }
     store.save();
 }
 

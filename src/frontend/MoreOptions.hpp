@@ -7,8 +7,9 @@
 namespace game {
 
 /// The options' second panel: look sensitivity (the pause menu's own value), the gamepad's look speed,
-/// the on-screen stick's dead zone, inverted look, the floating stick, the left-handed layout and
-/// vibration. Shows the stored values at its creation and saves them at its Back.
+/// the on-screen stick's dead zone, inverted look, the floating stick, the left-handed layout,
+/// vibration, captions and reduced flashing. Shows the stored values at its creation and saves them at
+/// its Back; the renderer is told of reduced flashing at both.
 class MoreOptions : public engine::Behaviour {
 public:
     engine::SceneObject* optionsPanel = nullptr;  // scene: the panel it opens from and goes back to
@@ -23,6 +24,8 @@ public:
     engine::Toggle* floatingToggle = nullptr;     // scene
     engine::Toggle* leftHandedToggle = nullptr;   // scene
     engine::Toggle* vibrationToggle = nullptr;    // scene
+    engine::Toggle* captionsToggle = nullptr;     // scene: captions in the match
+    engine::Toggle* reducedFlashingToggle = nullptr;  // scene
 
     /// The gamepad's look speed by slider position, in percent of the look sensitivity.
     static constexpr int kPadPercentStep = 25;

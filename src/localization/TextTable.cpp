@@ -106,6 +106,19 @@ constexpr TextRow kRows[] = {
     {FloatingStick, {"FLOATING STICK", "ANALÓGICO FLUTUANTE", "STICK FLOTANTE"}},
     {LeftHanded, {"LEFT-HANDED", "CANHOTO", "ZURDO"}},
     {Vibration, {"VIBRATION", "VIBRAÇÃO", "VIBRACIÓN"}},
+    {BrightnessTitle, {"BRIGHTNESS", "BRILHO", "BRILLO"}},
+    {BrightnessHint, {"ADJUST UNTIL THE SYMBOL IS ONLY JUST VISIBLE", "AJUSTE ATÉ O SÍMBOLO FICAR APENAS VISÍVEL",
+                      "AJUSTA HASTA QUE EL SÍMBOLO SEA APENAS VISIBLE"}},
+    {BrightnessDone, {"DONE", "PRONTO", "LISTO"}},
+    {BrightnessButton, {"BRIGHTNESS", "BRILHO", "BRILLO"}},
+    {CaptionsOption, {"CAPTIONS", "LEGENDAS", "SUBTÍTULOS"}},
+    {ReducedFlashingOption, {"REDUCED FLASHING", "MENOS CLARÕES", "MENOS DESTELLOS"}},
+    {CaptionStaticRising, {"[static rising]", "[estática aumentando]", "[la estática aumenta]"}},
+    {CaptionSecondStatic, {"[a second static swells]", "[uma segunda estática cresce]", "[crece una segunda estática]"}},
+    {CaptionDoorOpens, {"[a door creaks open]", "[uma porta range ao abrir]", "[una puerta cruje al abrirse]"}},
+    {CaptionDoorCloses, {"[a door shuts]", "[uma porta se fecha]", "[una puerta se cierra]"}},
+    {CaptionThunder, {"[thunder]", "[trovão]", "[trueno]"}},
+    {CaptionJumpscare, {"[a piercing shriek]", "[um grito agudo]", "[un chillido agudo]"}},
 };
 
 constexpr bool inIdOrder() {

@@ -46,6 +46,10 @@ enum class TextId : int {
     GraphicsLost, Reload,
     // The options' second panel: look, stick, hands and vibration.
     More, MoreTitle, PadLook, StickDeadZone, InvertLook, FloatingStick, LeftHanded, Vibration,
+    // The brightness calibration (the first start and the options) and the comfort switches.
+    BrightnessTitle, BrightnessHint, BrightnessDone, BrightnessButton, CaptionsOption, ReducedFlashingOption,
+    // The match's captions of the sounds that matter.
+    CaptionStaticRising, CaptionSecondStatic, CaptionDoorOpens, CaptionDoorCloses, CaptionThunder, CaptionJumpscare,
     Count
 };
 

@@ -1,11 +1,19 @@
 #include "monster/StaticEffect.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Animator.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/settings/SettingsStore.hpp"
 #include "state/GameState.hpp"
+#include "state/SettingsKeys.hpp"
 
 namespace game {
+
+void StaticEffect::create() {
+    reducedFlashing_ = keys::readFlag(engine::Engine::current().settings(), keys::reducedFlashing);
+}
 
 void StaticEffect::update() {
     const bool dead = match_.Dead.isDead;
@@ -21,7 +29,15 @@ void StaticEffect::update() {
 
     const float fear = match_.VantorAI.fear;
     if (static01Audio) static01Audio->setVolume(fear);
-    if (staticImage) staticImage->setAlpha(fear);
+    if (staticImage) {
+        float alpha = fear;
+        if (reducedFlashing_) {
+            const float most = kReducedOpacityPerSecond * std::min(engine::deltaTime(), kLongestStep);
+            const float now = staticImage->color.a;
+            alpha = now + std::clamp(fear - now, -most, most);
+        }
+        staticImage->setAlpha(alpha);
+    }
     if (static02Audio) {
         const float step = kSecondStaticFade * engine::deltaTime();
         static02Audio->setVolume(static02Audio->volume() + (fear >= kSecondStaticFrom ? step : -step));

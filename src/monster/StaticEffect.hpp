@@ -18,11 +18,22 @@ public:
 
     static constexpr float kSecondStaticFrom = 0.72f;
     static constexpr float kSecondStaticFade = 0.6f;  ///< volume per second, up or down
+    /// With reduced flashing the picture's opacity follows the meter at most this fast, per second of
+    /// frames no longer than kLongestStep: a swing of a fifth of the opacity up and back takes a third
+    /// of a second at least, so the static never flashes more than three times a second (a death's
+    /// jump to a full meter becomes a rise over most of a second). The noise still follows the meter.
+    static constexpr float kReducedOpacityPerSecond = 1.2f;
+    static constexpr float kLongestStep = 1.0f / 30.0f;
 
+    /// Reads the reduced-flashing choice.
+    void create() override;
     void update() override;
+
+    bool reducedFlashing() const { return reducedFlashing_; }
 
 private:
     const MatchState& match_;
+    bool reducedFlashing_ = false;
 };
 
 }  // namespace game

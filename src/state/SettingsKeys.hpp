@@ -50,11 +50,19 @@ inline constexpr Key leftHanded{"leftHanded", 0};
 /// 0 keeps the phone (or the gamepad) still; anything else lets it vibrate.
 inline constexpr Key vibration{"vibration", 1};
 
-inline constexpr std::array<Key, 22> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
+/// The picture's brightness: the calibration slider's position 0..15, 5 leaving the picture as drawn;
+/// missing until the player first closes the calibration, which the first start opens.
+inline constexpr Key brightness{"brightness", 5};
+/// 1 shows short captions for the sounds that matter in a match.
+inline constexpr Key captions{"captions", 0};
+/// 1 softens the thunder's flash and the static's changes, and turns off effects that shake or fringe.
+inline constexpr Key reducedFlashing{"reducedFlashing", 0};
+
+inline constexpr std::array<Key, 25> all{graphics,        aliasing,     musicVolume,  difficulty,      fpsLimit,
                                          usingGamepad,    currentLanguage, sensitivity, drawDistance, skinSelected,
                                          desertUnlocked,  farmingUnlocked, pumpkinSkin, endermanSkin, removeADS,
                                          adsPersonalised, invertLook,   padSensitivity, stickDeadZone, floatingStick,
-                                         leftHanded,      vibration};
+                                         leftHanded,      vibration,    brightness,   captions,     reducedFlashing};
 
 /// Developer option, not one of the player's: 1 shows the frame counter in a match.
 inline constexpr Key showFrameRate{"showFrameRate", 0};

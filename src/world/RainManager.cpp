@@ -1,10 +1,13 @@
 #include "world/RainManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "state/SettingsKeys.hpp"
 #include "world/WorldRandom.hpp"
 
 namespace game {
@@ -21,6 +24,8 @@ void silence(engine::AudioSource* source) {
 }  // namespace
 
 void RainManager::create() {
+    reducedFlashing_ = keys::readFlag(engine::Engine::current().settings(), keys::reducedFlashing);
+    if (thunderStormLight) fullIntensity_ = thunderStormLight->intensity;
     canRain = world_random::range(0, 2);
     auto* particles = object().getComponent<engine::ParticleSystem>();
     auto* rain = object().getComponent<engine::AudioSource>();
@@ -52,9 +57,31 @@ void RainManager::update() {
 engine::Sequence RainManager::ThunderTime() {
     thunderPending_ = true;
     co_await engine::wait(thunderAfter);
-    if (thunderStormLight) thunderStormLight->setEnabled(true);
-    co_await engine::wait(flashSeconds);
-    if (thunderStormLight) thunderStormLight->setEnabled(false);
+    if (thunderStormLight && reducedFlashing_) {
+        // A rise and a fall over the flash's fifth of a second to a share of the light's strength, each
+        // frame's step no more than that ramp takes in a thirtieth of a second, and out only once dark:
+        // a long frame slows the swell instead of making it a jump.
+        const float half = flashSeconds * 0.5f;
+        const float peak = fullIntensity_ * reducedPeakShare;
+        thunderStormLight->intensity = 0.0f;
+        thunderStormLight->setEnabled(true);
+        float t = 0.0f;
+        do {
+            co_await engine::nextFrame();
+            const float dt = std::min(engine::deltaTime(), longestStep);
+            t += dt;
+            const float target = t >= flashSeconds ? 0.0f : peak * std::max(0.0f, 1.0f - std::abs(t - half) / half);
+            const float most = peak / half * dt;
+            const float now = thunderStormLight->intensity;
+            thunderStormLight->intensity = now + std::clamp(target - now, -most, most);
+        } while (t < flashSeconds || thunderStormLight->intensity > 0.0f);
+        thunderStormLight->setEnabled(false);
+        thunderStormLight->intensity = fullIntensity_;
+    } else {
+        if (thunderStormLight) thunderStormLight->setEnabled(true);
+        co_await engine::wait(flashSeconds);
+        if (thunderStormLight) thunderStormLight->setEnabled(false);
+    }
     thunderPending_ = false;
 }
 

@@ -25,7 +25,14 @@ public:
     static constexpr float rainFadePerSecond = 0.8f;
     static constexpr float thunderAfter = 42.6f;
     static constexpr float flashSeconds = 0.2f;
+    /// With reduced flashing the flash rises to this share of the light's own intensity and falls again
+    /// over the same fifth of a second, its step per frame held to that ramp (as if at 30 frames a
+    /// second at the least): one soft swell instead of a white frame, and never more than one a
+    /// thunder (a thunder is 42.6 s apart from the next at the least).
+    static constexpr float reducedPeakShare = 0.35f;
+    static constexpr float longestStep = 1.0f / 30.0f;
 
+    /// Draws the weather and reads the reduced-flashing choice.
     void create() override;
     void update() override;
 
@@ -33,8 +40,12 @@ public:
     /// A thunder is waiting for its flash.
     bool thunderPending() const { return thunderPending_; }
 
+    bool reducedFlashing() const { return reducedFlashing_; }
+
 private:
     bool thunderPending_ = false;
+    bool reducedFlashing_ = false;
+    float fullIntensity_ = 0.0f;
 };
 
 }  // namespace game

@@ -36,7 +36,10 @@ TEST_P(FirstStart, AsksBeforeAnyAdvertisementAndOneTapAnswersForGood) {
     EXPECT_EQ(net.personalised(), GetParam().stored == 1);
     h.stepSeconds(engine::BuiltInAdNetwork::kFirstLoadSeconds + 0.1);
     EXPECT_TRUE(net.isReady("interstitial"));
-    // The menu is the player's again at once.
+    // Then the brightness, the first start's other question, and one tap on DONE gives the menu back.
+    ASSERT_TRUE(shown("Brightness Panel"));
+    ASSERT_TRUE(h.tap("Brightness Done Button"));
+    EXPECT_FALSE(shown("Brightness Panel"));
     ASSERT_TRUE(h.tap("Start Game Button"));
     h.stepSeconds(0.2);
     EXPECT_TRUE(shown("Map Panel"));

@@ -33,10 +33,14 @@ protected:
     }
 
     /// Loads the menu: its creation runs with whatever the store holds now (and, unless `firstStart`,
-    /// the advertising question answered at an earlier start).
+    /// the advertising question answered and the brightness calibrated at an earlier start).
     void open() {
         if (!firstStart && !store().hasKey("adsPersonalised")) {
             store().setInt("adsPersonalised", 0);
+            store().save();
+        }
+        if (!firstStart && !store().hasKey("brightness")) {
+            store().setInt("brightness", 5);
             store().save();
         }
         h.load(content::kMainMenu);

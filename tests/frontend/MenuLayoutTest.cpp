@@ -103,6 +103,7 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
         {"Store Panel", [&] { main().StoreButton(); }},
         {"Notice Panel", [&] { notice().ShowNotice(); }},
         {"Consent Panel", [&] { h.engine.scenes().findObjectOfType<game::AdConsent>(true)->Open(); }},
+        {"Brightness Panel", [&] { content::menu::openPanel(h.engine.scenes(), "brightness"); }},
         // Held: the stand-in maps would load within the tenth of a second.
         {"Loading Panel", [&] { content::menu::openPanel(h.engine.scenes(), "loading", content::menu::LoadShot::Held); }},
     };

@@ -9,7 +9,10 @@
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorFixture.hpp"
 #include "state/SettingsKeys.hpp"
+#include "harness/Flashes.hpp"
 #include "harness/GameStateAccess.hpp"
+
+#include <cmath>
 
 using namespace engine;
 using vtest::VantorTest;
@@ -336,3 +339,71 @@ TEST(VantorArt, EachSkinsFaceAtDeathIsItsOwnLitCreature) {
 }
 
 }  // namespace
+
+// Reduced flashing: the static picture follows the meter at a capped pace whatever the frame time, so
+// no meter (the worst is one that jumps between empty and full every frame, or a death's leap to full)
+// makes it flash more than three times a second; the noise still follows the meter at once. Off, as it
+// comes, the picture is the meter exactly, and such a meter flashes it many times a second.
+struct Flicker {
+    const char* name;
+    float frame;       ///< seconds a frame
+    double period;     ///< the meter's square wave between 0 and 1, seconds a cycle (0: one leap to full)
+    bool reduced;
+};
+
+class StaticFlashes : public VantorTest, public ::testing::WithParamInterface<Flicker> {
+protected:
+    void SetUp() override {
+        if (GetParam().reduced) h.engine.settings().setInt(keys::reducedFlashing.name, 1);
+        VantorTest::SetUp();
+        placeVantor(0, -80);
+    }
+};
+
+TEST_P(StaticFlashes, NeverMoreThanThreeASecondWithReducedFlashing) {
+    const Flicker& c = GetParam();
+    game::StaticEffect& effect = *vantor.staticEffect;
+    EXPECT_EQ(effect.reducedFlashing(), c.reduced);
+    std::vector<std::pair<double, float>> opacity;
+    const double start = h.engine.time().time;
+    float before = vantor.staticImage->color.a;
+    while (h.engine.time().time - start < 4.0) {
+        const double t = h.engine.time().time - start;
+        const float fear = c.period == 0 ? 1.0f : (std::fmod(t, c.period) < c.period * 0.5 ? 1.0f : 0.0f);
+        vtest::match().VantorAI.fear = fear + ai().recoverFear;
+        h.step(1, c.frame);
+        const float a = vantor.staticImage->color.a;
+        EXPECT_NEAR(effect.static01Audio->volume(), fear, 1e-5f) << "the noise must still follow the meter";
+        if (c.reduced) {
+            EXPECT_LE(std::abs(a - before),
+                      game::StaticEffect::kReducedOpacityPerSecond * std::min(c.frame, game::StaticEffect::kLongestStep) + 1e-5f);
+        } else {
+            EXPECT_NEAR(a, fear, 1e-6f) << "without the option the picture is the meter";
+        }
+        before = a;
+        opacity.push_back({h.engine.time().time, a});
+    }
+    // A fifth of the picture's opacity is about a tenth of the screen's light over the night.
+    const int most = vtest::mostFlashesInASecond(opacity, 0.2f);
+    if (c.reduced) {
+        EXPECT_LE(most, 3);
+    } else if (c.period > 0 && c.period < 0.3) {
+        EXPECT_GT(most, 3) << "the case does not flash without the option: it proves nothing";
+    }
+    if (c.period == 0) {
+        EXPECT_NEAR(opacity.back().second, 1.0f, 1e-5f) << "the picture never reaches the meter";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meter, StaticFlashes,
+                         ::testing::Values(Flicker{"EveryFrame60", 1 / 60.0f, 2 / 60.0, true},
+                                           Flicker{"EveryFrame60Off", 1 / 60.0f, 2 / 60.0, false},
+                                           Flicker{"TenAsecond30", 1 / 30.0f, 0.1, true},
+                                           Flicker{"TenAsecond30Off", 1 / 30.0f, 0.1, false},
+                                           Flicker{"FourAsecond", 1 / 60.0f, 0.25, true},
+                                           Flicker{"FourAsecondOff", 1 / 60.0f, 0.25, false},
+                                           Flicker{"TwoAsecond", 1 / 60.0f, 0.5, true},
+                                           Flicker{"LongFrames", 0.4f, 0.8, true},
+                                           Flicker{"LeapToFull", 1 / 60.0f, 0, true},
+                                           Flicker{"LeapToFullOff", 1 / 60.0f, 0, false}),
+                         [](const auto& row) { return std::string(row.param.name); });

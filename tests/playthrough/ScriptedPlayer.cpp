@@ -139,6 +139,11 @@ bool ScriptedPlayer::unlockMaps(std::string& why) {
         h_.tap("Consent Not Personalised Button");
         h_.stepSeconds(0.2);
     }
+    // Then the brightness: the mark is fine as it comes.
+    if (shownObject(h_, "Brightness Panel")) {
+        h_.tap("Brightness Done Button");
+        h_.stepSeconds(0.2);
+    }
     moment(Moment::Menu);
     h_.tap("Start Game Button");
     if (!h_.stepUntil([&] { return shownObject(h_, "Map Panel") != nullptr; }, 2.0)) {

@@ -564,6 +564,72 @@ TEST_P(WorldReachesTheWindow, WithEveryLevelSampleCountAndWindowFormat) {
 INSTANTIATE_TEST_SUITE_P(RenderGl, WorldReachesTheWindow,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 2, 8), ::testing::Bool()));
 
+// The picture's gamma is applied as the world is copied onto the window, on every path to it (3: level 2
+// at full size without multisampling, which otherwise draws the world straight into the window): each
+// shade lifted as c^(1/gamma), black kept black, white kept white, and a gamma of 1 gives back exactly the bytes of a picture that never had one.
+class PictureGamma : public ::testing::TestWithParam<int> {};
+
+TEST_P(PictureGamma, LiftsTheWorldsShadesInTheCopyAndOneKeepsTheBytes) {
+    vtest::GlScene g(120, 90, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        glowingBox(s, "Dim", Vec3(-1.6f, 0, 0), Vec3(1.4f), Vec3(0.004f));
+        glowingBox(s, "Mid", Vec3(0, 0, 0), Vec3(1.4f), Vec3(0.05f));
+        glowingBox(s, "White", Vec3(1.6f, 0, 0), Vec3(1.4f), Vec3(1.0f));
+    }, true, 0, {}, false);
+    VANTOR_REQUIRE_GL(g);
+    const int level = GetParam();
+    g.renderer.setQualityLevel(level < 3 ? level : 2);
+    if (level == 3) {
+        g.renderer.setRenderScale(1.0f);
+        g.renderer.setAntiAliasing(0);
+    }
+    g.shoot();
+    const engine::Bitmap plain = g.shoot();
+    const int xs[3] = {34, 60, 86};
+    float before[3];
+    for (int i = 0; i < 3; ++i) before[i] = static_cast<float>(plain.pixel(xs[i], 45)[1]);
+    ASSERT_GT(before[0], 2.0f) << "the dim box is black before any gamma";
+    ASSERT_LT(before[0], 30.0f);
+    ASSERT_GT(before[2], 250.0f);
+
+    g.renderer.setPictureGamma(2.2f);
+    g.shoot();
+    const engine::Bitmap lifted = g.shoot();
+    for (int i = 0; i < 3; ++i) {
+        const float want = 255.0f * engine::gammaApplied(before[i] / 255.0f, 2.2f);
+        EXPECT_NEAR(lifted.pixel(xs[i], 45)[1], want, 3.0f) << "box " << i;
+    }
+    EXPECT_GT(lifted.pixel(xs[0], 45)[1], before[0] * 2.5f) << "the dim box is not lifted";
+    EXPECT_LT(vtest::meanLuma(lifted, 4, 4, 3), 1.0f) << "black is no longer black";
+
+    g.renderer.setPictureGamma(0.5f);
+    g.shoot();
+    EXPECT_LT(g.shoot().pixel(xs[1], 45)[1], before[1] - 10.0f) << "a gamma under 1 does not darken";
+
+    g.renderer.setPictureGamma(1.0f);
+    g.shoot();
+    const engine::Bitmap again = g.shoot();
+    ASSERT_EQ(again.rgba().size(), plain.rgba().size());
+    EXPECT_TRUE(again.rgba() == plain.rgba()) << "gamma 1 is not the picture as drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderGl, PictureGamma, ::testing::Values(0, 1, 2, 3));
+
+TEST(RenderGl, PictureGammaIsHeldWithinItsRangeAndIgnoresNonsense) {
+    engine::Renderer r;
+    EXPECT_EQ(r.pictureGamma(), 1.0f);
+    const struct {
+        float asked, kept;
+    } cases[] = {{2.2f, 2.2f}, {100.0f, engine::Renderer::kMaxPictureGamma}, {0.01f, engine::Renderer::kMinPictureGamma},
+                 {0.0f, engine::Renderer::kMinPictureGamma}, {-3.0f, engine::Renderer::kMinPictureGamma},
+                 {std::nanf(""), engine::Renderer::kMinPictureGamma}, {1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        r.setPictureGamma(c.asked);
+        EXPECT_EQ(r.pictureGamma(), c.kept) << c.asked;
+    }
+}
+
 // The game's window has no depth buffer of its own: every level, and full size without multisampling
 // (which a window with one would take straight), still hides what stands behind. The near box is drawn
 // first (front to back), so a world drawn with no depth test shows the far one over it.

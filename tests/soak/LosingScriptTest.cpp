@@ -94,6 +94,7 @@ struct LosingPlayer : ::testing::Test {
         ASSERT_EQ(scene().name(), content::kMainMenuName);
         // The first start's advertising question, answered; the network starts with the answer.
         if (shown("Consent Panel")) press("Consent Personalised Button");
+        if (shown("Brightness Panel")) press("Brightness Done Button");
         press("Start Game Button");
         press("Forest Map Button");
         press("Yes Button");

@@ -492,6 +492,40 @@ test('every button face in the menu and the match is at least 44 CSS pixels tall
   check(short.length === 0, short.join('; '));
 });
 
+test('the brightness lifts the picture of a phone and a caption shows at the bottom when asked for', async () => {
+  const { context, page, errors } = await openGame({ query: '&scene=3' });
+  try {
+    await waitFirstFrame(page);
+    if ((await waitScene(page, 3)).scene !== 3) throw new Skip('this build has no forest scene');
+    await waitFor(page, () => Module.vantorTestState().time > 9.5, null, 'the walk-in to end', 60000);
+    const plain = await imageStats(await page.screenshot({ timeout: 90000 }), WORLD_REGION);
+    // The calibration's top position, and captions on, as the menu would leave them for the next match.
+    await page.evaluate(() => {
+      Module.vantorTestSetSetting('captions', 1);
+      Module.vantorTestSetSetting('brightness', 15);
+      Module.vantorTestLoadScene(0);
+    });
+    await waitFor(page, () => Module.vantorTestState().gamma > 2, null, 'the menu to take the stored brightness', 20000);
+    await page.evaluate(() => Module.vantorTestLoadScene(3));
+    const loaded = (await waitScene(page, 3)).time;
+    await waitFor(page, (t) => Module.vantorTestState().time > t + 9.5, loaded, 'the walk-in to end', 60000);
+    await page.evaluate(() => Module.vantorTestSetFear(0.5));
+    await waitFor(page, () => Module.vantorTestState().caption !== '', null, 'a caption for the rising static', 10000);
+    const s = await state(page);
+    const png = await page.screenshot({ timeout: 90000 });
+    // The shot takes the software-drawn page seconds: the caption must have lasted through it.
+    const after = await state(page);
+    check(after.caption === s.caption, `the caption went during the shot (${s.time.toFixed(1)} s to ${after.time.toFixed(1)} s)`);
+    if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-captions.png`, png);
+    const lifted = await imageStats(png, WORLD_REGION);
+    check(s.caption.startsWith('['), `the caption is "${s.caption}"`);
+    check(lifted.mean > plain.mean * 1.5, `the picture is not lifted (mean ${plain.mean.toFixed(1)} -> ${lifted.mean.toFixed(1)})`);
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('every menu panel shows on both phone shapes', async () => {
   // Two phones held sideways, at one device pixel per CSS pixel. With VANTOR_SHOT_DIR the pictures are
   // kept, in all three languages; otherwise one language per shape, the longer texts.
@@ -499,7 +533,7 @@ test('every menu panel shows on both phone shapes', async () => {
     { width: 844, height: 390, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [1] },
     { width: 915, height: 412, languages: process.env.VANTOR_SHOT_DIR ? [0, 1, 2] : [2] },
   ];
-  const panels = ['main', 'options', 'more', 'maps', 'confirm', 'loading', 'store', 'notice'];
+  const panels = ['main', 'options', 'more', 'brightness', 'maps', 'confirm', 'loading', 'store', 'notice'];
   const faults = [];
   for (const shape of shapes) {
     const contextOptions = { ...PHONE, viewport: { width: shape.width, height: shape.height }, deviceScaleFactor: 1 };

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "harness/Flashes.hpp"
 #include "harness/GameStateAccess.hpp"
 #include "world/FrameRate.hpp"
 #include "world/Mill01Vent.hpp"
@@ -234,3 +235,67 @@ TEST(Mill01Vent, TheVaneTurnsAboutItsOwnZAxisPausedOrNot) {
 }
 
 }  // namespace
+
+// Reduced flashing: the thunder's light swells to a third of its strength and back instead of
+// switching on at full, every frame's step within the cap whatever the frame time (a long frame slows
+// the swell), still once a storm, at the same moment; no case flashes more than three times a second.
+struct ThunderCase {
+    const char* name;
+    float frame;
+    bool reduced;
+    bool silentRain;  ///< a rain sound that does not play asks for thunder after thunder
+};
+
+class ThunderFlash : public WeatherTest, public ::testing::WithParamInterface<ThunderCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().reduced) h.engine.settings().setInt("reducedFlashing", 1);
+        WeatherTest::SetUp();
+    }
+};
+
+TEST_P(ThunderFlash, IsCappedPerFrameWithReducedFlashing) {
+    const ThunderCase& c = GetParam();
+    match(true);
+    ASSERT_EQ(rain().reducedFlashing(), c.reduced);
+    if (c.silentRain) {
+        rainSound().stop();
+        rainSound().loop = false;
+    }
+    engine::Light& light = *world.thunderLight;
+    const float full = light.intensity;
+    const float peak = full * game::RainManager::reducedPeakShare;
+    const float rate = peak / (game::RainManager::flashSeconds * 0.5f);
+    const double start = h.engine.time().time;
+    std::vector<std::pair<double, float>> brightness;
+    float before = 0.0f, brightest = 0.0f;
+    double firstOn = -1;
+    while (h.engine.time().time - start < (c.silentRain ? 140.0 : 46.0)) {
+        h.step(1, c.frame);
+        const float now = light.enabled() ? light.intensity : 0.0f;
+        const double t = h.engine.time().time - start;
+        if (now > 0 && firstOn < 0) firstOn = t;
+        if (c.reduced) {
+            EXPECT_LE(std::abs(now - before), rate * std::min(c.frame, game::RainManager::longestStep) + 1e-4f) << "at " << t;
+        }
+        brightest = std::max(brightest, now);
+        before = now;
+        brightness.push_back({t, now / full});
+    }
+    EXPECT_FLOAT_EQ(brightest, c.reduced ? brightest : full);
+    if (c.reduced) {
+        EXPECT_LE(brightest, peak + 1e-4f);
+        EXPECT_GT(brightest, peak * 0.3f) << "the thunder no longer shows at all";
+    }
+    EXPECT_NEAR(firstOn, game::RainManager::thunderAfter, c.frame * 2 + 0.03);
+    EXPECT_EQ(light.intensity, full) << "the light's own strength is given back after the flash";
+    EXPECT_LE(vtest::mostFlashesInASecond(brightness, 0.1f), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storm, ThunderFlash,
+                         ::testing::Values(ThunderCase{"Reduced60", 1 / 60.0f, true, false},
+                                           ThunderCase{"Reduced30", 1 / 30.0f, true, false},
+                                           ThunderCase{"ReducedLongFrames", 0.25f, true, false},
+                                           ThunderCase{"ReducedSilentRain", 1 / 60.0f, true, true},
+                                           ThunderCase{"AsItComes", 1 / 60.0f, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });

@@ -14,7 +14,8 @@
 // --seed N sets the match's dice (the weather, the ambience, the monster's draws and the page spots; 1 unless
 // given), so a shot taken twice is the same picture; --rain 0|1 picks the weather (the first seed from N whose
 // coin toss comes up so), --difficulty 2 plays on hard (spare batteries counted and laid out), --thunder 1 shows the flash, --fpsLabel 1 shows the frame counter (directly: the store's developer
-// option would outlive the shot).
+// option would outlive the shot). --captions 1 turns the match's captions on and --brightness 0..15 sets the
+// calibration's position, for the shot only (the player's own are put back).
 // Linked shader programs are kept between runs in the game's own cache folder, as the game keeps them:
 // a later shot loads them instead of compiling (the driver's GLSL compiler then never starts, 8 MB less
 // in a match on a software driver). --program-cache 0 compiles every program afresh and keeps none.
@@ -53,6 +54,7 @@
 #include "state/GameState.hpp"
 #include "state/PadMap.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "frontend/BrightnessCalibration.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/NoticePanel.hpp"
@@ -106,6 +108,8 @@ struct Args {
     bool thunder = false;
     bool fpsLabel = false;
     int difficulty = -1;  // the start value
+    int captions = -1;    // 1: the match's captions on, for this shot only
+    int brightness = -1;  // the brightness calibration's position, for this shot only
     // --at x,z,yaw: where the player stands for the last frames (a page, a building's inside).
     bool at = false;
     float atX = 0, atZ = 0, atYaw = 0;
@@ -209,6 +213,8 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
         else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
         else if (k == "--difficulty") a.difficulty = std::atoi(v);
+        else if (k == "--captions") a.captions = std::atoi(v);
+        else if (k == "--brightness") a.brightness = std::atoi(v);
         else if (k == "--look-up") {
             a.lookUp = static_cast<float>(std::atof(v));
             a.lookSet = true;
@@ -335,9 +341,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vantor_screenshot [--scene proving] [--seconds 2] [--size 1280x720] [--out shot.png] "
                      "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--ad-kind rewarded|plain] [--ad-policy name=value,...] [--banner 0|1] "
-                     "[--panel main|options|maps|confirm|loading|store|notice] [--language 0|1|2] [--page 0..5]\n"
+                     "[--panel main|options|more|brightness|maps|confirm|loading|store|notice|consent] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
-                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2]\n"
+                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2] [--captions 1] [--brightness 0..15]\n"
                      "       [--at x,z,yaw] [--look-up degrees] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n"
                      "       [--screen death|revive|notice|pause]\n");
         return 64;
@@ -420,15 +426,28 @@ int main(int argc, char** argv) {
         const bool hadSkin = eng.settings().hasKey(keys::skinSelected.name);
         const std::int32_t ownSkin = hadSkin ? eng.settings().getInt(keys::skinSelected.name) : 0;
         if (args.skin >= 0) eng.settings().setInt(keys::skinSelected.name, args.skin);
-        // So are the switches the options show: the player's own are put back afterwards.
-        const keys::Key switchKeys[] = {keys::fpsLimit, keys::usingGamepad};
-        std::int32_t ownSwitches[2] = {};
-        bool hadSwitches[2] = {};
-        for (int i = 0; i < 2 && args.switches >= 0; ++i) {
-            hadSwitches[i] = eng.settings().hasKey(switchKeys[i].name);
-            ownSwitches[i] = hadSwitches[i] ? eng.settings().getInt(switchKeys[i].name) : 0;
-            eng.settings().setInt(switchKeys[i].name, args.switches ? 1 : 0);
+        // So are the captions and the brightness: the store holds them for the shot and gets the player's back.
+        struct HeldKey {
+            const keys::Key& key;
+            int value;
+            bool had = false;
+            std::int32_t own = 0;
+        };
+        std::vector<HeldKey> held;
+        if (args.captions >= 0) held.push_back({keys::captions, args.captions});
+        if (args.brightness >= 0) held.push_back({keys::brightness, args.brightness});
+        // So are the switches the options show.
+        if (args.switches >= 0) {
+            held.push_back({keys::fpsLimit, args.switches ? 1 : 0});
+            held.push_back({keys::usingGamepad, args.switches ? 1 : 0});
         }
+        for (HeldKey& k : held) {
+            k.had = eng.settings().hasKey(k.key.name);
+            k.own = k.had ? eng.settings().getInt(k.key.name) : 0;
+            eng.settings().setInt(k.key.name, k.value);
+        }
+        // A scene other than the menu, which reads the brightness at its creation, gets it from here.
+        if (args.brightness >= 0) renderer.setPictureGamma(game::BrightnessCalibration::gammaAt(args.brightness));
         if (args.difficulty >= 0) game::currentState().menu.MainMenu.currentDifficulty = args.difficulty;
         float dt = 1.0f / static_cast<float>(args.fps);
         if (args.viaMenu > 0) {
@@ -483,8 +502,10 @@ int main(int argc, char** argv) {
             eng.frame(dt);
         }
         if (args.skin >= 0 && (hadSkin || ownSkin != args.skin)) eng.settings().setInt(keys::skinSelected.name, ownSkin);
-        for (int i = 0; i < 2 && args.switches >= 0; ++i)
-            if (hadSwitches[i] || ownSwitches[i] != (args.switches ? 1 : 0)) eng.settings().setInt(switchKeys[i].name, ownSwitches[i]);
+        for (const HeldKey& k : held) {
+            if (k.had) eng.settings().setInt(k.key.name, k.own);
+            else eng.settings().deleteKey(k.key.name);
+        }
         shot = renderer.takeCapture();
         st = renderer.stats();
         samples = renderer.activeSamples();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/match/WorldStages.hpp"
+#include "content/prefabs/Captions.hpp"
 #include "content/prefabs/VantorArt.hpp"
 #include "content/sounds/SoundBank.hpp"
 #include "content/prefabs/Advertising.hpp"
@@ -48,6 +49,7 @@ void addHandsAndStick(engine::Scene& s, MatchRig& m) { addControlsLayout(m.playe
 void addVibration(engine::Scene& s, MatchRig&) {
     s.createObject("Vibration").addComponent<game::MatchVibration>(game::currentState().match);
 }
+void addCaptionsStage(engine::Scene& s, MatchRig& m) { addCaptions(s, m); }
 
 }  // namespace
 
@@ -83,6 +85,8 @@ std::span<const MatchStage> matchStages() {
         {"flashlight", addFlashlightStage},
         {"doors", addDoorsStage, 0.5f},
         {"weather", addWeatherStage, 0.5f},
+        // After every part whose sounds it names (monster, doors, weather): hears them in the frame they start.
+        {"captions", addCaptionsStage},
         // After look's creation, which hands the look over: the intro's creation takes it back until
         // the walk-in ends.
         {"intro", addWalkIn},

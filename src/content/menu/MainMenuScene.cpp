@@ -8,6 +8,7 @@
 
 #include "ads/RewardedUnlock.hpp"
 #include "content/Scenes.hpp"
+#include "content/menu/BrightnessPanel.hpp"
 #include "content/menu/MenuArt.hpp"
 #include "content/menu/MenuBackdrop.hpp"
 #include "content/menu/MenuKit.hpp"
@@ -30,6 +31,7 @@
 #include "frontend/MenuSkinSelect.hpp"
 #include "frontend/MoreOptions.hpp"
 #include "frontend/AdConsent.hpp"
+#include "frontend/BrightnessCalibration.hpp"
 #include "frontend/NoticePanel.hpp"
 #include "localization/LanguageManager.hpp"
 #include "state/GameState.hpp"
@@ -617,6 +619,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.notice = &logic.addComponent<game::NoticePanel>();
     m.consent = &logic.addComponent<game::AdConsent>();
     m.more = &logic.addComponent<game::MoreOptions>();
+    auto& calibration = logic.addComponent<game::BrightnessCalibration>();
     m.maps = &logic.addComponent<game::MapsMenu>(game::currentState().menu, game::currentState().ads);
     auto& forest = logic.addComponent<game::ForestMenu>(game::currentState().menu);
     forest.trees = backdrop.treeGroups;
@@ -631,12 +634,15 @@ void buildMainMenu(engine::Scene& scene) {
 
     auto& main = mainPanel(m);
     auto& options = optionsPanel(m);
-    menu::morePanel(scene, m.root, *m.more, m.labels);
+    menu::morePanel(scene, m.root, *m.more, m.labels, [c = &calibration] { c->Open(); });
     m.more->optionsPanel = &options;
     engine::SceneObject *maps = nullptr, *confirm = nullptr, *loading = nullptr;
     mapPanels(m, maps, confirm, loading);
     auto& store = storePanel(m);
     auto& notice = noticePanel(m);
+    // Over the options and their second panel, whose button opens it; at the first start under the
+    // advertising question.
+    auto& brightness = menu::brightnessPanel(scene, m.root, calibration, m.labels);
     auto& consent = consentPanel(m);
 
     m.main->menus = {&main, &options, maps, &store};
@@ -664,7 +670,7 @@ void buildMainMenu(engine::Scene& scene) {
     auto& moon = logic.addComponent<MoonOverMainPanel>();
     moon.moon = backdrop.moon;
     moon.mainPanel = &main;
-    moon.overlays = {&notice, &consent};
+    moon.overlays = {&notice, &consent, &brightness};
     m.language->labels = std::move(m.labels);
     artLoader.previews = m.previews;
     artLoader.mapPictures = m.mapPictures;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Slider.hpp"
 #include "frontend/AdConsent.hpp"
+#include "frontend/BrightnessCalibration.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MapsMenu.hpp"
 #include "frontend/MoreOptions.hpp"
@@ -22,6 +23,14 @@ bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot lo
             return true;
         }
         if (consent->panel) consent->panel->setActive(false);
+    }
+    // So does the first start's brightness calibration, under it.
+    if (auto* calibration = scenes.findObjectOfType<game::BrightnessCalibration>()) {
+        if (panel == "brightness") {
+            calibration->Open();
+            return true;
+        }
+        if (calibration->panel) calibration->panel->setActive(false);
     }
     if (panel == "main") return true;
     if (panel == "options") main->OptionsButton();

@@ -12,7 +12,7 @@ enum class LoadShot {
     Held,  ///< "loading" shows the panel with its bar half way and asks for no load
 };
 
-/// Opens `panel` (main, options, more, maps, confirm, loading, store, notice, consent) on the loaded menu; the panels
+/// Opens `panel` (main, options, more, brightness, maps, confirm, loading, store, notice, consent) on the loaded menu; the panels
 /// appear a tenth of a second later, as after a tap. False with no menu loaded or for an unknown name.
 bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot loading = LoadShot::Real);
 

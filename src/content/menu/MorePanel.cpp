@@ -17,7 +17,7 @@ constexpr float kButtonHeight = 112;
 }  // namespace
 
 engine::SceneObject& morePanel(engine::Scene& scene, engine::SceneObject* root, game::MoreOptions& more,
-                               std::vector<game::LanguageManager::Label>& labels) {
+                               std::vector<game::LanguageManager::Label>& labels, std::function<void()> openBrightness) {
     auto text = [&labels](engine::Text& t, TextId id) -> engine::Text& {
         labels.push_back({id, &t});
         return t;
@@ -55,6 +55,10 @@ engine::SceneObject& morePanel(engine::Scene& scene, engine::SceneObject* root, 
     const Row dead = sliderRow("Dead Zone", -130, TextId::StickDeadZone, 0, game::MoreOptions::kDeadZoneSteps, 2);
     more.deadZoneSlider = dead.slider;
     more.deadZoneLabel = dead.value;
+    // The next free row: the brightness calibration, over this panel until its DONE.
+    auto brightness = textButton(scene, "Brightness Button", &c, kCentre, {sliderX + 60, -340}, {sliderW + 120, kButtonHeight},
+                                 loc::text(TextId::BrightnessButton), 44, std::move(openBrightness));
+    text(*brightness.caption, TextId::BrightnessButton);
 
     // The right column: switches, each with its caption to the right of its box, 140 apart. Rows 330
     // down to -90 are taken; -230 and -370 are free.
@@ -70,6 +74,8 @@ engine::SceneObject& morePanel(engine::Scene& scene, engine::SceneObject* root, 
     more.floatingToggle = &switchRow("Floating Stick", 190, TextId::FloatingStick);
     more.leftHandedToggle = &switchRow("Left-Handed", 50, TextId::LeftHanded);
     more.vibrationToggle = &switchRow("Vibration", -90, TextId::Vibration);
+    more.captionsToggle = &switchRow("Captions", -230, TextId::CaptionsOption);
+    more.reducedFlashingToggle = &switchRow("Reduced Flashing", -370, TextId::ReducedFlashingOption);
 
     more.morePanel = &p;
     return p;

@@ -45,7 +45,7 @@ float capsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
 // The pictures one engine has drawn, kept with it (a new engine draws its own).
 struct SpriteCache {
     engine::BitmapPtr disc, roundedPanel, runIcon, flashlightOn, flashlightOff, batteryIcon, doorIcon, lockIcon, wornPanel, wornEdge,
-        toggleBox, toggleMark;
+        toggleBox, toggleMark, calibrationMark;
 };
 
 engine::BitmapPtr cachedPicture(engine::BitmapPtr SpriteCache::*slot, const std::function<engine::BitmapPtr()>& paint) {
@@ -242,6 +242,17 @@ engine::BitmapPtr toggleMark() {
             }
         b->deviceOnly = true;
         return b;
+    });
+}
+
+engine::BitmapPtr calibrationMark() {
+    // A tall, thin figure standing with its arms hanging long: what the player will be looking for in the dark.
+    return cached(&SpriteCache::calibrationMark, [](float x, float y) {
+        float head = circleDistance(x, y, 64, 20, 11);
+        float body = capsuleDistance(x, y, 64, 36, 64, 88, 9);
+        float arms = std::min(capsuleDistance(x, y, 60, 40, 44, 90, 4.5f), capsuleDistance(x, y, 68, 40, 84, 90, 4.5f));
+        float legs = std::min(capsuleDistance(x, y, 60, 88, 55, 122, 5), capsuleDistance(x, y, 68, 88, 73, 122, 5));
+        return std::min(std::min(head, body), std::min(arms, legs));
     });
 }
 

@@ -20,6 +20,8 @@ engine::BitmapPtr batteryIcon();
 engine::BitmapPtr doorIcon();
 /// A closed padlock: what is not unlocked yet.
 engine::BitmapPtr lockIcon();
+/// A tall thin figure: the brightness calibration's mark.
+engine::BitmapPtr calibrationMark();
 
 /// The face of panels and buttons: a dark, worn board (grime, scratches, chipped corners, shadowed
 /// edges) in greys for the widget's colour to tint. Drawn in nine slices of kWornSlice each side.

@@ -90,8 +90,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
 }
 
 void GlDevice::prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize,
-                              const PictureGrade& grade) {
-    targets_.prepare(windowW, windowH, renderScale, samples, grade);
+                              const PictureGrade& grade, float gamma) {
+    targets_.prepare(windowW, windowH, renderScale, samples, grade, gamma);
     shadowMap_.resize(shadowMapSize);
 }
 

@@ -70,9 +70,9 @@ public:
     /// (prepareTargets() sets it too).
     void setWindowSize(int windowW, int windowH) { targets_.setWindowSize(windowW, windowH); }
     /// @brief Makes the offscreen targets match the window, the render scale and the sample count, and
-    /// the world's copy onto the window apply `grade`.
+    /// the world's copy onto the window apply `grade` and `gamma`.
     void prepareTargets(int windowW, int windowH, float renderScale, int samples, int shadowMapSize,
-                        const PictureGrade& grade = {});
+                        const PictureGrade& grade = {}, float gamma = 1.0f);
     int maxSamples() const { return targets_.maxSamples(); }
     int activeSamples() const { return targets_.activeSamples(); }
     /// @brief The name the driver gives itself (GL_RENDERER).

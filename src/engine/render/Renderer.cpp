@@ -552,7 +552,7 @@ void Renderer::render() {
     // the world: a camera-less frame, such as the menu's first, makes none of them.
     if (!cameras.empty()) {
         const int samples = samplesToUse();
-        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0, grade);
+        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0, grade, pictureGamma_);
     }
 
     const FrameEnvironment env = frameEnvironment();
@@ -592,6 +592,16 @@ void Renderer::render() {
         tiles_->forgetUnused();
         gl_->collectGarbage();
     }
+}
+
+void Renderer::setPictureGamma(float gamma) {
+    if (!(gamma > 0.0f)) return;  // also NaN
+    pictureGamma_ = std::clamp(gamma, kMinPictureGamma, kMaxPictureGamma);
+}
+
+float gammaApplied(float value, float gamma) {
+    if (gamma == 1.0f || value <= 0.0f) return std::max(value, 0.0f);
+    return std::pow(std::min(value, 1.0f), 1.0f / gamma);
 }
 
 }  // namespace engine

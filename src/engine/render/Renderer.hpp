@@ -122,6 +122,15 @@ public:
     bool levelAntiAliasing() const { return levelSamples_; }
     /// @brief Samples actually in use (0 without a device).
     int activeSamples() const;
+    /// @brief The picture's gamma: as the world is copied onto the window each colour channel c becomes
+    /// c^(1/gamma), so a dark picture can be lifted on a dim screen without lighting the world itself;
+    /// the interface is drawn after and keeps its own colours. 1 (the default) leaves the picture exactly
+    /// as drawn; other values are held within kMinPictureGamma..kMaxPictureGamma, and none above 0 is
+    /// ignored.
+    void setPictureGamma(float gamma);
+    float pictureGamma() const { return pictureGamma_; }
+    static constexpr float kMinPictureGamma = 0.25f;
+    static constexpr float kMaxPictureGamma = 4.0f;
     /// @brief The player asked for fewer flashes: the picture's shake and colour fringes stay off, and
     /// an effect that shakes the view or flashes the picture reads this and holds back.
     void setReducedFlashing(bool on) { reducedFlashing_ = on; }
@@ -222,6 +231,7 @@ private:
     bool scaleStarted_ = false;
     ScaleBudget scaleBudget_;
     bool vsync_ = true;
+    float pictureGamma_ = 1.0f;
     bool reducedFlashing_ = false;
     PictureGrade pictureGrade_;
     PictureGrade lastPictureGrade_;
@@ -230,5 +240,9 @@ private:
     Bitmap capture_;
     Stats stats_;
 };
+
+/// @brief What the world's copy makes of one colour channel (0..1) at a picture gamma: a screen that
+/// shows something of the world as it will look (a calibration mark) draws it in this colour.
+float gammaApplied(float value, float gamma);
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class GlProgram;
 
 /// @brief What an interface texture holds (the ui shader's uGlyphs): colour, glyph coverage or grey, both in red.
-enum class UiTexels { Colour = 0, Glyphs = 1, Grey = 2 };
+enum class UiTexels { Colour = 0, Glyphs = 1, Grey = 2, GammaColour = 3 };
 
 /// @brief Sets the bound vertex array to the interface's vertex: position, texel, colour.
 void setUiVertexLayout();

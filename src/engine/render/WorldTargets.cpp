@@ -160,11 +160,18 @@ void WorldTargets::queryWindowDepth() {
     windowHasDepth_ = windowHasDepthBuffer_ && windowSamples == 0;
 }
 
-void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade) {
+void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade,
+                           float gamma) {
     // The window's own depth buffer lets a frame with no resolve and no scaling skip the copy, unless
-    // the copy has a grade to apply.
+    // the copy has a grade or a gamma to apply.
     if (!windowDepthKnown_) queryWindowDepth();
     grade_ = grade;
+    gamma_ = gamma;
+    const bool plain = gamma == 1.0f;
+    if (onlyDirect_ && !plain && !gammaRefusedSaid_) {
+        gammaRefusedSaid_ = true;
+        engine::debugLog("Renderer: this window takes no copy of the world, so the picture's gamma is not applied");
+    }
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * renderScale)));
     // The device may allow fewer samples than asked for: take the highest it has, and never more than
@@ -173,7 +180,7 @@ void WorldTargets::prepare(int windowW, int windowH, float renderScale, int samp
     if (s == 1) s = 0;
     windowW_ = windowW;
     windowH_ = windowH;
-    bool direct = onlyDirect_ || (grade.neutral() && windowHasDepth_ && s == 0 && w == windowW && h == windowH);
+    bool direct = onlyDirect_ || (plain && grade.neutral() && windowHasDepth_ && s == 0 && w == windowW && h == windowH);
     if (onlyDirect_) {
         w = windowW;
         h = windowH;
@@ -233,8 +240,12 @@ void WorldTargets::present() {
         copy.set("uGradeShift", Vec4(grade_.shift.x, grade_.shift.y, seed,
                                      static_cast<float>(windowW_) / static_cast<float>(std::max(windowH_, 1))));
         copy.set("uWindow", Vec2(static_cast<float>(windowW_), static_cast<float>(windowH_)));
-    } else {
+        copy.set("uExponent", 1.0f / gamma_);
+    } else if (gamma_ == 1.0f) {
         copy.set("uGlyphs", static_cast<int>(UiTexels::Colour));
+    } else {
+        copy.set("uGlyphs", static_cast<int>(UiTexels::GammaColour));
+        copy.set("uExponent", 1.0f / gamma_);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pictureTex_);

@@ -31,8 +31,10 @@ public:
     int windowW() const { return windowW_; }
     int windowH() const { return windowH_; }
     /// @brief Makes the targets match the window, the render scale and the sample count. A grade that is
-    /// not neutral keeps the world from being drawn straight into the window: only the copy applies it.
-    void prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade = {});
+    /// not neutral, or a picture gamma other than 1, keeps the world from being drawn straight into the
+    /// window: only the copy applies them.
+    void prepare(int windowW, int windowH, float renderScale, int samples, const PictureGrade& grade = {},
+                 float gamma = 1.0f);
     int maxSamples() const { return maxSamples_; }
     int activeSamples() const { return samples_; }
     /// @brief Binds what the world is drawn into (the window itself when drawn there directly), at its size.
@@ -40,7 +42,8 @@ public:
     /// @brief Clears the window itself to one colour: a frame with no camera, which has no world picture
     /// to copy (no program is needed for it).
     void clearWindow(Vec4 color);
-    /// @brief Resolves the multisampled picture and draws it, scaled and graded, onto the window.
+    /// @brief Resolves the multisampled picture and draws it, scaled and graded, onto the window, each colour
+    /// channel c as c^(1/gamma) (exactly as drawn at 1).
     void present();
 
 private:
@@ -66,6 +69,8 @@ private:
     bool direct_ = false;
     bool onlyDirect_ = false;  ///< no copy reaches this window: the world is always drawn into it
     PictureGrade grade_;
+    float gamma_ = 1.0f;
+    bool gammaRefusedSaid_ = false;
     /// One triangle over the whole window in the interface's vertex layout, for the world's copy.
     GLuint copyVao_ = 0, copyVbo_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;

@@ -11,6 +11,7 @@ in vec2 vRound;
 in float vNoise;
 uniform sampler2D uTex;
 uniform vec4 uGrade;  // vignette, edge, grain, fringe
+uniform float uExponent;  // the picture's gamma: each channel c as c^uExponent, before the grade
 out vec4 fragColor;
 void main() {
 #ifdef FRINGE
@@ -21,6 +22,7 @@ void main() {
 #else
     vec3 t = texture(uTex, vUv).rgb;
 #endif
+    t = pow(t, vec3(uExponent));
     float keep = 1.0 - uGrade.x * clamp(dot(vRound, vRound) * 1.15 - 0.15, 0.0, 1.0);
     vec2 e = clamp(abs(vCentre) * (1.0 / 0.07) - (0.43 / 0.07), 0.0, 1.0);
     keep *= 1.0 - uGrade.y * max(e.x, e.y);
