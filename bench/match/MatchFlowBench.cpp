@@ -20,7 +20,7 @@ void BM_ForestFrame(benchmark::State& state, bool grace) {
     if (grace) {
         game::currentState().match.VantorAI.fear = 1.0f;
         h.stepSeconds(3.0);
-        revive->ReviveButton();
+        revive->onReviveButton();
         revive->onAdFinished("interstitial", engine::ShowResult::Finished);
         h.stepSeconds(8.0);  // a full grace: the most sequences waiting at once
     }

@@ -68,7 +68,7 @@ void BM_FrameAfterATeleport(benchmark::State& state) {
     AwakeForest f;
     for (auto _ : state) {
         f.hold();
-        f.ai->Teleport();
+        f.ai->teleport();
         f.h.step(4);  // the check frame, the rest, and any re-teleport's check
         state.PauseTiming();
         f.standAhead();

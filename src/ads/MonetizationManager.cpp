@@ -47,9 +47,9 @@ void MonetizationManager::update() {
     ads.setInMatch(scene == vocab::kForest || scene == vocab::kDesert || scene == vocab::kFarming);
 }
 
-void MonetizationManager::ShowInterstitial() { engine::adService().show(offers::kPlacement, engine::AdIntent::Plain); }
+void MonetizationManager::showInterstitial() { engine::adService().show(offers::kPlacement, engine::AdIntent::Plain); }
 
-void MonetizationManager::ShowBannerUpCenter() {
+void MonetizationManager::showBannerUpCenter() {
     engine::AdService& ads = engine::adService();
     ads.setBannerPosition(engine::BannerPosition::TopCenter);
     ads.showBanner(ads_.MonetizationManager.adsID);

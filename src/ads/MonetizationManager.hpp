@@ -21,9 +21,9 @@ public:
     void update() override;
 
     /// Asks the service to show "interstitial"; the caller learns nothing of the outcome.
-    void ShowInterstitial();
+    void showInterstitial();
     /// Puts the banner at the top centre and asks for it (placement: the game identifier).
-    void ShowBannerUpCenter();
+    void showBannerUpCenter();
 
 private:
     AdsState& ads_;

@@ -45,7 +45,7 @@ void RewardedUnlock::update() {
     if (adsButton) adsButton->setInteractable(engine::adService().isReady(offers::kPlacement));
 }
 
-void RewardedUnlock::ADSButton() { offers::ask(ads_, row_.offerName); }
+void RewardedUnlock::aDSButton() { offers::ask(ads_, row_.offerName); }
 
 void RewardedUnlock::onAdFinished(std::string_view placementId, engine::ShowResult result) {
     if (!offers::earns(ads_, row_.offerName, placementId, result)) return;

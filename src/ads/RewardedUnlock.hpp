@@ -48,7 +48,7 @@ public:
     void update() override;
 
     /// The unlock button's operation: asks for this item's advertisement.
-    void ADSButton();
+    void aDSButton();
 
     void onAdFinished(std::string_view placementId, engine::ShowResult result) override;
     void onAdError(std::string_view message) override;

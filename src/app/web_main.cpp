@@ -159,7 +159,7 @@ void tick() {
         // death's watch, so a held 1 alone would never reach it); the meter is let go after it.
         if (app.heldFear >= 1) {
             app.heldFear = -1;
-            if (auto* dead = eng.scenes().findObjectOfType<game::Dead>(); dead && !match.Dead.isDead) dead->Death();
+            if (auto* dead = eng.scenes().findObjectOfType<game::Dead>(); dead && !match.Dead.isDead) dead->death();
         }
     }
 #endif
@@ -341,8 +341,8 @@ EMSCRIPTEN_KEEPALIVE int vantor_test_answer_consent(int personalised) {
     if (!gApp || !gApp->testMode) return 0;
     auto* consent = gApp->engine->scenes().findObjectOfType<game::AdConsent>();
     if (!consent) return 0;
-    if (personalised) consent->PersonalisedButton();
-    else consent->NotPersonalisedButton();
+    if (personalised) consent->personalisedButton();
+    else consent->notPersonalisedButton();
     return 1;
 #else
     (void)personalised;

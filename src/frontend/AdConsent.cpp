@@ -12,7 +12,7 @@ void AdConsent::create() {
     if (panel) panel->setActive(!engine::Engine::current().settings().hasKey(keys::adsPersonalised.name));
 }
 
-void AdConsent::Open() {
+void AdConsent::open() {
     if (panel) panel->setActive(true);
 }
 

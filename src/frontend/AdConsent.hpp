@@ -13,9 +13,9 @@ public:
 
     /// Opens the panel while the player has never answered.
     void create() override;
-    void Open();
-    void PersonalisedButton() { choose(true); }
-    void NotPersonalisedButton() { choose(false); }
+    void open();
+    void personalisedButton() { choose(true); }
+    void notPersonalisedButton() { choose(false); }
 
 private:
     void choose(bool personalised);

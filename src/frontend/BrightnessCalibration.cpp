@@ -31,11 +31,11 @@ void BrightnessCalibration::update() {
     apply(position());
 }
 
-void BrightnessCalibration::Open() {
+void BrightnessCalibration::open() {
     if (panel) panel->setActive(true);
 }
 
-void BrightnessCalibration::DoneButton() {
+void BrightnessCalibration::doneButton() {
     engine::SettingsStore& store = engine::Engine::current().settings();
     const int p = position();
     apply(p);

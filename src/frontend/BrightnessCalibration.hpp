@@ -31,9 +31,9 @@ public:
     void update() override;
 
     /// Bound to the options' brightness button.
-    void Open();
+    void open();
     /// Bound to DONE: keeps the position in the store and saves it.
-    void DoneButton();
+    void doneButton();
 
 private:
     int position() const;

@@ -98,16 +98,16 @@ void MainMenu::update() {
     if (difficultySlider) menu_.MainMenu.currentDifficulty = wholePart(difficultySlider);
 }
 
-void MainMenu::StartGameButton() { startSequence(StartGameButtonTime()); }
-void MainMenu::OptionsButton() { startSequence(OptionsButtonTime()); }
-void MainMenu::StoreButton() { startSequence(StoreButtonTime()); }
-void MainMenu::RateGameButton() { startSequence(RateGameButtonTime()); }
-void MainMenu::QuitButton() { engine::Engine::current().platform().quit(); }
-void MainMenu::OpenYoutube() { open(youtubeUrl); }
-void MainMenu::OpenGravemoor() { open(gravemoorUrl); }
+void MainMenu::startGameButton() { startSequence(startGameButtonTime()); }
+void MainMenu::optionsButton() { startSequence(optionsButtonTime()); }
+void MainMenu::storeButton() { startSequence(storeButtonTime()); }
+void MainMenu::rateGameButton() { startSequence(rateGameButtonTime()); }
+void MainMenu::quitButton() { engine::Engine::current().platform().quit(); }
+void MainMenu::openYoutube() { open(youtubeUrl); }
+void MainMenu::openGravemoor() { open(gravemoorUrl); }
 
-void MainMenu::BackButton() {
-    startSequence(BackButtonTime());
+void MainMenu::backButton() {
+    startSequence(backButtonTime());
     auto& eng = engine::Engine::current();
     auto& store = eng.settings();
     const std::int32_t graphics = wholePart(graphicsSlider);
@@ -129,33 +129,33 @@ void MainMenu::BackButton() {
     store.save();
 }
 
-engine::Sequence MainMenu::StartGameButtonTime() {
+engine::Sequence MainMenu::startGameButtonTime() {
     co_await engine::wait(0.1);
     show(kMainPanel, false);
     show(kMapPanel, true);
 }
 
-engine::Sequence MainMenu::OptionsButtonTime() {
+engine::Sequence MainMenu::optionsButtonTime() {
     co_await engine::wait(0.1);
     show(kMainPanel, false);
     show(kOptionsPanel, true);
 }
 
-engine::Sequence MainMenu::StoreButtonTime() {
+engine::Sequence MainMenu::storeButtonTime() {
     co_await engine::wait(0.1);
     show(kMainPanel, false);
     show(kOptionsPanel, false);
     show(kStorePanel, true);
 }
 
-engine::Sequence MainMenu::BackButtonTime() {
+engine::Sequence MainMenu::backButtonTime() {
     co_await engine::wait(0.1);
     show(kMainPanel, true);
     show(kOptionsPanel, false);
     show(kStorePanel, false);
 }
 
-engine::Sequence MainMenu::RateGameButtonTime() {
+engine::Sequence MainMenu::rateGameButtonTime() {
     co_await engine::wait(0.1);
     open(rateGameUrl);
 }

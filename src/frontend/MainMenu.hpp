@@ -38,20 +38,20 @@ public:
     void create() override;
     void update() override;
 
-    void StartGameButton();
-    void OptionsButton();
-    void StoreButton();
-    void BackButton();
-    void RateGameButton();
-    void QuitButton();
-    void OpenYoutube();
-    void OpenGravemoor();
+    void startGameButton();
+    void optionsButton();
+    void storeButton();
+    void backButton();
+    void rateGameButton();
+    void quitButton();
+    void openYoutube();
+    void openGravemoor();
 
-    engine::Sequence StartGameButtonTime();
-    engine::Sequence OptionsButtonTime();
-    engine::Sequence StoreButtonTime();
-    engine::Sequence BackButtonTime();
-    engine::Sequence RateGameButtonTime();
+    engine::Sequence startGameButtonTime();
+    engine::Sequence optionsButtonTime();
+    engine::Sequence storeButtonTime();
+    engine::Sequence backButtonTime();
+    engine::Sequence rateGameButtonTime();
 
     /// Anti-aliasing sample counts by slider position.
     static constexpr int kAliasingSamples[3] = {0, 2, 8};

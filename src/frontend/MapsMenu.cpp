@@ -17,52 +17,52 @@ void MapsMenu::create() {
 
 void MapsMenu::update() {
     if (!menu_.MapsMenu.startMap) return;
-    startSequence(LoadMapTime());
+    startSequence(loadMapTime());
     if (musicSource)
         musicSource->setVolume(std::max(0.0f, musicSource->volume() - kFadePerSecond * engine::deltaTime()));
 }
 
-void MapsMenu::ForestMapButton() {
-    startSequence(ShowConfirmMapTime());
+void MapsMenu::forestMapButton() {
+    startSequence(showConfirmMapTime());
     menu_.MapsMenu.mapNumber = 3;
 }
 
-void MapsMenu::DesertMapButton() {
-    startSequence(ShowConfirmMapTime());
+void MapsMenu::desertMapButton() {
+    startSequence(showConfirmMapTime());
     menu_.MapsMenu.mapNumber = 4;
 }
 
-void MapsMenu::FarmingMapButton() {
-    startSequence(ShowConfirmMapTime());
+void MapsMenu::farmingMapButton() {
+    startSequence(showConfirmMapTime());
     menu_.MapsMenu.mapNumber = 5;
 }
 
-void MapsMenu::NoButton() { startSequence(NoButtonTime()); }
+void MapsMenu::noButton() { startSequence(noButtonTime()); }
 
-void MapsMenu::YesButton() {
+void MapsMenu::yesButton() {
     menu_.MapsMenu.startMap = true;
-    if (monetizationManager) monetizationManager->ShowInterstitial();
+    if (monetizationManager) monetizationManager->showInterstitial();
 }
 
-void MapsMenu::BackButton() { startSequence(BackButtonTime()); }
+void MapsMenu::backButton() { startSequence(backButtonTime()); }
 
-engine::Sequence MapsMenu::ShowConfirmMapTime() {
+engine::Sequence MapsMenu::showConfirmMapTime() {
     co_await engine::wait(0.1);
     if (confirmMap) confirmMap->setActive(true);
 }
 
-engine::Sequence MapsMenu::NoButtonTime() {
+engine::Sequence MapsMenu::noButtonTime() {
     co_await engine::wait(0.1);
     if (confirmMap) confirmMap->setActive(false);
 }
 
-engine::Sequence MapsMenu::BackButtonTime() {
+engine::Sequence MapsMenu::backButtonTime() {
     co_await engine::wait(0.1);
     if (menus[0]) menus[0]->setActive(true);
     if (menus[1]) menus[1]->setActive(false);
 }
 
-engine::Sequence MapsMenu::LoadMapTime() {
+engine::Sequence MapsMenu::loadMapTime() {
     if (menus[1]) menus[1]->setActive(false);
     if (startGamePanel) startGamePanel->setActive(true);
     if (ads_.MonetizationManager.interstitialIsShowing) co_return;

@@ -29,17 +29,17 @@ public:
     void create() override;
     void update() override;
 
-    void ForestMapButton();
-    void DesertMapButton();
-    void FarmingMapButton();
-    void NoButton();
-    void YesButton();
-    void BackButton();
+    void forestMapButton();
+    void desertMapButton();
+    void farmingMapButton();
+    void noButton();
+    void yesButton();
+    void backButton();
 
-    engine::Sequence ShowConfirmMapTime();
-    engine::Sequence NoButtonTime();
-    engine::Sequence BackButtonTime();
-    engine::Sequence LoadMapTime();
+    engine::Sequence showConfirmMapTime();
+    engine::Sequence noButtonTime();
+    engine::Sequence backButtonTime();
+    engine::Sequence loadMapTime();
 
 private:
     MenuState& menu_;

@@ -18,9 +18,9 @@ void MenuSkinSelect::update() {
         if (auto* img = skinsButtons[static_cast<std::size_t>(i)]) img->setColor(i == chosen ? kChosen : kOther);
 }
 
-void MenuSkinSelect::SelectDefault() { select(0); }
-void MenuSkinSelect::SelectPumpkin() { select(1); }
-void MenuSkinSelect::SelectEnderman() { select(2); }
+void MenuSkinSelect::selectDefault() { select(0); }
+void MenuSkinSelect::selectPumpkin() { select(1); }
+void MenuSkinSelect::selectEnderman() { select(2); }
 
 void MenuSkinSelect::select(int skin) {
     menu_.MenuSkinSelect.currentSkin = skin;

@@ -20,9 +20,9 @@ public:
     void create() override;
     void update() override;
 
-    void SelectDefault();
-    void SelectPumpkin();
-    void SelectEnderman();
+    void selectDefault();
+    void selectPumpkin();
+    void selectEnderman();
 
 private:
     void select(int skin);

@@ -53,9 +53,9 @@ void MoreOptions::update() {
     show(deadZoneLabel, std::to_string(position(deadZoneSlider) * kDeadZoneStep) + "%");
 }
 
-void MoreOptions::MoreButton() { startSequence(open(true)); }
+void MoreOptions::moreButton() { startSequence(open(true)); }
 
-void MoreOptions::BackButton() {
+void MoreOptions::backButton() {
     startSequence(open(false));
     auto& store = engine::Engine::current().settings();
     if (sensitivitySlider) store.setInt(keys::sensitivity.name, position(sensitivitySlider));

@@ -37,8 +37,8 @@ public:
     void create() override;
     void update() override;
 
-    void MoreButton();
-    void BackButton();
+    void moreButton();
+    void backButton();
 
 private:
     engine::Sequence open(bool more);

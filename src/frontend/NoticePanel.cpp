@@ -6,11 +6,11 @@ void NoticePanel::create() {
     if (panel) panel->setActive(false);
 }
 
-void NoticePanel::ShowNotice() {
+void NoticePanel::showNotice() {
     if (panel) panel->setActive(true);
 }
 
-void NoticePanel::CloseNoticeButton() {
+void NoticePanel::closeNoticeButton() {
     if (panel) panel->setActive(false);
 }
 

@@ -11,8 +11,8 @@ public:
     engine::SceneObject* panel = nullptr;  // scene: covers the screen, so any tap lands on it
 
     void create() override;
-    void ShowNotice();
-    void CloseNoticeButton();
+    void showNotice();
+    void closeNoticeButton();
 };
 
 }  // namespace game

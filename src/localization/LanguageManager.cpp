@@ -17,24 +17,24 @@ void LanguageManager::create() {
     // Not stored here: the options' Back stores it, so until then every start asks the device again.
     menu_.LanguageManager.mainLanguage = eng.platform().deviceLanguage();
     switch (loc::languageOfDevice(menu_.LanguageManager.mainLanguage)) {
-        case loc::kPortuguese: SelectPortuguese(); break;
-        case loc::kSpanish: SelectSpanish(); break;
-        default: SelectEnglish(); break;
+        case loc::kPortuguese: selectPortuguese(); break;
+        case loc::kSpanish: selectSpanish(); break;
+        default: selectEnglish(); break;
     }
 }
 
 void LanguageManager::update() {
     switch (menu_.LanguageManager.currentLanguage) {
-        case loc::kEnglish: SelectEnglish(); break;
-        case loc::kPortuguese: SelectPortuguese(); break;
-        case loc::kSpanish: SelectSpanish(); break;
+        case loc::kEnglish: selectEnglish(); break;
+        case loc::kPortuguese: selectPortuguese(); break;
+        case loc::kSpanish: selectSpanish(); break;
         default: break;  // an unknown index leaves the scene's texts as they are
     }
 }
 
-void LanguageManager::SelectEnglish() { select(loc::kEnglish); }
-void LanguageManager::SelectPortuguese() { select(loc::kPortuguese); }
-void LanguageManager::SelectSpanish() { select(loc::kSpanish); }
+void LanguageManager::selectEnglish() { select(loc::kEnglish); }
+void LanguageManager::selectPortuguese() { select(loc::kPortuguese); }
+void LanguageManager::selectSpanish() { select(loc::kSpanish); }
 
 void LanguageManager::select(int language) {
     menu_.LanguageManager.currentLanguage = language;

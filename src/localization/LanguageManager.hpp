@@ -29,9 +29,9 @@ public:
     void create() override;
     void update() override;
 
-    void SelectEnglish();
-    void SelectPortuguese();
-    void SelectSpanish();
+    void selectEnglish();
+    void selectPortuguese();
+    void selectSpanish();
 
 private:
     void select(int language);

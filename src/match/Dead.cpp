@@ -26,10 +26,10 @@ void Dead::create() {
 void Dead::update() {
     if (reviveMenu) reviveMenu->setActive(match_.Dead.reviveMenuEnabled);
     if (vantorImage) vantorImage->setActive(match_.Dead.vantorImageEnabled);
-    if (match_.VantorAI.fear >= 1.0f && !match_.Dead.isDead) Death();
+    if (match_.VantorAI.fear >= 1.0f && !match_.Dead.isDead) death();
 }
 
-void Dead::Death() {
+void Dead::death() {
     match_.Dead.isDead = true;
     match_.Dead.vantorImageEnabled = true;
     for (std::size_t i = 0; i < 2 && i < menus.size(); ++i)
@@ -39,12 +39,12 @@ void Dead::Death() {
     match_.VantorAI.fear = 1.0f;
     if (m.isWalking) m.isWalking = false;
     if (m.isRunning) m.isRunning = false;
-    startSequence(canRevive ? ShowReviveMenuTime() : DeathSceneTime());
+    startSequence(canRevive ? showReviveMenuTime() : deathSceneTime());
 }
 
-engine::Sequence Dead::ShowReviveMenuTime() {
+engine::Sequence Dead::showReviveMenuTime() {
     co_await engine::wait(reviveMenuDelay);
-    if (monetizationManager) monetizationManager->ShowInterstitial();
+    if (monetizationManager) monetizationManager->showInterstitial();
     match_.Dead.isDead = false;
     if (characterRaycastCollider) characterRaycastCollider->setActive(false);
     match_.VantorAI.fear = 0.0f;
@@ -57,7 +57,7 @@ engine::Sequence Dead::ShowReviveMenuTime() {
     setAmbience(ambienceAudio, 0.0f);
 }
 
-engine::Sequence Dead::DeathSceneTime() {
+engine::Sequence Dead::deathSceneTime() {
     co_await engine::wait(deathSceneDelay);
     auto load = engine::Engine::current().scenes().loadSceneAsync(deathScene);
     while (!load->isDone()) co_await engine::nextFrame();

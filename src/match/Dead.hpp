@@ -36,11 +36,11 @@ public:
     void update() override;
 
     /// The moment of death.
-    void Death();
+    void death();
 
 private:
-    engine::Sequence ShowReviveMenuTime();
-    engine::Sequence DeathSceneTime();
+    engine::Sequence showReviveMenuTime();
+    engine::Sequence deathSceneTime();
 
 private:
     MatchState& match_;

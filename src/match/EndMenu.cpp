@@ -18,16 +18,16 @@ void write(engine::Text* label, const MatchText& text, int language) {
 
 void EndMenu::create() {
     monetizationManager = findMonetizationManager();
-    if (monetizationManager) monetizationManager->ShowBannerUpCenter();
+    if (monetizationManager) monetizationManager->showBannerUpCenter();
     writeTexts();
 }
 
-void EndMenu::ContinueButton() {
-    if (monetizationManager) monetizationManager->ShowInterstitial();
-    startSequence(ContinueTime());
+void EndMenu::continueButton() {
+    if (monetizationManager) monetizationManager->showInterstitial();
+    startSequence(continueTime());
 }
 
-engine::Sequence EndMenu::ContinueTime() {
+engine::Sequence EndMenu::continueTime() {
     // The flag as the advertising manager last refreshed it, read once: the request just made does not
     // show in it yet.
     if (ads_.MonetizationManager.interstitialIsShowing) co_return;

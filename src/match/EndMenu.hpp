@@ -22,14 +22,14 @@ public:
 
     void create() override;
     /// Bound to the screen's button.
-    void ContinueButton();
+    void continueButton();
 
 protected:
     /// Sets the labels for the current language.
     virtual void writeTexts() = 0;
 
 private:
-    engine::Sequence ContinueTime();
+    engine::Sequence continueTime();
 
 protected:
     const MenuState& menu_;

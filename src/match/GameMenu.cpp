@@ -52,17 +52,17 @@ void GameMenu::update() {
     auto& input = engine::Engine::current().service<engine::Input>();
     if (input.getButtonDown(vocab::kPauseButton) && canPause_ && menu_.MainMenu.isUsingGamepad) {
         if (match_.GameMenu.isPaused)
-            ContinueButton();
+            continueButton();
         else
-            startSequence(PauseButtonTime());
+            startSequence(pauseButtonTime());
     }
     // On a keyboard, Escape and P are the two buttons: pause where the pause button is shown, continue
     // where the continue button is.
     if (input.getKeyDown(engine::Key::Escape) || input.getKeyDown(engine::Key::P)) {
         if (match_.GameMenu.isPaused)
-            ContinueButton();
+            continueButton();
         else if (canPause_)
-            PauseButton();
+            onPauseButton();
     }
 }
 
@@ -75,31 +75,31 @@ void GameMenu::onApplicationPause(bool paused) {
     if (characterAnimator) characterAnimator->speed = 0.0f;
 }
 
-void GameMenu::PauseButton() { startSequence(PauseButtonTime()); }
+void GameMenu::onPauseButton() { startSequence(pauseButtonTime()); }
 
-void GameMenu::ContinueButton() {
-    startSequence(ContinueButtonTime());
+void GameMenu::continueButton() {
+    startSequence(continueButtonTime());
     engine::Engine::current().settings().setInt(keys::sensitivity.name, match_.GameMenu.sensitivityValue);
 }
 
-void GameMenu::MainMenuButton() { startSequence(MainMenuTime()); }
+void GameMenu::mainMenuButton() { startSequence(mainMenuTime()); }
 
-engine::Sequence GameMenu::PauseButtonTime() {
+engine::Sequence GameMenu::pauseButtonTime() {
     co_await engine::wait(0.1);
     match_.GameMenu.isPaused = true;
     if (pauseMenu) pauseMenu->setActive(true);
     if (characterAnimator) characterAnimator->speed = 0.0f;
 }
 
-engine::Sequence GameMenu::ContinueButtonTime() {
+engine::Sequence GameMenu::continueButtonTime() {
     co_await engine::wait(0.1);
     match_.GameMenu.isPaused = false;
     if (pauseMenu) pauseMenu->setActive(false);
     if (characterAnimator) characterAnimator->speed = 1.0f;
 }
 
-engine::Sequence GameMenu::MainMenuTime() {
-    if (monetizationManager_) monetizationManager_->ShowInterstitial();
+engine::Sequence GameMenu::mainMenuTime() {
+    if (monetizationManager_) monetizationManager_->showInterstitial();
     co_await engine::wait(1.0);
     auto load = engine::Engine::current().scenes().loadSceneAsync(0);
     while (!load->isDone()) co_await engine::nextFrame();

@@ -30,15 +30,15 @@ public:
     void onApplicationPause(bool paused) override;
 
     /// Bound to the on-screen pause button.
-    void PauseButton();
+    void onPauseButton();
     /// Bound to the pause menu's continue button; keeps the sensitivity for the next match.
-    void ContinueButton();
+    void continueButton();
     /// Bound to the pause menu's main-menu button.
-    void MainMenuButton();
+    void mainMenuButton();
 
-    engine::Sequence PauseButtonTime();
-    engine::Sequence ContinueButtonTime();
-    engine::Sequence MainMenuTime();
+    engine::Sequence pauseButtonTime();
+    engine::Sequence continueButtonTime();
+    engine::Sequence mainMenuTime();
 
     bool canPause() const { return canPause_; }
 

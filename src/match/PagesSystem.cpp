@@ -44,7 +44,7 @@ void PagesSystem::update() {
 
     if (input.getButtonDown(2) && !match_.GameMenu.isPaused && isAimingPage_ &&
         menu_.MainMenu.isUsingGamepad)
-        PickupPageButton();
+        pickupPageButton();
 
     // Developer keys: they move the count only; the counter shows it as of the last pick-up.
     if (input.getKeyDown(engine::Key::F1)) {
@@ -62,7 +62,7 @@ void PagesSystem::update() {
         if (timeToWin >= runningToWin && !finished_) {
             // Once per match: later frames past eight seconds must not start the win again.
             finished_ = true;
-            FinishGame();
+            finishGame();
             if (finishPanel) finishPanel->setActive(true);
             if (finishPanelAnimator) finishPanelAnimator->setBool("Finish", true);
             for (std::size_t i = 0; i < 2 && i < UI.size(); ++i)
@@ -85,7 +85,7 @@ void PagesSystem::update() {
     if (boom02Audio) boom02Audio->setEnabled(!paused);
 }
 
-void PagesSystem::PickupPageButton() {
+void PagesSystem::pickupPageButton() {
     engine::RaycastHit hit;
     if (!aim(hit) || !hit.object) return;
     if (pageAudio) pageAudio->play();
@@ -97,13 +97,13 @@ void PagesSystem::PickupPageButton() {
     writeCounter();
 }
 
-void PagesSystem::FinishGame() {
-    startSequence(YouWinTime());
+void PagesSystem::finishGame() {
+    startSequence(youWinTime());
     match_.CharacterMovement.canMove = false;
     match_.CharacterCamera.canMove = false;
 }
 
-engine::Sequence PagesSystem::YouWinTime() {
+engine::Sequence PagesSystem::youWinTime() {
     co_await engine::wait(winSceneDelay);
     auto load = engine::Engine::current().scenes().loadSceneAsync(winSceneIndex);
     while (!load->isDone()) co_await engine::nextFrame();

@@ -44,7 +44,7 @@ public:
     void update() override;
 
     /// Bound to the pick-up button, and called by the gamepad's use button: takes the page aimed at.
-    void PickupPageButton();
+    void pickupPageButton();
 
     bool isAimingPage() const { return isAimingPage_; }
     bool hasFinished() const { return finished_; }
@@ -52,8 +52,8 @@ public:
 private:
     bool aim(engine::RaycastHit& hit) const;
     void writeCounter();
-    void FinishGame();
-    engine::Sequence YouWinTime();
+    void finishGame();
+    engine::Sequence youWinTime();
 
     bool isAimingPage_ = false;
     bool finished_ = false;

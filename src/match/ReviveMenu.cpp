@@ -24,7 +24,7 @@ void ReviveMenu::update() {
     // A bright caption on a dimmed button reads as a live button on a small screen.
     if (reviveCaption) reviveCaption->color.a = rewardedIsReady ? 1.0f : 0.4f;
 
-    if (rewardedCompleted) startSequence(CanStaticEffectTime());
+    if (rewardedCompleted) startSequence(canStaticEffectTime());
     // Re-applied every frame of the grace, whatever another behaviour did in between.
     if (rewardedCompleted) {
         auto& m = match_.CharacterMovement;
@@ -34,7 +34,7 @@ void ReviveMenu::update() {
         if (vantorRenderer) vantorRenderer->setEnabled(false);
         for (std::size_t i = 0; i < 2 && i < menus.size(); ++i)
             if (menus[i]) menus[i]->setActive(true);
-        startSequence(DisableReviveMenu());
+        startSequence(disableReviveMenu());
     }
 }
 
@@ -44,13 +44,13 @@ void ReviveMenu::lateUpdate() {
     if (rewardedCompleted && vantorRenderer) vantorRenderer->setEnabled(false);
 }
 
-void ReviveMenu::ReviveButton() {
+void ReviveMenu::onReviveButton() {
     // The offer name before the show: a network that finishes at once must already see whose
     // advertisement it was.
     offers::ask(ads_, offers::kRevive);
 }
 
-void ReviveMenu::MainMenuButton() { startSequence(MainMenuTime()); }
+void ReviveMenu::mainMenuButton() { startSequence(mainMenuTime()); }
 
 void ReviveMenu::onAdFinished(std::string_view placementId, engine::ShowResult result) {
     // Whoever asked for it: a finished interstitial while the last offer was a revive counts.
@@ -59,14 +59,14 @@ void ReviveMenu::onAdFinished(std::string_view placementId, engine::ShowResult r
 
 void ReviveMenu::onAdError(std::string_view message) { engine::debugLog("ADS ERROR: " + std::string(message)); }
 
-engine::Sequence ReviveMenu::MainMenuTime() {
-    if (monetizationManager) monetizationManager->ShowInterstitial();
+engine::Sequence ReviveMenu::mainMenuTime() {
+    if (monetizationManager) monetizationManager->showInterstitial();
     co_await engine::wait(mainMenuDelay);
     auto load = engine::Engine::current().scenes().loadSceneAsync(mainMenuScene);
     while (!load->isDone()) co_await engine::nextFrame();
 }
 
-engine::Sequence ReviveMenu::CanStaticEffectTime() {
+engine::Sequence ReviveMenu::canStaticEffectTime() {
     co_await engine::wait(graceSeconds);
     rewardedCompleted = false;
     if (vantorRenderer) vantorRenderer->setEnabled(true);
@@ -79,7 +79,7 @@ engine::Sequence ReviveMenu::CanStaticEffectTime() {
     if (m.isRunning) m.isRunning = false;
 }
 
-engine::Sequence ReviveMenu::DisableReviveMenu() {
+engine::Sequence ReviveMenu::disableReviveMenu() {
     co_await engine::wait(closeDelay);
     match_.Dead.reviveMenuEnabled = false;
 }

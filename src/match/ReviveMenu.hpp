@@ -43,18 +43,18 @@ public:
     void lateUpdate() override;
 
     /// Bound to the revive button.
-    void ReviveButton();
+    void onReviveButton();
     /// Bound to the main-menu button.
-    void MainMenuButton();
+    void mainMenuButton();
 
     // Advertising callbacks; ready and started change nothing.
     void onAdFinished(std::string_view placementId, engine::ShowResult result) override;
     void onAdError(std::string_view message) override;
 
 private:
-    engine::Sequence MainMenuTime();
-    engine::Sequence CanStaticEffectTime();
-    engine::Sequence DisableReviveMenu();
+    engine::Sequence mainMenuTime();
+    engine::Sequence canStaticEffectTime();
+    engine::Sequence disableReviveMenu();
 
 private:
     MatchState& match_;

@@ -41,10 +41,10 @@ void DreadSound::update() {
         return;
     }
     const float dt = engine::deltaTime();
-    Heartbeat(dt);
-    Breath(dt);
-    Sting();
-    Presence(dt);
+    heartbeat(dt);
+    breath(dt);
+    sting();
+    presence(dt);
 }
 
 void DreadSound::silence() {
@@ -54,7 +54,7 @@ void DreadSound::silence() {
     beating_ = false;
 }
 
-void DreadSound::Heartbeat(float dt) {
+void DreadSound::heartbeat(float dt) {
     if (!heartbeatAudio) return;
     const float fear = match_.VantorAI.fear;
     const float bpm = beatsPerMinute(fear);
@@ -75,7 +75,7 @@ void DreadSound::Heartbeat(float dt) {
     ++beats_;
 }
 
-void DreadSound::Breath(float dt) {
+void DreadSound::breath(float dt) {
     if (!breathAudio) return;
     const bool running = match_.CharacterMovement.isRunning;
     if (running) {
@@ -99,7 +99,7 @@ void DreadSound::Breath(float dt) {
     else if (now <= 0.0f && breathAudio->isPlaying()) breathAudio->stop();
 }
 
-void DreadSound::Sting() {
+void DreadSound::sting() {
     if (!vantor || !stingAudio) return;
     if (vantor->teleportCount != teleportsSeen_) {
         teleportsSeen_ = vantor->teleportCount;
@@ -117,7 +117,7 @@ void DreadSound::Sting() {
     if (heard) heard(Cue::Sting);
 }
 
-void DreadSound::Presence(float dt) {
+void DreadSound::presence(float dt) {
     if (!presenceAudio) return;
     float want = 0.0f;
     if (vantor && match_.VantorAI.canTeleport) {

@@ -60,10 +60,10 @@ public:
     int beatsPlayed() const { return beats_; }
 
 private:
-    void Heartbeat(float dt);
-    void Breath(float dt);
-    void Sting();
-    void Presence(float dt);
+    void heartbeat(float dt);
+    void breath(float dt);
+    void sting();
+    void presence(float dt);
     void silence();
 
     const MatchState& match_;

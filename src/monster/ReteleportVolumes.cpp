@@ -58,7 +58,7 @@ void ReteleportVolumes::lateUpdate() {
     // Once for each place the landing stands in, every one judged by the landing: a landing in two
     // places is sent away twice.
     if (reteleport)
-        for (std::size_t i = 0; i < standing.size(); ++i) reteleport->Reteleport();
+        for (std::size_t i = 0; i < standing.size(); ++i) reteleport->reteleport();
 }
 
 }  // namespace game

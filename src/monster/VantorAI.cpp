@@ -43,7 +43,7 @@ void VantorAI::update() {
         // A meter above the line or an open revive offer holds the teleport back; the timer keeps
         // counting, so it happens on the first frame that allows it.
         if (amountTime > timeToTeleport && match_.VantorAI.fear <= kHeldBackAbove && !match_.Dead.reviveMenuEnabled)
-            Teleport();
+            teleport();
     }
 
     const std::int32_t pages = match_.PagesSystem.pagesCount;
@@ -55,10 +55,10 @@ void VantorAI::update() {
         fearDistance = r.fearDistance;
     }
 
-    if (teleported) CharacterLookAtVantor();
-    Fear();
-    VantorRaycast();
-    VantorLookAt();
+    if (teleported) characterLookAtVantor();
+    fear();
+    castVantorRay();
+    vantorLookAt();
 }
 
 float VantorAI::draw() {
@@ -68,7 +68,7 @@ float VantorAI::draw() {
     return dice->unit();
 }
 
-void VantorAI::Teleport() {
+void VantorAI::teleport() {
     const Vec3 p = character ? character->position() : Vec3(0);
     // The direction is drawn over a square; its centre (both draws 0.5) has no direction at all, so
     // that pair is drawn again rather than normalised into a position of no number.
@@ -87,10 +87,10 @@ void VantorAI::Teleport() {
     transform().setPosition({p.x + r * d.x, 0.0f, p.z + r * d.z});
     amountTime = 0.0f;
     ++teleportCount;
-    startSequence(JumpscareTime());
+    startSequence(jumpscareTime());
 }
 
-engine::Sequence VantorAI::JumpscareTime() {
+engine::Sequence VantorAI::jumpscareTime() {
     co_await engine::wait(0.02);
     if (vantorDistance <= kJumpscareDistance && vantorRenderer && vantorRenderer->isVisible()) {
         if (jumpscareAudio) jumpscareAudio->play();
@@ -100,7 +100,7 @@ engine::Sequence VantorAI::JumpscareTime() {
     teleported = false;
 }
 
-void VantorAI::Fear() {
+void VantorAI::fear() {
     float& fear = match_.VantorAI.fear;
     const bool active = match_.VantorAI.canTeleport && !match_.GameMenu.isPaused && match_.Dead.canStaticEffect;
     const bool inRange = vantorDistance <= static_cast<float>(match_.GameMenu.drawDistanceValue);
@@ -117,7 +117,7 @@ void VantorAI::Fear() {
     if (fear >= 1.0f) fear = 1.0f;
 }
 
-void VantorAI::VantorRaycast() {
+void VantorAI::castVantorRay() {
     if (!vantorRaycast) return;
     engine::RaycastHit hit;
     const bool seen = engine::physics::raycast(vantorRaycast->position(), vantorRaycast->forward(), hit) &&
@@ -130,7 +130,7 @@ void VantorAI::VantorRaycast() {
     }
 }
 
-void VantorAI::CharacterLookAtVantor() {
+void VantorAI::characterLookAtVantor() {
     const Vec3 me = transform().position(), player = character->position();
     const Vec3 target(me.x - player.x, 0.0f, me.z - player.z);
     if (glm::length(target) < 1e-5f) return;
@@ -144,7 +144,7 @@ void VantorAI::CharacterLookAtVantor() {
     character->setRotation(engine::lookRotation(f, Vec3(0, 1, 0)));
 }
 
-void VantorAI::VantorLookAt() {
+void VantorAI::vantorLookAt() {
     const Vec3 me = transform().position(), player = character->position();
     // Straight above or below the player there is no way to face: keep the last facing.
     if (std::abs(player.x - me.x) + std::abs(player.z - me.z) < 1e-5f) return;

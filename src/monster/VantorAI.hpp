@@ -66,14 +66,14 @@ public:
     void update() override;
 
     /// Moves the Vantor now, without any condition, and starts a jumpscare check.
-    void Teleport();
+    void teleport();
 
 private:
-    void Fear();
-    void VantorRaycast();
-    void VantorLookAt();
-    void CharacterLookAtVantor();
-    engine::Sequence JumpscareTime();
+    void fear();
+    void castVantorRay();
+    void vantorLookAt();
+    void characterLookAtVantor();
+    engine::Sequence jumpscareTime();
     float draw();
 
 private:

@@ -16,10 +16,10 @@ public:
     static constexpr double kHiddenFor = 0.05;
 
     /// Hides the body and what glows on it, teleports the Vantor and shows the body kHiddenFor later.
-    void Reteleport();
+    void reteleport();
 
 private:
-    engine::Sequence VantorMeshRenderer();
+    engine::Sequence vantorMeshRenderer();
 };
 
 }  // namespace game

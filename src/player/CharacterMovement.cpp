@@ -28,16 +28,16 @@ void CharacterMovement::update() {
     // A frame that runs does not walk as well: a running flag cleared from outside (as the revive's
     // grace does every frame) would otherwise add the walk to the run, faster than any run.
     touchRunsThisFrame_ = wantsToRunByTouch();
-    Walking();
-    Running();
-    Gravity();
+    walking();
+    running();
+    applyGravity();
 }
 
 bool CharacterMovement::wantsToRunByTouch() const {
     return match_.CharacterMovement.canMove && match_.RunButton.isPressed && match_.CanRun.canRun;
 }
 
-void CharacterMovement::Walking() {
+void CharacterMovement::walking() {
     auto& m = match_.CharacterMovement;
     if (!m.canMove || m.isRunning || touchRunsThisFrame_ || match_.GameMenu.isPaused) return;
 
@@ -71,7 +71,7 @@ void CharacterMovement::Walking() {
     }
 }
 
-void CharacterMovement::Running() {
+void CharacterMovement::running() {
     auto& m = match_.CharacterMovement;
     auto& input = engine::Engine::current().service<engine::Input>();
     // The pad runs only while the stick is still, so it never walks and runs in one frame.
@@ -100,7 +100,7 @@ void CharacterMovement::Running() {
     if (runButton) runButton->object().setActive(m.canMove);
 }
 
-void CharacterMovement::Gravity() {
+void CharacterMovement::applyGravity() {
     const Vec3 here = transform().position();
     isGrounded = engine::physics::checkSphere(here, groundedRadius, layer);
     velocity.y += gravity * engine::deltaTime();
@@ -119,7 +119,7 @@ const std::vector<engine::AudioClipPtr>* CharacterMovement::surfaceSounds(int gr
     }
 }
 
-void CharacterMovement::FootstepsAudio() {
+void CharacterMovement::footstepsAudio() {
     const int ground = match_.GroundDetection.groundNumber;
     const auto* clips = surfaceSounds(ground);
     const Surface* surface = surfaceFor(ground);

@@ -49,12 +49,12 @@ public:
     void update() override;
 
     /// Plays one footstep for the surface underfoot; the walk and run clips call it at each footfall.
-    void FootstepsAudio();
+    void footstepsAudio();
 
 private:
-    void Walking();
-    void Running();
-    void Gravity();
+    void walking();
+    void running();
+    void applyGravity();
     const std::vector<engine::AudioClipPtr>* surfaceSounds(int groundNumber) const;
     bool wantsToRunByTouch() const;
 

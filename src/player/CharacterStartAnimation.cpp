@@ -10,10 +10,10 @@ void CharacterStartAnimation::create() {
     match_.CharacterCamera.canMove = false;
     for (auto* o : UI)
         if (o) o->setActive(false);
-    startSequence(CanWalkTime());
+    startSequence(canWalkTime());
 }
 
-engine::Sequence CharacterStartAnimation::CanWalkTime() {
+engine::Sequence CharacterStartAnimation::canWalkTime() {
     _canWalk = false;
     co_await engine::wait(standingTime);
     _canWalk = true;

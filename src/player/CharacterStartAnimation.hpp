@@ -27,7 +27,7 @@ public:
     void create() override;
     void update() override;
 
-    engine::Sequence CanWalkTime();
+    engine::Sequence canWalkTime();
 
 private:
     MatchState& match_;

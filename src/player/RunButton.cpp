@@ -4,10 +4,10 @@
 
 namespace game {
 
-void RunButton::OnPointerDown() {
+void RunButton::onPointerDown() {
     if (!match_.CharacterMovement.isWalking) match_.RunButton.isPressed = true;
 }
 
-void RunButton::OnPointerUp() { match_.RunButton.isPressed = false; }
+void RunButton::onPointerUp() { match_.RunButton.isPressed = false; }
 
 }  // namespace game

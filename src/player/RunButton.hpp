@@ -10,9 +10,9 @@ class RunButton : public engine::Behaviour {
 public:
     explicit RunButton(MatchState& match) : match_(match) {}
     /// Bound to the button's pointer-down event.
-    void OnPointerDown();
+    void onPointerDown();
     /// Bound to the button's pointer-up event.
-    void OnPointerUp();
+    void onPointerUp();
 
 private:
     MatchState& match_;

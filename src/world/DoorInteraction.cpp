@@ -38,10 +38,10 @@ void DoorInteraction::update() {
     const engine::Input& input = engine::Engine::current().service<engine::Input>();
     if (input.getButtonDown(kPadUse) && !match_.GameMenu.isPaused && isAimingDoor &&
         menu_.MainMenu.isUsingGamepad)
-        OpenDoor();
+        openDoor();
 }
 
-void DoorInteraction::OpenDoor() {
+void DoorInteraction::openDoor() {
     // The lock is honoured here as well as by hiding the button: two presses in one frame (a tap and
     // the pad, or a double call) would otherwise swing the door open and shut again at once.
     if (!canDoorInteract) return;
@@ -58,10 +58,10 @@ void DoorInteraction::OpenDoor() {
             audio->play();
         }
     }
-    startSequence(CanDoorInteractTime());
+    startSequence(canDoorInteractTime());
 }
 
-engine::Sequence DoorInteraction::CanDoorInteractTime() {
+engine::Sequence DoorInteraction::canDoorInteractTime() {
     canDoorInteract = false;
     co_await engine::wait(lockSeconds);
     canDoorInteract = true;

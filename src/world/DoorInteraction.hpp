@@ -26,9 +26,9 @@ public:
     void update() override;
 
     /// Bound to the open-door button: toggles the door in the crosshair.
-    void OpenDoor();
+    void openDoor();
 
-    engine::Sequence CanDoorInteractTime();
+    engine::Sequence canDoorInteractTime();
 
 private:
     const MatchState& match_;

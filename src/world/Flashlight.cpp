@@ -61,39 +61,39 @@ void Flashlight::update() {
 
     if (menu_.MainMenu.isUsingGamepad && !paused) {
         const engine::Input& input = engine::Engine::current().service<engine::Input>();
-        if (input.getButtonDown(kPadReload) && !isReloading && canReload) ReloadLight();
-        if (input.getButtonDown(kPadUse) && isAimmingBat) PickupBattery();
+        if (input.getButtonDown(kPadReload) && !isReloading && canReload) reloadLight();
+        if (input.getButtonDown(kPadUse) && isAimmingBat) pickupBattery();
         if (input.getButtonDown(kPadSwitch)) {
             if (_light && _light->enabled())
-                LightOff();
+                lightOff();
             else
-                LightOn();
+                lightOn();
         }
     }
 }
 
-void Flashlight::LightOn() {
+void Flashlight::lightOn() {
     if (_light) _light->setEnabled(true);
     playClip(0);
     show(0, false);
     show(1, true);
 }
 
-void Flashlight::LightOff() {
+void Flashlight::lightOff() {
     if (_light) _light->setEnabled(false);
     playClip(0);
     show(0, true);
     show(1, false);
 }
 
-void Flashlight::ReloadLight() {
+void Flashlight::reloadLight() {
     if (batteries <= 0 || isReloading) return;
     --batteries;
     playClip(1);
-    startSequence(ReloadTime());
+    startSequence(reloadTime());
 }
 
-void Flashlight::PickupBattery() {
+void Flashlight::pickupBattery() {
     engine::RaycastHit hit;
     if (!aimRay(pickupReach, hit) || !hit.object) return;
     // Destroying takes the pickup out of every later ray at once, so a second press in the same frame
@@ -102,7 +102,7 @@ void Flashlight::PickupBattery() {
     ++batteries;
 }
 
-engine::Sequence Flashlight::ReloadTime() {
+engine::Sequence Flashlight::reloadTime() {
     for (std::size_t i = 0; i < 3; ++i) show(i, false);
     _battery = 0;
     isReloading = true;

@@ -54,15 +54,15 @@ public:
     void update() override;
 
     /// Bound to the switch-on button.
-    void LightOn();
+    void lightOn();
     /// Bound to the switch-off button.
-    void LightOff();
+    void lightOff();
     /// Bound to the reload button.
-    void ReloadLight();
+    void reloadLight();
     /// Bound to the pick-up button.
-    void PickupBattery();
+    void pickupBattery();
 
-    engine::Sequence ReloadTime();
+    engine::Sequence reloadTime();
 
 private:
     void show(std::size_t button, bool on);

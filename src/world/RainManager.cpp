@@ -38,7 +38,7 @@ void RainManager::create() {
         // update() holds the dry ambience at nothing for the rest of the match.
         if (ambienceAudio) ambienceAudio->setVolume(0);
         silence(ambienceAudio);
-        startSequence(ThunderTime());
+        startSequence(thunderTime());
     }
 }
 
@@ -51,10 +51,10 @@ void RainManager::update() {
     if (ambienceAudio) ambienceAudio->setVolume(0);
     // A rain sound that is not playing (no sound device, paused by the background) asks for another
     // thunder; one waiting at a time keeps that from becoming a flash in every frame.
-    if ((!rain || !rain->isPlaying()) && !thunderPending_) startSequence(ThunderTime());
+    if ((!rain || !rain->isPlaying()) && !thunderPending_) startSequence(thunderTime());
 }
 
-engine::Sequence RainManager::ThunderTime() {
+engine::Sequence RainManager::thunderTime() {
     thunderPending_ = true;
     co_await engine::wait(thunderAfter);
     if (thunderStormLight && reducedFlashing_) {

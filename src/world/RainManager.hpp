@@ -36,7 +36,7 @@ public:
     void create() override;
     void update() override;
 
-    engine::Sequence ThunderTime();
+    engine::Sequence thunderTime();
     /// A thunder is waiting for its flash.
     bool thunderPending() const { return thunderPending_; }
 

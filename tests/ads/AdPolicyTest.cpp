@@ -159,15 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Caller{"MapsYes", content::kMainMenu,
                [](engine::Engine& e) {
-                   find<game::MapsMenu>(e).ForestMapButton();
-                   find<game::MapsMenu>(e).YesButton();
+                   find<game::MapsMenu>(e).forestMapButton();
+                   find<game::MapsMenu>(e).yesButton();
                },
                3.0},
-        Caller{"Death", content::kForest, [](engine::Engine& e) { find<game::Dead>(e).Death(); }, 3.5},
-        Caller{"PauseMainMenu", content::kForest, [](engine::Engine& e) { find<game::GameMenu>(e).MainMenuButton(); }, 2.0},
-        Caller{"ReviveMainMenu", content::kForest, [](engine::Engine& e) { find<game::ReviveMenu>(e).MainMenuButton(); },
+        Caller{"Death", content::kForest, [](engine::Engine& e) { find<game::Dead>(e).death(); }, 3.5},
+        Caller{"PauseMainMenu", content::kForest, [](engine::Engine& e) { find<game::GameMenu>(e).mainMenuButton(); }, 2.0},
+        Caller{"ReviveMainMenu", content::kForest, [](engine::Engine& e) { find<game::ReviveMenu>(e).mainMenuButton(); },
                3.0},
-        Caller{"WinContinue", content::kWinScreen, [](engine::Engine& e) { find<game::EndMenu>(e).ContinueButton(); }, 2.0}),
+        Caller{"WinContinue", content::kWinScreen, [](engine::Engine& e) { find<game::EndMenu>(e).continueButton(); }, 2.0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(UnlockTest, OneManagerAndOneOfferHolderLiveHoweverOftenTheMenuIsBuilt) {
 
 TEST_F(UnlockTest, TheOnScreenFlagFollowsTheServiceOneFrameBehind) {
     startReady();
-    rig.manager->ShowInterstitial();
+    rig.manager->showInterstitial();
     EXPECT_TRUE(net().isShowing());
     EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
     h.step();
@@ -59,7 +59,7 @@ TEST_F(UnlockTest, TheOnScreenFlagFollowsTheServiceOneFrameBehind) {
 }
 
 TEST_F(UnlockTest, AnInterstitialAskedBeforeOneIsReadyIsNothingAndTheCallerGoesOn) {
-    rig.manager->ShowInterstitial();
+    rig.manager->showInterstitial();
     h.step();
     EXPECT_FALSE(net().isShowing());
     EXPECT_FALSE(vtest::ads().MonetizationManager.interstitialIsShowing);
@@ -67,7 +67,7 @@ TEST_F(UnlockTest, AnInterstitialAskedBeforeOneIsReadyIsNothingAndTheCallerGoesO
 
 TEST_F(UnlockTest, TheBannerIsAskedForAtTheTopCentreUnderTheGameId) {
     EXPECT_FALSE(net().bannerShown());
-    rig.manager->ShowBannerUpCenter();
+    rig.manager->showBannerUpCenter();
     EXPECT_TRUE(net().bannerShown());
 }
 

@@ -43,7 +43,7 @@ struct UnlockRig {
         // Bound as the front end binds them.
         for (game::RewardedUnlock* u : {static_cast<game::RewardedUnlock*>(desert), static_cast<game::RewardedUnlock*>(farming),
                                         static_cast<game::RewardedUnlock*>(pumpkin), static_cast<game::RewardedUnlock*>(enderman)})
-            u->adsButton->onClick.push_back([u] { u->ADSButton(); });
+            u->adsButton->onClick.push_back([u] { u->aDSButton(); });
     }
 };
 
@@ -96,7 +96,7 @@ protected:
     /// and shows, as the revive offer's own button will).
     void ask(const std::string& offer) {
         for (auto& c : unlockCases())
-            if (offer == c.offer) return c.unlock(rig)->ADSButton();
+            if (offer == c.offer) return c.unlock(rig)->aDSButton();
         vtest::ads().DetectButtonIsClicked.itemButtonName = offer;
         engine::adService().show("interstitial", engine::AdIntent::Rewarded);
     }

@@ -58,7 +58,7 @@ TEST_F(UnlockTest, APlainInterstitialWatchedAfterASkippedPumpkinOfferUnlocksTheP
     end(S);
     EXPECT_EQ(granted(), "none");
     net().setReady(true);
-    rig.manager->ShowInterstitial();
+    rig.manager->showInterstitial();
     end(F);
     EXPECT_EQ(granted(), "pumpkin");
     EXPECT_EQ(h.engine.settings().getInt("pumpkinSkin"), 1);
@@ -66,7 +66,7 @@ TEST_F(UnlockTest, APlainInterstitialWatchedAfterASkippedPumpkinOfferUnlocksTheP
 
 TEST_F(UnlockTest, AFinishedAdvertisementPaysNothingWithoutAnOfferOrUnderAnotherPlacement) {
     startReady();
-    rig.manager->ShowInterstitial();
+    rig.manager->showInterstitial();
     end(F);
     EXPECT_EQ(granted(), "none");
     vtest::ads().DetectButtonIsClicked.itemButtonName = "desert";

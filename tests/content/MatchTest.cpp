@@ -252,7 +252,7 @@ TEST_P(DeathPicture, IsTheStoredSkinsOwn) {
     for (const auto& o : h.engine.scenes().activeScene().objects())
         if (auto* d = o->getComponent<game::Dead>()) dead = d;
     ASSERT_NE(dead, nullptr);
-    dead->Death();
+    dead->death();
     h.step(3);
     ASSERT_TRUE(vtest::match().Dead.vantorImageEnabled);
     // What is up over the match at that moment: every shown picture on a shown canvas.

@@ -57,7 +57,7 @@ TEST_F(MenuTest, AnsweredOnceTheQuestionWaitsInTheOptionsAndTheAnswerStartsTheSe
     EXPECT_FALSE(shown("Consent Panel"));
     EXPECT_TRUE(h.systems.adNetwork.started());
     EXPECT_TRUE(h.systems.adNetwork.personalised());
-    main().OptionsButton();
+    main().optionsButton();
     h.stepSeconds(0.2);
     ASSERT_TRUE(h.tap("Ad Choice Button"));
     EXPECT_TRUE(shown("Consent Panel"));

@@ -76,7 +76,7 @@ TEST_F(ComfortTest, TheCalibrationLiftsThePictureAsTheSliderMovesAndDoneKeepsItF
     EXPECT_FALSE(shown("Brightness Panel"));
     EXPECT_NEAR(h.systems.renderer.pictureGamma(), 2.2f, 1e-4f);
     // And the options bring it back, the slider where it was left.
-    main().OptionsButton();
+    main().optionsButton();
     h.stepSeconds(0.2);
     ASSERT_TRUE(h.tap("More Button"));
     h.stepSeconds(0.2);
@@ -121,7 +121,7 @@ class ComfortSwitches : public ComfortTest, public ::testing::WithParamInterface
 
 TEST_P(ComfortSwitches, AreKeptByTheMorePanelsBackAndRestoredAtTheNextStart) {
     open();
-    main().OptionsButton();
+    main().optionsButton();
     h.stepSeconds(0.2);
     ASSERT_TRUE(h.tap("More Button"));
     h.stepSeconds(0.2);

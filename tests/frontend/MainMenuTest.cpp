@@ -72,7 +72,7 @@ TEST_F(MenuTest, ADevicesLevelBeingPickedIsLeftRunningUntilThePlayerChooses) {
     EXPECT_TRUE(h.systems.renderer.fittingLevel()) << "the menu's start stopped the timing";
     EXPECT_EQ(main().graphicsSlider->value(), static_cast<float>(h.systems.renderer.qualityLevel()));
     main().graphicsSlider->setValue(1);
-    main().BackButton();
+    main().backButton();
     EXPECT_FALSE(h.systems.renderer.fittingLevel()) << "the player's choice must stop the timing";
     EXPECT_EQ(h.systems.renderer.fittedLevel(), -1);
     EXPECT_EQ(h.systems.renderer.qualityLevel(), 1);
@@ -98,7 +98,7 @@ TEST_F(MenuTest, StoredOptionsComeBackAndTheGraphicsLevelWaitsForBack) {
     EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 0);
     h.step(30);
     EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 0);
-    main().BackButton();
+    main().backButton();
     EXPECT_EQ(vtest::menu().MainMenu.currentGraphics, 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(MenuTest, DifficultyFollowsItsSliderEveryFrameButIsStoredOnlyAtBack) {
     EXPECT_EQ(vtest::menu().MainMenu.currentDifficulty, 0);
     EXPECT_EQ(store().getInt("difficulty"), 0);
     EXPECT_FALSE(store().hasKey("difficulty"));
-    main().BackButton();
+    main().backButton();
     EXPECT_EQ(store().getInt("difficulty"), 0);
 }
 
@@ -128,7 +128,7 @@ TEST_P(AntiAliasingAtBack, TakesEffectAtBackAndIsLostAtTheNextCreation) {
     // Not before Back: the quality level's own anti-aliasing is still in force.
     EXPECT_EQ(h.systems.renderer.antiAliasing(), engine::Renderer::kQualityLevels[2].antiAliasing);
     main().graphicsSlider->setValue(1);
-    main().BackButton();
+    main().backButton();
     EXPECT_EQ(h.systems.renderer.qualityLevel(), 1);
     EXPECT_EQ(h.systems.renderer.antiAliasing(), GetParam().samples);  // set after the level, so it wins
     EXPECT_EQ(store().getInt("aliasing"), static_cast<int>(GetParam().position));
@@ -151,9 +151,9 @@ TEST_F(MenuTest, BackAppliesAndSavesEveryOptionAtThePress) {
     m.difficultySlider->setValue(2);
     m.fpsLimitToggle->setIsOn(true);
     m.gamepadToggle->setIsOn(true);
-    language().SelectSpanish();
+    language().selectSpanish();
     h.step();
-    m.BackButton();
+    m.backButton();
     EXPECT_EQ(h.engine.targetFrameRate, 30);
     EXPECT_TRUE(vtest::menu().MainMenu.isUsingGamepad);
     EXPECT_FALSE(store().hasPendingChanges());
@@ -230,27 +230,27 @@ TEST_P(PanelSwitch, HappensATenthOfASecondAfterThePress) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Buttons, PanelSwitch,
-    ::testing::Values(Switch{"StartGame", &game::MainMenu::StartGameButton, 0, 2},
-                      Switch{"Options", &game::MainMenu::OptionsButton, 0, 1},
-                      Switch{"Store", &game::MainMenu::StoreButton, 0, 3},
-                      Switch{"BackFromOptions", &game::MainMenu::BackButton, 1, 0},
-                      Switch{"BackFromStore", &game::MainMenu::BackButton, 3, 0}),
+    ::testing::Values(Switch{"StartGame", &game::MainMenu::startGameButton, 0, 2},
+                      Switch{"Options", &game::MainMenu::optionsButton, 0, 1},
+                      Switch{"Store", &game::MainMenu::storeButton, 0, 3},
+                      Switch{"BackFromOptions", &game::MainMenu::backButton, 1, 0},
+                      Switch{"BackFromStore", &game::MainMenu::backButton, 3, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MenuTest, TheOutsidePagesOpenOnlyAsWebAddresses) {
     open();
     auto& m = main();
-    m.RateGameButton();
+    m.rateGameButton();
     EXPECT_TRUE(h.platform.openedUrls.empty());  // a tenth of a second later
     h.stepSeconds(0.11);
-    m.OpenYoutube();
-    m.OpenGravemoor();
+    m.openYoutube();
+    m.openGravemoor();
     ASSERT_EQ(h.platform.openedUrls.size(), 3u);
     EXPECT_EQ(h.platform.openedUrls[0], m.rateGameUrl);
     EXPECT_EQ(h.platform.openedUrls[1], m.youtubeUrl);
     EXPECT_EQ(h.platform.openedUrls[2], m.gravemoorUrl);
     m.youtubeUrl = "file:///etc/passwd";
-    m.OpenYoutube();
+    m.openYoutube();
     EXPECT_EQ(h.platform.openedUrls.size(), 3u);
 }
 
@@ -265,7 +265,7 @@ TEST(OutsidePage, AcceptsOnlyHttpAndHttpsWithoutBlanks) {
 
 TEST_F(MenuTest, QuitAsksThePlatformToEnd) {
     open();
-    main().QuitButton();
+    main().quitButton();
     EXPECT_TRUE(h.platform.quitCalled);
 }
 
@@ -313,8 +313,8 @@ TEST_P(UnlockWhileLoading, SaysSoUntilAnAdvertisementIsReady) {
     store().setInt("currentLanguage", c.language);
     h.systems.adNetwork.setReady(false);
     open();
-    if (c.store) main().StoreButton();
-    else main().StartGameButton();
+    if (c.store) main().storeButton();
+    else main().startGameButton();
     h.stepSeconds(0.2);
     engine::SceneObject& button = object(c.button);
     ASSERT_TRUE(button.activeInHierarchy());

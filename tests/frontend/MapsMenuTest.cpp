@@ -16,9 +16,9 @@ protected:
     // The player's way to the confirm card: START GAME, then a map.
     void chooseForest() {
         open();
-        main().StartGameButton();
+        main().startGameButton();
         h.stepSeconds(0.11);
-        maps().ForestMapButton();
+        maps().forestMapButton();
         h.stepSeconds(0.11);
     }
 };
@@ -27,7 +27,7 @@ TEST_F(MapsTest, YesWithNoAdvertisementLoadsATenthOfASecondAfterTheNextFrame) {
     chooseForest();
     ads().setReady(false);
     ASSERT_TRUE(shown("Confirm Map"));
-    maps().YesButton();
+    maps().yesButton();
     EXPECT_TRUE(vtest::menu().MapsMenu.startMap);
     h.step();  // the first run of the loading sequence: the loading panel replaces the map panel
     EXPECT_TRUE(shown("Loading Panel"));
@@ -41,7 +41,7 @@ TEST_F(MapsTest, YesWithNoAdvertisementLoadsATenthOfASecondAfterTheNextFrame) {
 TEST_F(MapsTest, YesAsksForAnInterstitialAndItsShowingHoldsTheLoadingPanelUntilItCloses) {
     chooseForest();
     ads().setReady(true);
-    maps().YesButton();
+    maps().yesButton();
     EXPECT_TRUE(ads().isShowing());  // YES asked for it
     h.stepSeconds(3.0);
     EXPECT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
@@ -68,7 +68,7 @@ TEST_P(MusicFade, LosesHalfTheVolumeEachSecondOnceAMapIsConfirmed) {
     auto* music = main().musicsSource;
     ASSERT_FLOAT_EQ(music->volume(), GetParam().slider / 10.0f);
     ads().setReady(true);  // the interstitial YES asks for keeps the menu up while the music fades
-    maps().YesButton();
+    maps().yesButton();
     ASSERT_TRUE(ads().isShowing());
     h.stepSeconds(GetParam().silentAfter - 0.05);
     EXPECT_GT(music->volume(), 0.0f);
@@ -82,26 +82,26 @@ TEST_F(MapsTest, ASecondMapPressOnlyChangesTheTitleAndYesStartsTheLastOne) {
     chooseForest();
     h.step();
     EXPECT_EQ(language().confirmTitle->text, "START FOREST MAP");
-    maps().DesertMapButton();
+    maps().desertMapButton();
     h.step();
     EXPECT_EQ(vtest::menu().MapsMenu.mapNumber, 4);
     EXPECT_TRUE(shown("Confirm Map"));
     EXPECT_EQ(language().confirmTitle->text, "START DESERT MAP");
     h.stepSeconds(0.2);
     EXPECT_TRUE(shown("Confirm Map"));
-    maps().YesButton();
+    maps().yesButton();
     h.stepSeconds(0.2);
     EXPECT_EQ(sceneIndex(), content::kDesert);
 }
 
 TEST_F(MapsTest, NoClosesTheCardAndBackReturnsWithoutSavingOrForgettingTheMap) {
     chooseForest();
-    maps().NoButton();
+    maps().noButton();
     h.stepSeconds(0.05);
     EXPECT_TRUE(shown("Confirm Map"));
     h.stepSeconds(0.06);
     EXPECT_FALSE(shown("Confirm Map"));
-    maps().BackButton();
+    maps().backButton();
     h.stepSeconds(0.11);
     EXPECT_TRUE(shown("Main Panel"));
     EXPECT_FALSE(shown("Map Panel"));
@@ -111,7 +111,7 @@ TEST_F(MapsTest, NoClosesTheCardAndBackReturnsWithoutSavingOrForgettingTheMap) {
 
 TEST_F(MapsTest, ComingBackToTheMenuClearsTheConfirmedMap) {
     chooseForest();
-    maps().YesButton();
+    maps().yesButton();
     h.stepSeconds(0.2);
     ASSERT_EQ(sceneIndex(), content::kForest);
     open();
@@ -152,7 +152,7 @@ TEST_F(MenuTest, TheMenuSceneryFollowsThePublishedLevelAtItsCreation) {
     EXPECT_TRUE(shown("Trees Near"));
     EXPECT_FALSE(shown("Trees Middle"));
     EXPECT_FALSE(shown("Grass"));
-    main().BackButton();
+    main().backButton();
     h.step();
     EXPECT_FALSE(shown("Grass"));  // only at the next creation
     open();

@@ -89,20 +89,20 @@ TEST_P(MenuLayout, EveryPanelFitsTheScreenAndTheThumb) {
     };
     const State states[] = {
         {"Main Panel", [] {}},
-        {"Options Panel", [&] { main().OptionsButton(); }},
+        {"Options Panel", [&] { main().optionsButton(); }},
         {"More Panel", [&] {
-             main().OptionsButton();
+             main().optionsButton();
              h.stepSeconds(0.2);
-             h.engine.scenes().findObjectOfType<game::MoreOptions>(true)->MoreButton();
+             h.engine.scenes().findObjectOfType<game::MoreOptions>(true)->moreButton();
          }},
-        {"Map Panel", [&] { main().StartGameButton(); }},
+        {"Map Panel", [&] { main().startGameButton(); }},
         {"Confirm Map", [&] {
-             main().StartGameButton();
-             maps().DesertMapButton();
+             main().startGameButton();
+             maps().desertMapButton();
          }},
-        {"Store Panel", [&] { main().StoreButton(); }},
-        {"Notice Panel", [&] { notice().ShowNotice(); }},
-        {"Consent Panel", [&] { h.engine.scenes().findObjectOfType<game::AdConsent>(true)->Open(); }},
+        {"Store Panel", [&] { main().storeButton(); }},
+        {"Notice Panel", [&] { notice().showNotice(); }},
+        {"Consent Panel", [&] { h.engine.scenes().findObjectOfType<game::AdConsent>(true)->open(); }},
         {"Brightness Panel", [&] { content::menu::openPanel(h.engine.scenes(), "brightness"); }},
         // Held: the stand-in maps would load within the tenth of a second.
         {"Loading Panel", [&] { content::menu::openPanel(h.engine.scenes(), "loading", content::menu::LoadShot::Held); }},

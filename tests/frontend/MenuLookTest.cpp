@@ -32,7 +32,7 @@ TEST_P(MapCards, EachCardShowsItsOwnMapAndAPadlockExactlyWhileTheMapIsLocked) {
     if (GetParam().desert) store().setInt("desertUnlocked", 1);
     if (GetParam().farm) store().setInt("farmingUnlocked", 1);
     open();
-    main().StartGameButton();
+    main().startGameButton();
     h.stepSeconds(0.15);
     const struct {
         const char* card;
@@ -73,14 +73,14 @@ TEST_P(LoadingPanel, ShowsTheChosenMapBehindItsBar) {
     store().setInt("farmingUnlocked", 1);
     h.systems.adNetwork.setReady(false);
     open();
-    main().StartGameButton();
+    main().startGameButton();
     h.stepSeconds(0.11);
     // The forest first, then the map chosen: the panel shows the last one, as the load does.
-    maps().ForestMapButton();
+    maps().forestMapButton();
     h.stepSeconds(0.11);
     (maps().*GetParam().press)();
     h.stepSeconds(0.11);
-    maps().YesButton();
+    maps().yesButton();
     h.step();
     ASSERT_TRUE(shown("Loading Panel"));
     const auto* picture = object("Loading Picture").getComponent<engine::Image>();
@@ -90,9 +90,9 @@ TEST_P(LoadingPanel, ShowsTheChosenMapBehindItsBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, LoadingPanel,
-                         ::testing::Values(Chosen{&game::MapsMenu::ForestMapButton, content::kForest},
-                                           Chosen{&game::MapsMenu::DesertMapButton, content::kDesert},
-                                           Chosen{&game::MapsMenu::FarmingMapButton, content::kFarming}));
+                         ::testing::Values(Chosen{&game::MapsMenu::forestMapButton, content::kForest},
+                                           Chosen{&game::MapsMenu::desertMapButton, content::kDesert},
+                                           Chosen{&game::MapsMenu::farmingMapButton, content::kFarming}));
 
 using Switches = MenuTest;
 
@@ -106,7 +106,7 @@ float inkInMiddle(const engine::Bitmap& b) {
 
 TEST_F(Switches, AreHollowWhileOffAndMarkedWhileOn) {
     open();
-    main().OptionsButton();
+    main().optionsButton();
     h.stepSeconds(0.15);
     for (const char* name : {"FPS Limit Toggle", "Gamepad Toggle"}) {
         auto* toggle = object(name).getComponent<engine::Toggle>();

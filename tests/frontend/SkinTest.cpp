@@ -26,7 +26,7 @@ TEST_F(MenuTest, AnEmptyStoreChoosesTheDefaultSkinAndDrawsItsButtonTranslucent) 
 
 TEST_F(MenuTest, ASkinPressIsWrittenAtOnceAndSavedWithTheNextSave) {
     open();
-    skins().SelectPumpkin();
+    skins().selectPumpkin();
     EXPECT_EQ(vtest::menu().MenuSkinSelect.currentSkin, 1);
     EXPECT_EQ(store().getInt("skinSelected"), 1);
     h.step();
@@ -34,8 +34,8 @@ TEST_F(MenuTest, ASkinPressIsWrittenAtOnceAndSavedWithTheNextSave) {
     EXPECT_EQ(colorOf(skins().skinsButtons[0]), game::MenuSkinSelect::kOther);
     EXPECT_TRUE(store().hasPendingChanges());  // no save of its own
 
-    skins().SelectEnderman();
-    main().BackButton();  // the options' Back saves the store
+    skins().selectEnderman();
+    main().backButton();  // the options' Back saves the store
     store().reload();
     EXPECT_EQ(store().getInt("skinSelected"), 2);
     open();
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(LockedItems, ALockedSkinCannotBePressedAndAnUnlockedOneCan) {
     open();
-    main().StoreButton();
+    main().storeButton();
     h.stepSeconds(0.15);
     EXPECT_TRUE(shown("Pumpkin Unlock Button"));
     tap("Pumpkin Skin Button");
@@ -141,7 +141,7 @@ TEST_F(LockedItems, ALockedSkinCannotBePressedAndAnUnlockedOneCan) {
 
     store().setInt("pumpkinSkin", 1);  // as the watched advertisement leaves it
     open();
-    main().StoreButton();
+    main().storeButton();
     h.stepSeconds(0.15);
     EXPECT_FALSE(shown("Pumpkin Unlock Button"));
     tap("Pumpkin Skin Button");
@@ -153,7 +153,7 @@ TEST_F(LockedItems, ALockedSkinCannotBePressedAndAnUnlockedOneCan) {
 
 TEST_F(LockedItems, ALockedMapOpensNoConfirmCardAndTheForestAlwaysDoes) {
     open();
-    main().StartGameButton();
+    main().startGameButton();
     h.stepSeconds(0.15);
     tap("Desert Map Button");
     EXPECT_FALSE(shown("Confirm Map"));
@@ -191,7 +191,7 @@ TEST_P(SkinCardNames, EachCardShowsItsNameAndOnlyLockedOnesAPadlock) {
         store().setInt("endermanSkin", 1);
     }
     open();
-    main().StoreButton();
+    main().storeButton();
     h.stepSeconds(0.15);
     const char* cards[3] = {"Default Skin Button", "Pumpkin Skin Button", "Wraith Skin Button"};
     for (int i = 0; i < 3; ++i) {

@@ -67,10 +67,10 @@ TEST_F(Languages, AStoredChoiceBeatsTheDevice) {
 TEST_F(Languages, TheSpanishButtonSwitchesEveryTextAtOnceButStoresOnlyThroughBack) {
     open();
     expectMenuIn(0);
-    language().SelectSpanish();
+    language().selectSpanish();
     expectMenuIn(2);  // in the same call, not a frame later
     EXPECT_FALSE(store().hasKey("currentLanguage"));
-    main().BackButton();
+    main().backButton();
     store().reload();
     EXPECT_EQ(store().getInt("currentLanguage"), 2);
 }

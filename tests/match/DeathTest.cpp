@@ -330,9 +330,9 @@ namespace {
 TEST_F(DeathTest, ThePauseMenusWayOutAsksForAnInterstitialThenLeavesAfterASecond) {
     net().setReady(true);
     h.step();
-    world.player.pause.menu->PauseButton();
+    world.player.pause.menu->onPauseButton();
     h.stepSeconds(0.2);
-    world.player.pause.menu->MainMenuButton();
+    world.player.pause.menu->mainMenuButton();
     EXPECT_TRUE(net().isShowing());
     h.stepSeconds(0.95);
     EXPECT_EQ(activeIndex(), content::kForest);

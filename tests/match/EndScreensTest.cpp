@@ -93,7 +93,7 @@ TEST_P(EndScreenExit, APressDuringAnAdvertisementStaysAndTheNextOneLeavesAfterAS
     h.step();  // the manager's once-a-frame look at the service
     ASSERT_TRUE(vtest::ads().MonetizationManager.interstitialIsShowing);
     // The card takes every finger: a press can only come from the button's own binding here.
-    menu().ContinueButton();
+    menu().continueButton();
     EXPECT_EQ(menu().runningSequences(), 0u);
     h.stepSeconds(3);
     EXPECT_EQ(index(), here);
@@ -111,9 +111,9 @@ TEST_P(EndScreenExit, EachPressAsksForAnInterstitialAndStartsItsOwnWayOut) {
     h.step();
     // Two presses in one frame (a tap and the pad's confirm, say): the first asks for the
     // advertisement, and neither sees it in the flag, which the manager refreshes once a frame.
-    menu().ContinueButton();
+    menu().continueButton();
     EXPECT_TRUE(net().isShowing());
-    menu().ContinueButton();
+    menu().continueButton();
     EXPECT_EQ(menu().runningSequences(), 2u);
     h.stepSeconds(1.1);
     EXPECT_EQ(index(), content::kMainMenu);

@@ -65,8 +65,8 @@ TEST_F(MatchTest, AimingShowsThePickupButtonAndTappingItTakesThePage) {
 TEST_F(MatchTest, APageCountsOnceEvenWhenTakenTwiceInOneFrame) {
     faceFirstSpot(2);  // page 02 never moves
     ASSERT_TRUE(world.pages.system->isAimingPage());
-    world.pages.system->PickupPageButton();
-    world.pages.system->PickupPageButton();
+    world.pages.system->pickupPageButton();
+    world.pages.system->pickupPageButton();
     EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 1);
     EXPECT_EQ(world.pages.counter->text, "PAGES: 1/6");
 }
@@ -74,7 +74,7 @@ TEST_F(MatchTest, APageCountsOnceEvenWhenTakenTwiceInOneFrame) {
 TEST_F(MatchTest, AMissedPickupChangesNothing) {
     world.player.body->transform().setRotation(engine::angleAxis(90, {0, 1, 0}));
     h.step();
-    world.pages.system->PickupPageButton();
+    world.pages.system->pickupPageButton();
     EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 0);
     EXPECT_FALSE(world.pages.system->pageAudio->isPlaying());
 }
@@ -83,7 +83,7 @@ TEST_F(MatchTest, TheFirstPageWakesTheVantorForGood) {
     h.step(3);
     EXPECT_FALSE(vtest::match().VantorAI.canTeleport);
     faceFirstSpot(2);
-    world.pages.system->PickupPageButton();
+    world.pages.system->pickupPageButton();
     for (int i = 0; i < 5; ++i) {
         vtest::match().VantorAI.canTeleport = false;  // whatever else clears it, the next frame sets it again
         h.step();
@@ -113,7 +113,7 @@ TEST_F(MatchTest, TheBackgroundSoundsRiseWithThePagesAndHoldWhileEffectsAreOff) 
 
 TEST_F(MatchTest, WhilePausedThePadCannotPickUpTheButtonFollowsTheAimAndTheSoundsAreOff) {
     vtest::menu().MainMenu.isUsingGamepad = true;
-    world.player.pause.menu->PauseButton();
+    world.player.pause.menu->onPauseButton();
     h.stepSeconds(0.2);
     ASSERT_TRUE(vtest::match().GameMenu.isPaused);
     EXPECT_FALSE(world.pages.boom01->enabled());
@@ -126,7 +126,7 @@ TEST_F(MatchTest, WhilePausedThePadCannotPickUpTheButtonFollowsTheAimAndTheSound
     h.step();
     EXPECT_EQ(vtest::match().PagesSystem.pagesCount, 0);
 
-    world.player.pause.menu->ContinueButton();
+    world.player.pause.menu->continueButton();
     h.stepSeconds(0.2);
     EXPECT_TRUE(world.pages.boom01->enabled());
     EXPECT_TRUE(world.pages.boom01->isPlaying());

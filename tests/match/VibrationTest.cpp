@@ -81,13 +81,13 @@ TEST_P(Vibration, APageAShortPulseTheJumpscareAStrongOneHighFearAHeartbeat) {
     expectPulses(taken(), on ? 6 : 0, game::MatchVibration::kHeartbeat);
 
     // The pause stops the heart's beat with the match.
-    world.player.pause.menu->PauseButton();
+    world.player.pause.menu->onPauseButton();
     h.stepSeconds(0.2);
     ASSERT_TRUE(vtest::match().GameMenu.isPaused);
     taken();
     holdFear(0.9f, 3.0);
     EXPECT_TRUE(taken().empty()) << "beats while paused";
-    world.player.pause.menu->ContinueButton();
+    world.player.pause.menu->continueButton();
     h.stepSeconds(0.2);
     taken();
 

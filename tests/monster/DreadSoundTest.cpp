@@ -93,7 +93,7 @@ TEST_F(DreadTest, TheStingPlaysOnceAtTheFirstSightAfterEachTeleport) {
     for (const Row& row : {Row{"ahead, in view", 0, 16, 1}, Row{"ahead again after a second teleport", 2, 14, 2},
                            Row{"behind, out of view", 0, -16, 2}}) {
         SCOPED_TRACE(row.what);
-        ai().Teleport();
+        ai().teleport();
         ai().teleported = false;  // the forced turn would bring it into view; the row decides
         vantor.root->transform().setPosition({row.x, 0, row.z});
         hunt(3.0);

@@ -78,7 +78,7 @@ TEST_F(ForestVantor, WhereverItComesToStandTheGroundIsNearZeroAndNothingSolidIsI
         for (int pages = 1; pages <= 5; ++pages) {
             vtest::match().PagesSystem.pagesCount = pages;
             for (int n = 0; n < 8; ++n) {
-                ai->Teleport();
+                ai->teleport();
                 // Settled: no teleport for four frames (re-teleports are checked every other frame).
                 int quiet = 0, last = ai->teleportCount;
                 for (int f = 0; f < 200 && quiet < 4; ++f) {

@@ -193,7 +193,7 @@ TEST_P(Jumpscare, PlaysWhenTheTeleportLandsCloseAndOnScreen) {
     const JumpscareCase& c = GetParam();
     ai().minTeleportDistance = ai().maxTeleportDistance = c.distance;
     queueDraws({0.5f, c.w, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.step(2);  // 0.033 s: the check at 0.02 s has run
     EXPECT_EQ(ai().vantorDistance, c.distance);
     EXPECT_EQ(vantor.jumpscareAudio->isPlaying(), c.scares);
@@ -212,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(Vantor, Jumpscare,
 TEST_F(VantorTest, TwoTeleportsWithinHalfASecondEndTheTurnWithTheFirst) {
     ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
     queueDraws({0.5f, 1.0f, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.stepSeconds(0.3);
     ASSERT_TRUE(ai().teleported);
     queueDraws({0.6f, 1.0f, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.stepSeconds(0.25);  // 0.55 s after the first: its end clears the flag the second set
     EXPECT_FALSE(ai().teleported);
     EXPECT_EQ(ai().teleportCount, 2);
@@ -230,7 +230,7 @@ TEST_F(VantorTest, ForcedTurnFacesTheVantorInASixthOfASecondFromFacingAway) {
     player.body->transform().setRotation(angleAxis(180, {0, 1, 0}));
     ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
     queueDraws({0.5f, 1.0f, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.step(2);
     ASSERT_TRUE(ai().teleported);
     const double start = h.engine.time().time;
@@ -256,7 +256,7 @@ TEST_F(VantorTest, TeleportsLandWithinTheirDistanceAtHeightZeroOverManyDraws) {
         h.step();
         float nearest = 1e9f, farthest = 0;
         for (int i = 0; i < 2000; ++i) {
-            ai().Teleport();
+            ai().teleport();
             Vec3 p = vantorPosition();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
             ASSERT_EQ(p.y, 0.0f);
@@ -284,7 +284,7 @@ TEST_F(VantorTest, ADrawAtTheSquaresCentreIsDrawnAgainNotNormalised) {
     for (const Case& c : cases) {
         draws.clear();
         queueDraws(c.draws);
-        ai().Teleport();
+        ai().teleport();
         Vec3 p = vantorPosition();
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f);
         EXPECT_NEAR(p.z, c.expected.z, 1e-4f);
@@ -303,7 +303,7 @@ TEST_F(Reteleport, LandingInAVolumeHidesTheBodySendsItAwayAndPlaysNoJumpscare) {
     ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
     // Into the volume ahead, then (the re-teleport) out to the right.
     queueDraws({0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.step();
     EXPECT_EQ(ai().teleportCount, 2);
     EXPECT_EQ(vantorPosition(), Vec3(8, 0, 0));
@@ -324,7 +324,7 @@ TEST_F(Reteleport, LandingInAVolumeHidesTheBodySendsItAwayAndPlaysNoJumpscare) {
 TEST_F(Reteleport, ALandingInTheSameVolumeAgainIsCaughtAgain) {
     ai().minTeleportDistance = ai().maxTeleportDistance = 8.0f;
     queueDraws({0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.step(8);
     EXPECT_EQ(ai().teleportCount, 4);
     EXPECT_EQ(vantorPosition(), Vec3(8, 0, 0));
@@ -339,7 +339,7 @@ TEST_F(Reteleport, OnlyTheVantorIsSentAway) {
     stranger.addComponent<CapsuleCollider>();
     stranger.transform().setPosition({0, 1, 8});
     queueDraws({1.0f, 0.5f, 0.0f});
-    ai().Teleport();
+    ai().teleport();
     h.step(3);
     EXPECT_EQ(ai().teleportCount, 1);
     EXPECT_EQ(vantorPosition(), Vec3(30, 0, 0));
@@ -349,7 +349,7 @@ TEST_F(Reteleport, OnlyTheVantorIsSentAway) {
 TEST_F(Reteleport, OnlyThePlacesTheBodyComesNearAreLookedAtAndOnlyInTheFrameOfTheLanding) {
     ai().minTeleportDistance = ai().maxTeleportDistance = 5.8f;
     queueDraws({0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f});
-    ai().Teleport();  // to (0, 5.8): its body reaches into the place's near side, at z 6
+    ai().teleport();  // to (0, 5.8): its body reaches into the place's near side, at z 6
     EXPECT_EQ(vantor.volumeWatch->awakeCount(), 0u);
     h.step();
     EXPECT_EQ(ai().teleportCount, 2);
@@ -395,20 +395,20 @@ TEST_F(ReteleportTiming, EachLandingIsLookedAtInItsOwnFrameAndEachPlaceItStandsI
     };
     // Into both places: sent away once for each, the second time from where the first sent it.
     queue({inBoth, inFirst, out});
-    ai().Teleport();
+    ai().teleport();
     EXPECT_EQ(trace(5), "3:8.00,0.00B 3:8.00,0.00B 3:8.00,0.00B 3:8.00,0.00 3:8.00,0.00 ");
     // Beside the first place, within a hair of it: looked at, not sent away; a teleport in the frame
     // after that look waits a frame more to be looked at.
     queue({nearMiss});
-    ai().Teleport();
+    ai().teleport();
     EXPECT_EQ(trace(1), "4:0.00,5.72 ");
     queue({inFirst, out});
-    ai().Teleport();
+    ai().teleport();
     EXPECT_EQ(trace(6), "5:0.00,8.00 6:8.00,0.00B 6:8.00,0.00B 6:8.00,0.00B 6:8.00,0.00 6:8.00,0.00 ");
     // Into the first place again and again: caught each time, every other frame. The first hiding's
     // end shows the body for a frame and ends the second's; the third hides it again.
     queue({inFirst, inFirst, inFirst, out});
-    ai().Teleport();
+    ai().teleport();
     EXPECT_EQ(trace(9), "8:0.00,8.00B 8:0.00,8.00B 9:0.00,8.00B 9:0.00,8.00 10:8.00,0.00B 10:8.00,0.00B "
                         "10:8.00,0.00B 10:8.00,0.00 10:8.00,0.00 ");
 }

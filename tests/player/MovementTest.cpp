@@ -137,7 +137,7 @@ TEST_P(Surfaces, ProbeAndFootstepsFollowTheGround) {
     world.rig.body->transform().setPosition({c.x, c.y, 0});
     h.step(10);
     EXPECT_EQ(vtest::match().GroundDetection.groundNumber, c.groundNumber);
-    movement().FootstepsAudio();
+    movement().footstepsAudio();
     auto* source = movement().audioSorurce;
     EXPECT_NEAR(source->volume(), c.volume, 1e-4f);
     EXPECT_TRUE(source->isPlaying());

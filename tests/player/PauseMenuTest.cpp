@@ -38,20 +38,20 @@ TEST_F(PauseMenuTest, AStoredSensitivityWinsAndOnlyContinueStoresIt) {
     EXPECT_EQ(vtest::match().GameMenu.sensitivityValue, 7);
     EXPECT_EQ(menu().sensitivityLabel->text, "7");
     EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 20);  // not yet: only continue stores it
-    menu().ContinueButton();
+    menu().continueButton();
     EXPECT_EQ(h.engine.settings().getInt("sensitivity"), 7);
 }
 
 TEST_F(PauseMenuTest, PauseAndContinueTakeATenthOfASecondAndFreezeTheBody) {
     start();
-    menu().PauseButton();
+    menu().onPauseButton();
     h.step(5);
     EXPECT_FALSE(vtest::match().GameMenu.isPaused);
     h.stepSeconds(0.1);
     EXPECT_TRUE(vtest::match().GameMenu.isPaused);
     EXPECT_TRUE(world.rig.pause.panel->activeSelf());
     EXPECT_EQ(world.rig.animator->speed, 0.0f);
-    menu().ContinueButton();
+    menu().continueButton();
     h.stepSeconds(0.12);
     EXPECT_FALSE(vtest::match().GameMenu.isPaused);
     EXPECT_FALSE(world.rig.pause.panel->activeSelf());
@@ -136,10 +136,10 @@ TEST_F(PauseMenuTest, EscapeAndPPauseAndContinueLikeTheButtonsButNotInAScare) {
 TEST_F(PauseMenuTest, MainMenuLeavesAfterASecondWithThePauseFlagLeftAsItWas) {
     h.engine.settings().setInt("sensitivity", 15);
     start();
-    menu().PauseButton();
+    menu().onPauseButton();
     h.stepSeconds(0.2);
     menu().sensitivitySlider->setValue(25);
-    menu().MainMenuButton();
+    menu().mainMenuButton();
     h.stepSeconds(0.95);
     EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 3);
     h.stepSeconds(0.1);

@@ -131,8 +131,8 @@ protected:
             look->rotationY = pitch;
             look->characterCamera->setLocalRotation(engine::angleAxis(pitch, {1, 0, 0}));
             flashlight->_battery = flashlight->reloadValue;
-            if (beamOn) flashlight->LightOn();
-            else flashlight->LightOff();
+            if (beamOn) flashlight->lightOn();
+            else flashlight->lightOff();
         };
         place();
         h->step();

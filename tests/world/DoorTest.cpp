@@ -37,18 +37,18 @@ TEST_F(DoorTest, AToggleSwingsTheDoorPlaysItsClipAndLocksForATenthOfASecond) {
     EXPECT_TRUE(audio().isPlaying());
 
     // Within the lock: neither the button nor a direct call toggles again, in this frame or the next.
-    doors.interaction->OpenDoor();
+    doors.interaction->openDoor();
     EXPECT_TRUE(state().doorIsOpen);
     h.step();
     EXPECT_FALSE(buttonShown());
-    doors.interaction->OpenDoor();
+    doors.interaction->openDoor();
     EXPECT_TRUE(state().doorIsOpen);
 
     // Once the lock is over, the leaf (a few degrees into its swing) closes again.
     h.stepSeconds(0.12);
     EXPECT_TRUE(state().doorIsOpen);
     EXPECT_TRUE(buttonShown());
-    doors.interaction->OpenDoor();
+    doors.interaction->openDoor();
     EXPECT_FALSE(state().doorIsOpen);
     EXPECT_EQ(audio().clip, content::SoundBank::shared().doorClose());
 }
@@ -69,7 +69,7 @@ struct OpenDoorTest : DoorTest {
 TEST_F(OpenDoorTest, ADoorThatStartsOpenClosesFirstWithTheClosingClip) {
     placeDoor(1.5f);
     ASSERT_TRUE(buttonShown());
-    doors.interaction->OpenDoor();
+    doors.interaction->openDoor();
     EXPECT_FALSE(state().doorIsOpen);
     EXPECT_EQ(audio().clip, content::SoundBank::shared().doorClose());
 }

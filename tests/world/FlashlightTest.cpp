@@ -89,7 +89,7 @@ TEST_F(FlashlightTest, TheAimReachesTwoAndAHalfUnitsAndThePickupTwoPointEight) {
         h.load(3);
         placeBattery(c.distance);
         EXPECT_EQ(shown(flashlight.pickup), c.offered) << c.distance;
-        f().PickupBattery();
+        f().pickupBattery();
         h.step();
         EXPECT_EQ(f().batteries, c.taken ? 3 : 2) << c.distance;
     }
@@ -99,8 +99,8 @@ TEST_F(FlashlightTest, TwoPickupsInOneFrameCountOneBattery) {
     vtest::menu().MainMenu.currentDifficulty = 2;
     h.load(3);
     placeBattery(1.0f);
-    f().PickupBattery();
-    f().PickupBattery();
+    f().pickupBattery();
+    f().pickupBattery();
     h.step();
     EXPECT_EQ(f().batteries, 3);
     EXPECT_TRUE(flashlight.pickups->transform().children().empty());

@@ -246,7 +246,7 @@ void stage(engine::Engine& eng, const Args& a) {
     static bool died = false;  // once: the offer that follows must not bring a second death
     if (a.screen == "death" && !died)
         if (auto* dead = eng.scenes().findObjectOfType<game::Dead>()) {
-            dead->Death();
+            dead->death();
             died = true;
         }
     if (a.screen == "notice")
@@ -254,7 +254,7 @@ void stage(engine::Engine& eng, const Args& a) {
             if (auto* text = notice->getComponent<engine::Text>()) text->setEnabled(true);
     if (a.screen == "pause" && !game::currentState().match.GameMenu.isPaused)
         if (auto* menu = eng.scenes().findObjectOfType<game::GameMenu>(); menu && menu->runningSequences() == 0)
-            menu->PauseButton();
+            menu->onPauseButton();
     if (a.fear >= 0) {
         game::currentState().match.Dead.canStaticEffect = true;
         game::currentState().match.VantorAI.fear = a.fear;
@@ -282,7 +282,7 @@ void stageForest(engine::Engine& eng, const Args& args) {
     auto& scenes = eng.scenes();
     auto* flashlight = scenes.findObjectOfType<game::Flashlight>();
     if (flashlight && args.battery >= 0) flashlight->_battery = args.battery;
-    if (flashlight && args.reload) flashlight->ReloadLight();
+    if (flashlight && args.reload) flashlight->reloadLight();
     if (args.thunder)
         if (auto* rain = scenes.findObjectOfType<game::RainManager>(); rain && rain->thunderStormLight)
             rain->thunderStormLight->setEnabled(true);
@@ -310,7 +310,7 @@ void stageForest(engine::Engine& eng, const Args& args) {
     const bool wantOpen = args.door == "open";
     if (state->doorIsOpen != wantOpen) {
         eng.frame(1.0f / 60.0f);  // the crosshair's ray finds the door where the player now stands
-        doors->OpenDoor();
+        doors->openDoor();
         for (int i = 0; i < 90; ++i) eng.frame(1.0f / 60.0f);
     }
 }

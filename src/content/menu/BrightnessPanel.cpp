@@ -36,7 +36,7 @@ engine::SceneObject& brightnessPanel(engine::Scene& scene, engine::SceneObject* 
                      static_cast<float>(game::BrightnessCalibration::kHighest),
                      static_cast<float>(game::BrightnessCalibration::kAsDrawn));
     auto done = textButton(scene, "Brightness Done Button", &p, kCentre, {0, -410}, {420, kButtonHeight},
-                           loc::text(TextId::BrightnessDone), 48, [&calibration] { calibration.DoneButton(); });
+                           loc::text(TextId::BrightnessDone), 48, [&calibration] { calibration.doneButton(); });
     text(*done.caption, TextId::BrightnessDone);
     calibration.panel = &p;
     calibration.slider = &s;

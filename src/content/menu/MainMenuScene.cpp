@@ -270,14 +270,14 @@ engine::SceneObject& mainPanel(Menu& m) {
     m.title = &ui::panel(m.scene, "Title Lettering", &p, ui::at(kTopLeft, {470, -150}, {800, 200}), Vec4(1, 1, 1, 0));
     m.title->raycastTarget = false;
     constexpr float x = 330, w = 520;
-    m.button("Start Game Button", &p, kLeft, {x, 150}, {w, kButtonHeight}, TextId::StartGame, 50, [b = m.main] { b->StartGameButton(); });
-    m.button("Options Button", &p, kLeft, {x, 18}, {w, kButtonHeight}, TextId::Options, 50, [b = m.main] { b->OptionsButton(); });
+    m.button("Start Game Button", &p, kLeft, {x, 150}, {w, kButtonHeight}, TextId::StartGame, 50, [b = m.main] { b->startGameButton(); });
+    m.button("Options Button", &p, kLeft, {x, 18}, {w, kButtonHeight}, TextId::Options, 50, [b = m.main] { b->optionsButton(); });
     auto store = textButton(m.scene, "Store Button", &p, kLeft, {x, -114}, {w, kButtonHeight}, loc::text(TextId::StoreTitle),
-                            50, [b = m.main] { b->StoreButton(); });
+                            50, [b = m.main] { b->storeButton(); });
     m.text(*store.caption, TextId::StoreTitle);
     // Nothing stands behind these two yet: they say so instead of doing nothing.
-    m.button("Multiplayer Button", &p, kLeft, {x, -246}, {w, kButtonHeight}, TextId::Multiplayer, 50, [b = m.notice] { b->ShowNotice(); });
-    auto quit = m.button("Quit Button", &p, kLeft, {x, -378}, {w, kButtonHeight}, TextId::Quit, 50, [b = m.main] { b->QuitButton(); });
+    m.button("Multiplayer Button", &p, kLeft, {x, -246}, {w, kButtonHeight}, TextId::Multiplayer, 50, [b = m.notice] { b->showNotice(); });
+    auto quit = m.button("Quit Button", &p, kLeft, {x, -378}, {w, kButtonHeight}, TextId::Quit, 50, [b = m.main] { b->quitButton(); });
 #ifdef __EMSCRIPTEN__
     // A web page cannot close its own tab: a quit button there would do nothing at all.
     quit.object->setActive(false);
@@ -286,13 +286,13 @@ engine::SceneObject& mainPanel(Menu& m) {
 #endif
 
     m.button("Rate Game Button", &p, kTopRight, {-320, -110}, {520, kButtonHeight}, TextId::RateGame, 44,
-             [b = m.main] { b->RateGameButton(); });
+             [b = m.main] { b->rateGameButton(); });
     auto removeAds = m.button("Remove Ads Button", &p, kTopRight, {-320, -250}, {520, kButtonHeight}, TextId::RemoveAds, 44,
-                              [b = m.notice] { b->ShowNotice(); });
+                              [b = m.notice] { b->showNotice(); });
     m.main->removeAdsButton = removeAds.object;
 
     auto follow = m.button("Follow New Game Button", &p, kBottomRight, {-560, 110}, {700, kButtonHeight},
-                           TextId::FollowNewGame, 36, [b = m.main] { b->OpenGravemoor(); });
+                           TextId::FollowNewGame, 36, [b = m.main] { b->openGravemoor(); });
     follow.image->color = Vec4(0.26f, 0.09f, 0.11f, 0.92f);
     // The video channel: a round red button with a white play mark.
     auto& channel = rect(m.scene, "Video Channel Button", &p, kBottomRight, {-100, 110}, {ui::kMinTouchSize, ui::kMinTouchSize});
@@ -301,7 +301,7 @@ engine::SceneObject& mainPanel(Menu& m) {
     disc.color = Vec4(0.75f, 0.1f, 0.12f, 1);
     auto& channelButton = channel.addComponent<engine::Button>();
     channelButton.targetImage = &disc;
-    channelButton.onClick.push_back([b = m.main] { b->OpenYoutube(); });
+    channelButton.onClick.push_back([b = m.main] { b->openYoutube(); });
     auto& play = rect(m.scene, "Play Mark", &channel, kCentre, {6, 0}, {46, 46});
     auto& mark = play.addComponent<engine::Text>();
     mark.text = "\u25B6";
@@ -373,9 +373,9 @@ engine::SceneObject& optionsPanel(Menu& m) {
     for (int i = 0; i < 3; ++i) {
         auto b = textButton(m.scene, names[i], &c, kCentre, {rightX + 290, -35 - 137.0f * static_cast<float>(i)}, {580, kButtonHeight},
                             names[i], 40, [b = m.language, i] {
-                                if (i == 0) b->SelectEnglish();
-                                if (i == 1) b->SelectPortuguese();
-                                if (i == 2) b->SelectSpanish();
+                                if (i == 0) b->selectEnglish();
+                                if (i == 1) b->selectPortuguese();
+                                if (i == 2) b->selectSpanish();
                             });
         languageLabels[i] = b.caption;
     }
@@ -384,13 +384,13 @@ engine::SceneObject& optionsPanel(Menu& m) {
     m.language->spanishLabel = languageLabels[2];
 
     m.button("Options Back Button", &c, kCentre, {rightX + 290, -450}, {580, kButtonHeight}, TextId::OptionsBack, 48,
-             [b = m.main] { b->BackButton(); });
+             [b = m.main] { b->backButton(); });
     // The advertising question again, in the title's row, clear of the title.
     m.button("Ad Choice Button", &c, kTopRight, {-250, -70}, {420, kButtonHeight}, TextId::AdChoice, 36,
-             [b = m.consent] { b->Open(); });
+             [b = m.consent] { b->open(); });
     // Look, stick, hands and vibration, on a second card: in the title row's other corner.
     m.button("More Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight}, TextId::More, 44,
-             [b = m.more] { b->MoreButton(); });
+             [b = m.more] { b->moreButton(); });
     return p;
 }
 
@@ -402,9 +402,9 @@ engine::SceneObject& consentPanel(Menu& m) {
     m.text(label(m.scene, "Consent Line 1", &c, kTop, {0, -190}, {1300, 70}, loc::text(TextId::ConsentLine1), 42), TextId::ConsentLine1);
     m.text(label(m.scene, "Consent Line 2", &c, kTop, {0, -270}, {1300, 70}, loc::text(TextId::ConsentLine2), 42), TextId::ConsentLine2);
     m.button("Consent Personalised Button", &c, kCentre, {-330, -170}, {600, kButtonHeight + 8}, TextId::ConsentPersonalised, 40,
-             [b = m.consent] { b->PersonalisedButton(); });
+             [b = m.consent] { b->personalisedButton(); });
     m.button("Consent Not Personalised Button", &c, kCentre, {330, -170}, {600, kButtonHeight + 8},
-             TextId::ConsentNotPersonalised, 40, [b = m.consent] { b->NotPersonalisedButton(); });
+             TextId::ConsentNotPersonalised, 40, [b = m.consent] { b->notPersonalisedButton(); });
     return p;
 }
 
@@ -424,9 +424,9 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
         Vec4 tint;
         void (game::MapsMenu::*press)();
     } maps[] = {
-        {"Forest Map Button", TextId::ForestMap, {0.12f, 0.2f, 0.14f, 0.95f}, &game::MapsMenu::ForestMapButton},
-        {"Desert Map Button", TextId::DesertMap, {0.32f, 0.26f, 0.16f, 0.95f}, &game::MapsMenu::DesertMapButton},
-        {"Farming Map Button", TextId::FarmingMap, {0.26f, 0.2f, 0.12f, 0.95f}, &game::MapsMenu::FarmingMapButton},
+        {"Forest Map Button", TextId::ForestMap, {0.12f, 0.2f, 0.14f, 0.95f}, &game::MapsMenu::forestMapButton},
+        {"Desert Map Button", TextId::DesertMap, {0.32f, 0.26f, 0.16f, 0.95f}, &game::MapsMenu::desertMapButton},
+        {"Farming Map Button", TextId::FarmingMap, {0.26f, 0.2f, 0.12f, 0.95f}, &game::MapsMenu::farmingMapButton},
     };
     constexpr float cardW = 400, cardH = 300, gap = 30, y = 90;
     const float x0 = -1.5f * (cardW + gap);
@@ -464,7 +464,7 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     auto& soon = card(m.scene, "Soon Card", &p, kCentre, {x0 + 3 * (cardW + gap), y}, {cardW, cardH}, Vec4(0.1f, 0.1f, 0.11f, 0.8f));
     auto& soonLabel = m.text(label(m.scene, "Soon Label", &soon, kCentre, {0, 0}, {cardW - 20, 120}, loc::text(TextId::Soon), 56), TextId::Soon);
     soonLabel.color = Vec4(0.6f, 0.58f, 0.56f, 1);
-    m.button("Map Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::MapBack, 48, [b = m.maps] { b->BackButton(); });
+    m.button("Map Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::MapBack, 48, [b = m.maps] { b->backButton(); });
 
     // The confirm card over the map panel's cards (its own object, so it stays when the map panel hides).
     auto& confirm = panel(m.scene, "Confirm Map", m.root, Vec4(0, 0, 0, 0.55f));
@@ -473,8 +473,8 @@ void mapPanels(Menu& m, engine::SceneObject*& mapPanelOut, engine::SceneObject*&
     auto& cc = card(m.scene, "Confirm Card", &confirm, kCentre, {0, 40}, {1000, 540}, Vec4(0.05f, 0.05f, 0.06f, 1.0f));
     auto& title = label(m.scene, "Confirm Title", &cc, kTop, {0, -130}, {940, 140}, "START", 54);
     m.language->confirmTitle = &title;
-    m.button("No Button", &cc, kCentre, {-230, -130}, {380, kButtonHeight}, TextId::No, 50, [b = m.maps] { b->NoButton(); });
-    auto yes = m.button("Yes Button", &cc, kCentre, {230, -130}, {380, kButtonHeight}, TextId::Yes, 50, [b = m.maps] { b->YesButton(); });
+    m.button("No Button", &cc, kCentre, {-230, -130}, {380, kButtonHeight}, TextId::No, 50, [b = m.maps] { b->noButton(); });
+    auto yes = m.button("Yes Button", &cc, kCentre, {230, -130}, {380, kButtonHeight}, TextId::Yes, 50, [b = m.maps] { b->yesButton(); });
     yes.image->color = Vec4(0.4f, 0.16f, 0.2f, 0.95f);
 
     // Loading: the goal of the match, the notice and a bar that follows the map's load.
@@ -511,9 +511,9 @@ engine::SceneObject& storePanel(Menu& m) {
         TextId caption;
         void (game::MenuSkinSelect::*press)();
     } skins[] = {
-        {"Default Skin Button", TextId::SkinDefault, &game::MenuSkinSelect::SelectDefault},
-        {"Pumpkin Skin Button", TextId::SkinPumpkin, &game::MenuSkinSelect::SelectPumpkin},
-        {"Wraith Skin Button", TextId::SkinWraith, &game::MenuSkinSelect::SelectEnderman},
+        {"Default Skin Button", TextId::SkinDefault, &game::MenuSkinSelect::selectDefault},
+        {"Pumpkin Skin Button", TextId::SkinPumpkin, &game::MenuSkinSelect::selectPumpkin},
+        {"Wraith Skin Button", TextId::SkinWraith, &game::MenuSkinSelect::selectEnderman},
     };
     constexpr float cardW = 420, cardH = 600, gap = 50, cardY = 60;
     for (int i = 0; i < 3; ++i) {
@@ -558,7 +558,7 @@ engine::SceneObject& storePanel(Menu& m) {
         lockImage.raycastTarget = false;
         m.lockedCaptions[static_cast<std::size_t>(i - 1)] = &locked;
     }
-    m.button("Store Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::StoreBack, 48, [b = m.main] { b->BackButton(); });
+    m.button("Store Back Button", &p, kBottomLeft, {260, 110}, {420, kButtonHeight}, TextId::StoreBack, 48, [b = m.main] { b->backButton(); });
     return p;
 }
 
@@ -566,7 +566,7 @@ engine::SceneObject& noticePanel(Menu& m) {
     // Covers the screen: one tap anywhere closes it.
     auto& p = panel(m.scene, "Notice Panel", m.root, Vec4(0, 0, 0, 0.6f));
     auto& close = p.addComponent<engine::Button>();
-    close.onClick.push_back([b = m.notice] { b->CloseNoticeButton(); });
+    close.onClick.push_back([b = m.notice] { b->closeNoticeButton(); });
     auto& c = card(m.scene, "Notice Card", &p, kCentre, {0, 0}, {980, 340}, Vec4(0.05f, 0.05f, 0.06f, 1.0f));
     c.getComponent<engine::Image>()->raycastTarget = false;
     m.text(label(m.scene, "Notice Text", &c, kCentre, {0, 40}, {920, 120}, loc::text(TextId::NotAvailable), 56), TextId::NotAvailable);
@@ -585,7 +585,7 @@ void addUnlocks(engine::Scene& scene, Menu& m) {
         unlock.guardedButton = m.guarded[i];
         unlock.adsButton = m.unlockButtons[i];
         if (i >= 2) unlock.caption = m.skinCaptions[i - 2];
-        m.unlockButtons[i]->onClick.push_back([u = &unlock] { u->ADSButton(); });
+        m.unlockButtons[i]->onClick.push_back([u = &unlock] { u->aDSButton(); });
     }
 }
 
@@ -634,7 +634,7 @@ void buildMainMenu(engine::Scene& scene) {
 
     auto& main = mainPanel(m);
     auto& options = optionsPanel(m);
-    menu::morePanel(scene, m.root, *m.more, m.labels, [c = &calibration] { c->Open(); });
+    menu::morePanel(scene, m.root, *m.more, m.labels, [c = &calibration] { c->open(); });
     m.more->optionsPanel = &options;
     engine::SceneObject *maps = nullptr, *confirm = nullptr, *loading = nullptr;
     mapPanels(m, maps, confirm, loading);

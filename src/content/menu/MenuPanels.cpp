@@ -19,7 +19,7 @@ bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot lo
     // sets it aside unanswered.
     if (auto* consent = scenes.findObjectOfType<game::AdConsent>()) {
         if (panel == "consent") {
-            consent->Open();
+            consent->open();
             return true;
         }
         if (consent->panel) consent->panel->setActive(false);
@@ -27,35 +27,35 @@ bool openPanel(engine::SceneManager& scenes, std::string_view panel, LoadShot lo
     // So does the first start's brightness calibration, under it.
     if (auto* calibration = scenes.findObjectOfType<game::BrightnessCalibration>()) {
         if (panel == "brightness") {
-            calibration->Open();
+            calibration->open();
             return true;
         }
         if (calibration->panel) calibration->panel->setActive(false);
     }
     if (panel == "main") return true;
-    if (panel == "options") main->OptionsButton();
+    if (panel == "options") main->optionsButton();
     else if (panel == "more") {
         auto* more = scenes.findObjectOfType<game::MoreOptions>();
         if (!more) return false;
         // The panel it opens from, open already: the two changes land in the same frame.
         if (auto* p = main->menus[game::MainMenu::kMainPanel]) p->setActive(false);
         if (auto* p = main->menus[game::MainMenu::kOptionsPanel]) p->setActive(true);
-        more->MoreButton();
+        more->moreButton();
     }
-    else if (panel == "maps") main->StartGameButton();
+    else if (panel == "maps") main->startGameButton();
     else if (panel == "confirm") {
-        main->StartGameButton();
-        maps->ForestMapButton();
+        main->startGameButton();
+        maps->forestMapButton();
     } else if (panel == "loading" && loading == LoadShot::Real) {
-        main->StartGameButton();
-        maps->ForestMapButton();
-        maps->YesButton();
+        main->startGameButton();
+        maps->forestMapButton();
+        maps->yesButton();
     } else if (panel == "loading") {
         if (auto* p = maps->menus[0]) p->setActive(false);
         if (auto* p = maps->startGamePanel) p->setActive(true);
         if (maps->loadingBar) maps->loadingBar->setValue(0.5f);
-    } else if (panel == "store") main->StoreButton();
-    else if (panel == "notice") notice->ShowNotice();
+    } else if (panel == "store") main->storeButton();
+    else if (panel == "notice") notice->showNotice();
     else return false;
     return true;
 }

@@ -28,7 +28,7 @@ engine::SceneObject& morePanel(engine::Scene& scene, engine::SceneObject* root, 
     text(label(scene, "More Title", &c, kTop, {0, -62}, {700, 90}, loc::text(TextId::MoreTitle), 64), TextId::MoreTitle);
     // Back where the title row leaves room, so the columns below keep every row they have.
     auto back = textButton(scene, "More Back Button", &c, kTopLeft, {250, -70}, {420, kButtonHeight},
-                           loc::text(TextId::OptionsBack), 48, [&more] { more.BackButton(); });
+                           loc::text(TextId::OptionsBack), 48, [&more] { more.backButton(); });
     text(*back.caption, TextId::OptionsBack);
 
     // The left column: sliders, each with its caption above and its value to its right. Rows 290, 80

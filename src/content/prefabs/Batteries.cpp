@@ -119,10 +119,10 @@ FlashlightParts addFlashlight(engine::Scene& scene, PlayerRig& rig, std::span<co
     f.smoothAmount = 5.0f;
     parts.flashlight = &f;
 
-    parts.lightOn->onClick.push_back([&f] { f.LightOn(); });
-    parts.lightOff->onClick.push_back([&f] { f.LightOff(); });
-    parts.reload->onClick.push_back([&f] { f.ReloadLight(); });
-    parts.pickup->onClick.push_back([&f] { f.PickupBattery(); });
+    parts.lightOn->onClick.push_back([&f] { f.lightOn(); });
+    parts.lightOff->onClick.push_back([&f] { f.lightOff(); });
+    parts.reload->onClick.push_back([&f] { f.reloadLight(); });
+    parts.pickup->onClick.push_back([&f] { f.pickupBattery(); });
     return parts;
 }
 

@@ -103,7 +103,7 @@ DoorParts addDoorInteraction(engine::Scene& scene, PlayerRig& rig) {
     interaction.doorClips = {bank.doorClose(), bank.doorOpen()};
     interaction.crosshair = rig.hud.crosshair;
     parts.interaction = &interaction;
-    parts.openDoor->onClick.push_back([&interaction] { interaction.OpenDoor(); });
+    parts.openDoor->onClick.push_back([&interaction] { interaction.openDoor(); });
     return parts;
 }
 

@@ -74,7 +74,7 @@ EndScreen makeEndScreen(engine::Scene& scene, bool death, const game::MatchText&
     auto& menu = canvas.addComponent<Menu>(game::currentState().menu, game::currentState().ads);
     menu.titleText = screen.title;
     menu.continueText = screen.continueLabel;
-    screen.continueButton->onClick.push_back([&menu] { menu.ContinueButton(); });
+    screen.continueButton->onClick.push_back([&menu] { menu.continueButton(); });
     screen.menu = &menu;
     // Each screen's own bed of sound, at the player's music volume, faded in.
     auto& source = canvas.addComponent<engine::AudioSource>();

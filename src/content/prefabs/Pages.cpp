@@ -207,7 +207,7 @@ PagesRig makePages(engine::Scene& scene, const PlayerRig& player, const std::arr
     system.UI = {player.hud.canvas, hud};
     system.finishPanel = rig.finish.panel;
     system.layerMask = engine::layerBit(kPagesLayer);
-    pickButton.onClick.push_back([&system] { system.PickupPageButton(); });
+    pickButton.onClick.push_back([&system] { system.pickupPageButton(); });
     rig.system = &system;
     return rig;
 }

@@ -63,9 +63,9 @@ PauseMenu makePauseMenu(engine::Scene& scene, engine::Animator* characterAnimato
     menu.characterAnimator = characterAnimator;
     menu.pauseButton = &pause;
     menu.pauseMenu = &panel;
-    pauseButton.onClick.push_back([&menu] { menu.PauseButton(); });
-    cont.onClick.push_back([&menu] { menu.ContinueButton(); });
-    menuButton.onClick.push_back([&menu] { menu.MainMenuButton(); });
+    pauseButton.onClick.push_back([&menu] { menu.onPauseButton(); });
+    cont.onClick.push_back([&menu] { menu.continueButton(); });
+    menuButton.onClick.push_back([&menu] { menu.mainMenuButton(); });
     pm.menu = &menu;
     return pm;
 }

@@ -62,7 +62,7 @@ void addBodyAnimation(engine::Animator& animator, engine::Transform& camera, eng
                                }},
                       nullptr);
     animator.onEvent = [&movement](std::string_view e) {
-        if (e == "step") movement.FootstepsAudio();
+        if (e == "step") movement.footstepsAudio();
     };
 }
 
@@ -169,8 +169,8 @@ void addPlayerControls(PlayerRig& rig) {
     rig.look = &look;
 
     auto& runButton = hud.runButton->object().addComponent<game::RunButton>(game::currentState().match);
-    hud.runButton->onPointerDown.push_back([&runButton] { runButton.OnPointerDown(); });
-    hud.runButton->onPointerUp.push_back([&runButton] { runButton.OnPointerUp(); });
+    hud.runButton->onPointerDown.push_back([&runButton] { runButton.onPointerDown(); });
+    hud.runButton->onPointerUp.push_back([&runButton] { runButton.onPointerUp(); });
 }
 
 void addIntro(PlayerRig& rig, bool intro) {

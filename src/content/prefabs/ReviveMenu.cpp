@@ -124,8 +124,8 @@ DeathRig makeDeathAndRevive(engine::Scene& scene, const PlayerRig& player, const
     revive.vantorRenderer = options.vantorRenderer;
     revive.reviveButton = rig.reviveButton;
     revive.reviveCaption = rig.reviveCaption;
-    rig.reviveButton->onClick.push_back([&revive] { revive.ReviveButton(); });
-    rig.mainMenuButton->onClick.push_back([&revive] { revive.MainMenuButton(); });
+    rig.reviveButton->onClick.push_back([&revive] { revive.onReviveButton(); });
+    rig.mainMenuButton->onClick.push_back([&revive] { revive.mainMenuButton(); });
     rig.revive = &revive;
     return rig;
 }
