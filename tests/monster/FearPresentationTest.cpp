@@ -301,7 +301,9 @@ TEST(VantorArt, EachSkinsFaceAtDeathIsItsOwnLitCreature) {
     std::vector<std::vector<std::uint8_t>> seen;
     for (int skin = 0; skin < content::vantor::kSkinCount; ++skin) {
         SCOPED_TRACE("skin " + std::to_string(skin));
-        const engine::Bitmap& p = *content::vantor::skin(skin).jumpscare;
+        // The skin's pictures are held while read: skin() hands them out by value.
+        const auto art = content::vantor::skin(skin);
+        const engine::Bitmap& p = *art.jumpscare;
         const int w = p.width, hgt = p.height;
         const Mean middle = mean(p, w * 2 / 5, hgt / 4, w * 3 / 5, hgt * 3 / 4);
         const Mean corner = mean(p, 0, 0, w / 10, hgt / 10);
