@@ -9,12 +9,11 @@
 #include "engine/ads/BuiltInAdNetwork.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "harness/GameHarness.hpp"
+#include "harness/Listening.hpp"
 
 namespace {
 
-struct Level {
-    double rms = 0, peak = 0;
-};
+using Level = vtest::SoundLevel;
 
 class AdSound : public ::testing::Test {
 protected:
@@ -26,22 +25,7 @@ protected:
     }
     vtest::GameHarness h{content::gameScenes(), 1280, 720, withMemoryDevice()};
     engine::BuiltInAdNetwork& net() { return h.systems.adNetwork; }
-    Level listen(double seconds) {
-        Level l;
-        double sum = 0;
-        std::size_t n = 0;
-        const double end = h.engine.time().time + seconds;
-        while (h.engine.time().time < end) {
-            h.step();
-            for (float x : h.systems.audio->lastMix()) {
-                sum += static_cast<double>(x) * x;
-                l.peak = std::max(l.peak, static_cast<double>(std::fabs(x)));
-                ++n;
-            }
-        }
-        l.rms = n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
-        return l;
-    }
+    Level listen(double seconds) { return vtest::listen(h, seconds); }
 };
 
 TEST_F(AdSound, TheCardPlaysItsOwnQuietSoundOverTheHeldGame) {

@@ -14,6 +14,7 @@
 #include "engine/core/Keys.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "harness/GameHarness.hpp"
+#include "harness/Listening.hpp"
 #include "harness/GameStateAccess.hpp"
 #include "monster/DreadSound.hpp"
 #include "player/GroundDetection.hpp"
@@ -23,11 +24,7 @@
 
 namespace {
 
-struct Level {
-    double rms = 0, peak = 0;
-    double dbfs() const { return 20.0 * std::log10(std::max(rms, 1e-9)); }
-    double peakDbfs() const { return 20.0 * std::log10(std::max(peak, 1e-9)); }
-};
+using Level = vtest::SoundLevel;
 
 struct MapCase {
     const char* name;
@@ -50,23 +47,7 @@ protected:
     vtest::GameHarness h{content::gameScenes(), 1280, 720, withMemoryDevice()};
 
     /// Both channels over `seconds` of frames, `each` run before every frame.
-    Level listen(double seconds, const std::function<void()>& each = {}) {
-        Level l;
-        double sum = 0;
-        std::size_t n = 0;
-        const double end = h.engine.time().time + seconds;
-        while (h.engine.time().time < end) {
-            if (each) each();
-            h.step();
-            for (float x : h.systems.audio->lastMix()) {
-                sum += static_cast<double>(x) * x;
-                l.peak = std::max(l.peak, static_cast<double>(std::fabs(x)));
-                ++n;
-            }
-        }
-        l.rms = n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
-        return l;
-    }
+    Level listen(double seconds, const std::function<void()>& each = {}) { return vtest::listen(h, seconds, each); }
     /// A seed whose weather toss comes out as the case asks (the toss is the match's first draw).
     static std::uint32_t seedFor(bool rain) {
         for (std::uint32_t s = 1;; ++s) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "harness/GameHarness.hpp"
+#include "harness/Listening.hpp"
 #include "match/EndMenu.hpp"
 #include "harness/GameStateAccess.hpp"
 
@@ -122,10 +123,7 @@ TEST_P(EndScreenExit, EachPressAsksForAnInterstitialAndStartsItsOwnWayOut) {
 INSTANTIATE_TEST_SUITE_P(Screens, EndScreenExit, ::testing::Values("win", "death"));
 
 // What an end screen sounds like through the memory audio device, as a player's ears would take it.
-struct Level {
-    double rms = 0, peak = 0;
-    double dbfs() const { return 20.0 * std::log10(std::max(rms, 1e-9)); }
-};
+using Level = vtest::SoundLevel;
 
 class EndScreenSound : public ::testing::TestWithParam<const char*> {
 protected:
@@ -143,22 +141,7 @@ protected:
         else h.load(content::kWinScreen);
     }
     /// Both channels over `seconds` of frames.
-    Level listen(double seconds) {
-        Level l;
-        double sum = 0;
-        std::size_t n = 0;
-        const double end = h.engine.time().time + seconds;
-        while (h.engine.time().time < end) {
-            h.step();
-            for (float x : h.systems.audio->lastMix()) {
-                sum += static_cast<double>(x) * x;
-                l.peak = std::max(l.peak, static_cast<double>(std::fabs(x)));
-                ++n;
-            }
-        }
-        l.rms = n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
-        return l;
-    }
+    Level listen(double seconds) { return vtest::listen(h, seconds); }
 };
 
 TEST_P(EndScreenSound, PlaysItsOwnBedAtTheChosenMusicVolumeFadedIn) {
