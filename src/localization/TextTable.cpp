@@ -119,6 +119,10 @@ constexpr TextRow kRows[] = {
     {CaptionDoorCloses, {"[a door shuts]", "[uma porta se fecha]", "[una puerta se cierra]"}},
     {CaptionThunder, {"[thunder]", "[trovão]", "[trueno]"}},
     {CaptionJumpscare, {"[a piercing shriek]", "[um grito agudo]", "[un chillido agudo]"}},
+    {CaptionHeartbeat, {"[your heart pounds]", "[seu coração dispara]", "[tu corazón late con fuerza]"}},
+    {CaptionSting, {"[a deep, sudden boom]", "[um estrondo grave e súbito]", "[un estruendo grave y repentino]"}},
+    {CaptionPresence, {"[a faint, uneasy hum]", "[um zumbido fraco e inquietante]", "[un zumbido débil e inquietante]"}},
+    {CaptionVantorNear, {"[knocking, close by]", "[batidas, bem perto]", "[golpes, muy cerca]"}},
 };
 
 constexpr bool inIdOrder() {

@@ -50,6 +50,7 @@ enum class TextId : int {
     BrightnessTitle, BrightnessHint, BrightnessDone, BrightnessButton, CaptionsOption, ReducedFlashingOption,
     // The match's captions of the sounds that matter.
     CaptionStaticRising, CaptionSecondStatic, CaptionDoorOpens, CaptionDoorCloses, CaptionThunder, CaptionJumpscare,
+    CaptionHeartbeat, CaptionSting, CaptionPresence, CaptionVantorNear,
     Count
 };
 

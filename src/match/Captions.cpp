@@ -30,6 +30,7 @@ void Captions::create() {
 }
 
 void Captions::update() {
+    clock_ += engine::deltaTime();
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const Sound& s = sounds[i];
         Heard& h = heard_[i];
@@ -61,12 +62,49 @@ void Captions::update() {
                 break;
             }
         }
-        if (now && on_) say(s.caption);
+        if (now && on_) offer(s.caption);
     }
+    // What the hunt's sounds told this frame comes after the sounds watched here: the static's own
+    // caption, rising with the same meter as the heart, keeps the plate first.
+    for (loc::TextId caption : toldNow_) offer(caption);
+    toldNow_.clear();
     if (left_ > 0.0f) {
         left_ -= std::min(engine::deltaTime(), kLongestCountedFrame);
-        if (left_ <= 0.0f && plate) plate->object().setActive(false);
+        if (!waiting_.empty() && kShownSeconds - left_ >= kLeastShownSeconds) {
+            const loc::TextId next = waiting_.front();
+            waiting_.erase(waiting_.begin());
+            say(next);
+        } else if (left_ <= 0.0f && plate) {
+            plate->object().setActive(false);
+        }
     }
+}
+
+void Captions::hear(loc::TextId caption) {
+    if (!on_) return;
+    auto told = std::find_if(told_.begin(), told_.end(), [&](const Told& t) { return t.caption == caption; });
+    if (told != told_.end()) {
+        if (clock_ - told->at < kRetellSeconds) return;
+        told->at = clock_;
+    } else {
+        told_.push_back({caption, clock_});
+    }
+    toldNow_.push_back(caption);
+}
+
+void Captions::offer(loc::TextId caption) {
+    if (left_ > 0.0f && caption == shown_) {
+        left_ = kShownSeconds;  // heard again while it is read: it stays
+        return;
+    }
+    if (left_ <= 0.0f || kShownSeconds - left_ >= kLeastShownSeconds) {
+        say(caption);
+        return;
+    }
+    if (std::find(waiting_.begin(), waiting_.end(), caption) != waiting_.end()) return;
+    // The newest news matters most: past kMostWaiting waiting, the oldest of them is dropped.
+    if (waiting_.size() >= kMostWaiting) waiting_.erase(waiting_.begin());
+    waiting_.push_back(caption);
 }
 
 std::string_view Captions::shownText() const {
@@ -83,6 +121,7 @@ void Captions::say(loc::TextId caption) {
         if (words > 0.0f) plate->sizeDelta.x = std::min(widest_, words + 2.0f * kPadding);
     }
     plate->object().setActive(true);
+    shown_ = caption;
     left_ = kShownSeconds;
 }
 

@@ -23,6 +23,11 @@ float DreadSound::heartLevel(float fear) {
     return kHeartQuietest + (kHeartLoudest - kHeartQuietest) * u;
 }
 
+float DreadSound::presenceLevel(float metres) {
+    const float near = std::clamp((kPresenceFar - metres) / (kPresenceFar - kPresenceNear), 0.0f, 1.0f);
+    return kPresenceFaint + (kPresenceLoudest - kPresenceFaint) * near * near;
+}
+
 void DreadSound::create() {
     // The music slider's own scale, as the menu's music and the end screens play it.
     const auto stored = keys::readOr(engine::Engine::current().settings(), keys::musicVolume);
@@ -119,18 +124,22 @@ void DreadSound::sting() {
 
 void DreadSound::presence(float dt) {
     if (!presenceAudio) return;
-    float want = 0.0f;
-    if (vantor && match_.VantorAI.canTeleport) {
-        const float d = vantor->vantorDistance;
-        const float near = std::clamp((kPresenceFar - d) / (kPresenceFar - kPresenceNear), 0.0f, 1.0f);
-        want = (kPresenceFaint + (kPresenceLoudest - kPresenceFaint) * near * near) * music_;
+    const float level = vantor && match_.VantorAI.canTeleport ? presenceLevel(vantor->vantorDistance) : 0.0f;
+    // What is told is read from the level before the music volume: a player who turned the music down
+    // and reads the captions instead is still told the hunt has begun and when it is close.
+    const float was = presence_;
+    presence_ = towards(presence_, level, kPresenceFade * dt);
+    if (was <= 0.0f && presence_ > 0.0f && heard) heard(Cue::Presence);
+    const float nearLevel = presenceLevel(kNearMetres);
+    if (nearArmed_ && presence_ >= nearLevel) {
+        nearArmed_ = false;
+        if (heard) heard(Cue::Near);
+    } else if (presence_ < nearLevel * 0.5f) {
+        nearArmed_ = true;
     }
-    const float now = towards(presenceAudio->volume(), want, kPresenceFade * dt);
+    const float now = towards(presenceAudio->volume(), level * music_, kPresenceFade * dt);
     presenceAudio->setVolume(now);
-    if (now > 0.0f && !presenceAudio->isPlaying()) {
-        presenceAudio->play();
-        if (heard) heard(Cue::Presence);
-    }
+    if (now > 0.0f && !presenceAudio->isPlaying()) presenceAudio->play();
     else if (now <= 0.0f && presenceAudio->isPlaying()) presenceAudio->stop();
 }
 

@@ -25,9 +25,10 @@ public:
     const engine::Slider* stamina = nullptr;        // scene: the stamina bar, 0..1
 
     /// What starts to be heard, for whoever writes it on screen for a player who cannot hear it.
-    enum class Cue { Heartbeat, Breath, Sting, Presence };
+    enum class Cue { Heartbeat, Breath, Sting, Presence, Near };
     /// Called as a cue starts: the heartbeat's first beat after silence, the breath and the presence as
-    /// they rise from nothing, each sting.
+    /// they rise from nothing, each sting, and the presence swelling as the Vantor comes within
+    /// kNearMetres. The presence's two are told at any music volume, the heartbeat's too.
     std::function<void(Cue)> heard;
 
     static constexpr float kHeartFrom = 0.3f;
@@ -50,6 +51,11 @@ public:
     static constexpr float kPresenceNear = 8.0f;   ///< and at its loudest
     static constexpr float kPresenceFaint = 0.08f, kPresenceLoudest = 0.7f;
     static constexpr float kPresenceFade = 0.35f;  ///< level per second: a teleport is felt, not heard as a jump
+    /// The presence's level (before the music volume) with the Vantor `metres` away.
+    static float presenceLevel(float metres);
+    /// Near is told when the presence has swollen to its level at this distance (about where the Vantor
+    /// starts to frighten), and again only once it has sunk under half that level (some 32 m off).
+    static constexpr float kNearMetres = 22.0f;
 
     void create() override;
     void update() override;
@@ -75,6 +81,8 @@ private:
     bool wasRunning_ = false;
     std::int32_t teleportsSeen_ = 0;
     bool stingArmed_ = false;
+    float presence_ = 0.0f;  ///< the presence's level before the music volume, faded as the sound is
+    bool nearArmed_ = true;
     int stings_ = 0;
     int beats_ = 0;
 };

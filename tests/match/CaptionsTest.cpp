@@ -123,14 +123,24 @@ TEST_P(CaptionedSound, ShowsItsCaptionInThePlayersLanguageForAFewSecondsOnlyWhen
     ASSERT_TRUE(c.sound.make(h)) << "the forest has nothing that makes this sound";
     engine::SceneObject* plate = h.engine.scenes().activeScene().find("Captions Plate");
     ASSERT_NE(plate, nullptr);
+    // Whatever the same moment also brought (the meter that raises the static raises the heart) is read
+    // first: its turn comes within the time the captions waiting before it take.
+    const double turn = game::Captions::kLeastShownSeconds * static_cast<double>(game::Captions::kMostWaiting);
+    const double everyoneRead = turn + game::Captions::kShownSeconds + 0.2;
+    const std::string words(loc::text(c.sound.caption, c.language));
     if (!c.on) {
         EXPECT_TRUE(captions->shownText().empty()) << "shown with captions off: " << captions->shownText();
         EXPECT_FALSE(plate->activeInHierarchy());
+        EXPECT_FALSE(h.stepUntil([&] { return !captions->shownText().empty(); }, everyoneRead))
+            << "shown with captions off: " << captions->shownText();
         return;
     }
-    EXPECT_EQ(captions->shownText(), loc::text(c.sound.caption, c.language));
+    EXPECT_TRUE(h.stepUntil([&] { return captions->shownText() == words; }, turn))
+        << "never shown; on the plate: " << captions->shownText();
     EXPECT_TRUE(plate->activeInHierarchy());
     holdFear(h, 0.0f, game::Captions::kShownSeconds + 0.2);
+    EXPECT_NE(captions->shownText(), words) << "still shown after its seconds";
+    holdFear(h, 0.0f, everyoneRead);
     EXPECT_TRUE(captions->shownText().empty()) << "still shown after its seconds: " << captions->shownText();
     EXPECT_FALSE(plate->activeInHierarchy());
 }
@@ -209,11 +219,10 @@ TEST(CaptionsPlate, SitsAtTheBottomCentreInsideTheSafeAreaClearOfEveryControl) {
         const auto layout = engine::layoutOf(label->object());
         const float px = label->fontSize * layout.pixelsPerUnit().y;
         EXPECT_GE(px, 12.0f) << "too small to read";
-        for (TextId id : {TextId::CaptionStaticRising, TextId::CaptionSecondStatic, TextId::CaptionDoorOpens,
-                          TextId::CaptionDoorCloses, TextId::CaptionThunder, TextId::CaptionJumpscare})
+        for (int id = static_cast<int>(TextId::CaptionStaticRising); id <= static_cast<int>(TextId::CaptionVantorNear); ++id)
             for (int l = 0; l < 3; ++l)
-                EXPECT_LE(h.systems.renderer.measureText(loc::text(id, l), px), r.width - 2 * game::Captions::kPadding * layout.pixelsPerUnit().x)
-                    << loc::text(id, l);
+                EXPECT_LE(h.systems.renderer.measureText(loc::text(static_cast<TextId>(id), l), px), r.width - 2 * game::Captions::kPadding * layout.pixelsPerUnit().x)
+                    << loc::text(static_cast<TextId>(id), l);
     }
 }
 

@@ -1,6 +1,9 @@
 // The hunt's sounds against the meter and the teleports they follow, on the bare test ground.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/settings/SettingsStore.hpp"
 #include "harness/GameStateAccess.hpp"
 #include "monster/DreadSound.hpp"
 #include "monster/VantorFixture.hpp"
@@ -126,6 +129,61 @@ TEST_F(DreadTest, ThePresenceGrowsAsTheVantorComesCloserAndIsSilentBeforeTheHunt
         EXPECT_GT(v, last);
         last = v;
     }
+}
+
+// Its nearness is told for whoever reads it on screen: once as it comes within reach, not again while it
+// lingers about the edge of it, again once it has gone far and come back; and at any music volume.
+TEST_F(DreadTest, ItsNearnessIsToldOnceAsItComesWithinReachAndAgainOnlyAfterItWentFar) {
+    int near = 0, presence = 0;
+    dread().heard = [&](DreadSound::Cue cue) {
+        near += cue == DreadSound::Cue::Near;
+        presence += cue == DreadSound::Cue::Presence;
+    };
+    struct Row {
+        float z;
+        int toldAfter;
+    };
+    // Each row stands it there for six seconds, time enough for the presence to settle.
+    const Row rows[] = {
+        {40, 0},  // far: faint
+        {15, 1},  // within reach
+        {12, 1},  // still within it
+        {27, 1},  // at the edge, where the swell has not sunk under half: not news again
+        {15, 1},
+        {40, 1},  // far: sunk under half
+        {18, 2},  // and back
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.z);
+        vantor.root->transform().setPosition({0, 0, row.z});
+        const double end = h.engine.time().time + 6.0;
+        while (h.engine.time().time < end) {
+            vtest::match().VantorAI.canTeleport = true;
+            ai().amountTime = 0;
+            h.step();
+        }
+        EXPECT_EQ(near, row.toldAfter);
+    }
+    EXPECT_EQ(presence, 1) << "the hunt's start is told once";
+}
+
+struct SilentDreadTest : DreadTest {
+    SilentDreadTest() { h.engine.settings().setInt("musicVolume", 0); }
+};
+
+TEST_F(SilentDreadTest, WithTheMusicOffItsPresenceAndNearnessAreStillTold) {
+    std::vector<DreadSound::Cue> told;
+    dread().heard = [&](DreadSound::Cue cue) { told.push_back(cue); };
+    vantor.root->transform().setPosition({0, 0, 12});
+    const double end = h.engine.time().time + 4.0;
+    while (h.engine.time().time < end) {
+        vtest::match().VantorAI.canTeleport = true;
+        ai().amountTime = 0;
+        h.step();
+    }
+    EXPECT_EQ(vantor.dread->presenceAudio->volume(), 0.0f) << "heard with the music off";
+    const std::vector<DreadSound::Cue> want{DreadSound::Cue::Presence, DreadSound::Cue::Near};
+    EXPECT_EQ(told, want);
 }
 
 }  // namespace

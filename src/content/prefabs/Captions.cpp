@@ -4,6 +4,7 @@
 #include "content/ui/UiKit.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "match/Captions.hpp"
+#include "monster/DreadSound.hpp"
 #include "monster/StaticEffect.hpp"
 #include "monster/VantorAI.hpp"
 #include "state/GameState.hpp"
@@ -61,6 +62,21 @@ game::Captions& addCaptions(engine::Scene& scene, MatchRig& match) {
     }
     if (auto* rain = findInScene<game::RainManager>(scene); rain && rain->thunderStormLight)
         captions.sounds.push_back({TextId::CaptionThunder, Cue::LightsUp, nullptr, nullptr, 0.0f, rain->thunderStormLight});
+    // The hunt's sounds are told by their own part as they start: the player's own breath is left out.
+    if (auto* dread = findInScene<game::DreadSound>(scene)) {
+        dread->heard = [said = engine::Ref<game::Captions>(captions)](game::DreadSound::Cue cue) {
+            using Dread = game::DreadSound::Cue;
+            game::Captions* c = said.get();
+            if (!c) return;
+            switch (cue) {
+                case Dread::Heartbeat: c->hear(TextId::CaptionHeartbeat); break;
+                case Dread::Sting: c->hear(TextId::CaptionSting); break;
+                case Dread::Presence: c->hear(TextId::CaptionPresence); break;
+                case Dread::Near: c->hear(TextId::CaptionVantorNear); break;
+                case Dread::Breath: break;
+            }
+        };
+    }
     return captions;
 }
 
