@@ -7,7 +7,8 @@
 // --check-world fails (exit 5) when the middle of the picture, where only the world is drawn, is black.
 //   In the forest: [--vantor 8 [--side 0]] stands the Vantor that far ahead of the player (and that far to
 //   the right), [--fear 0.5] holds the fear meter, [--skin 0|1|2] chooses a skin for this shot,
-//   [--face 1] shows the jumpscare face, [--dead 1] the death static.
+//   [--face 1] shows the jumpscare face, [--dead 1] the death static, [--hunt 1] wakes it as a page held
+//   does (its presence heard, and with --captions 1 told).
 // In the menu: --switches 0|1 shows the options' two switches off or on (for this shot only).
 // Forest extras: --battery 3..10 holds the flashlight at that level, --reload 1 starts a reload just
 // before the shot, --door open|closed stands the player before the cabin door and sets it so,
@@ -106,6 +107,7 @@ struct Args {
     int rain = -1;      // the coin toss of the seed
     std::uint32_t seed = 1;  // the match's dice
     bool thunder = false;
+    bool hunt = false;  // the Vantor awake, as a page held keeps it: its presence heard (and captioned)
     bool fpsLabel = false;
     int difficulty = -1;  // the start value
     int captions = -1;    // 1: the match's captions on, for this shot only
@@ -211,6 +213,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (k == "--rain") a.rain = std::atoi(v);
         else if (k == "--seed") a.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
         else if (k == "--thunder") a.thunder = std::atoi(v) != 0;
+        else if (k == "--hunt") a.hunt = std::atoi(v) != 0;
         else if (k == "--fpsLabel") a.fpsLabel = std::atoi(v) != 0;
         else if (k == "--difficulty") a.difficulty = std::atoi(v);
         else if (k == "--captions") a.captions = std::atoi(v);
@@ -255,6 +258,7 @@ void stage(engine::Engine& eng, const Args& a) {
     if (a.screen == "pause" && !game::currentState().match.GameMenu.isPaused)
         if (auto* menu = eng.scenes().findObjectOfType<game::GameMenu>(); menu && menu->runningSequences() == 0)
             menu->onPauseButton();
+    if (a.hunt) game::currentState().match.VantorAI.canTeleport = true;
     if (a.fear >= 0) {
         game::currentState().match.Dead.canStaticEffect = true;
         game::currentState().match.VantorAI.fear = a.fear;
@@ -343,7 +347,7 @@ int main(int argc, char** argv) {
                      "[--quality 0|1|2] [--aa 0|2|8] [--scale 0.25..1] [--fps 60] [--ad seconds] [--ad-kind rewarded|plain] [--ad-policy name=value,...] [--banner 0|1] "
                      "[--panel main|options|more|brightness|maps|confirm|loading|store|notice|consent] [--language 0|1|2] [--page 0..5]\n"
                      "       [--window-alpha 0|1] [--check-world] [--vantor 8] [--side 0] [--fear 0.5] [--skin 0|1|2] [--face 1] [--dead 1]\n"
-                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2] [--captions 1] [--brightness 0..15]\n"
+                     "       [--battery 3..10] [--reload 1] [--door open|closed] [--rain 0|1] [--seed N] [--thunder 1] [--fpsLabel 1] [--difficulty 0|1|2] [--captions 1] [--brightness 0..15] [--hunt 1]\n"
                      "       [--at x,z,yaw] [--look-up degrees] [--via-menu seconds] [--sound 0|1] [--program-cache 0|1]\n"
                      "       [--screen death|revive|notice|pause]\n");
         return 64;
