@@ -92,6 +92,7 @@ struct App {
 #endif
     bool testMode = false;
     float heldFear = -1;  ///< a test holds the match's fear meter here each frame (below 0: never)
+    float heldStep = 0;   ///< a test steps each frame by this many seconds instead of the clock's (0: the clock)
     bool firstFrameShown = false;
     double lastFrameStart = 0;
     FrameStats work, interval;
@@ -163,7 +164,8 @@ void tick() {
         }
     }
 #endif
-    eng.frame();
+    if (app.heldStep > 0) eng.frame(app.heldStep);
+    else eng.frame();
     app.work.add((app.platform.clockSeconds() - start) * 1000.0);
     if (!app.firstFrameShown) {
         app.firstFrameShown = true;
@@ -255,6 +257,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_state() {
            ",\"listeners\":" + std::to_string(ads.listenerCount()) +
            ",\"audioHeld\":" + flag(eng.tryService<engine::AudioSystem>() && eng.service<engine::AudioSystem>().held()) + "}";
     out += ",\"paused\":" + flag(game::stateOf(eng).match.GameMenu.isPaused);
+    out += ",\"jumpscare\":" + flag(game::stateOf(eng).match.Dead.vantorImageEnabled);
     const auto* captions = eng.scenes().findObjectOfType<game::Captions>();
     out += ",\"caption\":\"" + std::string(captions ? captions->shownText() : std::string_view{}) + "\"";
     const auto* renderer = eng.tryService<engine::Renderer>();
@@ -386,6 +389,13 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_faces() {
 EMSCRIPTEN_KEEPALIVE void vantor_test_hold_fear(float fear) {
     if (!gApp || !gApp->testMode) return;
     gApp->heldFear = fear;
+}
+
+/// Steps every frame by `seconds` of game time instead of the clock's (0 or below: the clock again). A
+/// tiny step holds a moment on screen while a slow software-drawn page takes its picture.
+EMSCRIPTEN_KEEPALIVE void vantor_test_hold_step(float seconds) {
+    if (!gApp || !gApp->testMode) return;
+    gApp->heldStep = seconds > 0 ? seconds : 0;
 }
 
 // The fear meter set as the Vantor sets it (it then recovers at its own pace): the static's picture,
@@ -532,6 +542,7 @@ int main() {
         Module.vantorTestLoadScene = function(i) { _vantor_test_load_scene(i); };
         Module.vantorTestButtonFaces = function() { return JSON.parse(UTF8ToString(_vantor_test_button_faces())); };
         Module.vantorTestHoldFear = function(f) { _vantor_test_hold_fear(f); };
+        Module.vantorTestHoldStep = function(s) { _vantor_test_hold_step(s); };
         Module.vantorTestSetFear = function(f) { _vantor_test_set_fear(f); };
         Module.vantorTestChangeSetting = function(k, v) { ccall("vantor_test_change_setting", null, ["string", "number"], [k, v]); };
         Module.vantorTestMenuPanel = function(p) { return ccall("vantor_test_menu_panel", "number", ["string"], [p]) === 1; };

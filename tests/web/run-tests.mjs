@@ -110,7 +110,7 @@ async function imageStats(png, region = [0, 0, 1, 1]) {
       const [x0, y0, x1, y1] = [Math.round(box[0] * c.width), Math.round(box[1] * c.height),
                                 Math.round(box[2] * c.width), Math.round(box[3] * c.height)];
       const d = g.getImageData(x0, y0, x1 - x0, y1 - y0).data;
-      let black = 0, white = 0, sum = 0;
+      let black = 0, white = 0, sum = 0, red = 0, green = 0, blue = 0;
       const colours = new Set();
       const n = d.length / 4;
       for (let i = 0; i < d.length; i += 4) {
@@ -118,9 +118,11 @@ async function imageStats(png, region = [0, 0, 1, 1]) {
         if (Math.max(r, gr, b) < 8) black++;
         if (Math.min(r, gr, b) > 247) white++;
         sum += (r + gr + b) / 3;
+        red += r; green += gr; blue += b;
         if (colours.size < 4096) colours.add((r << 16) | (gr << 8) | b);
       }
-      return { width: c.width, height: c.height, black: black / n, white: white / n, mean: sum / n, colours: colours.size };
+      return { width: c.width, height: c.height, black: black / n, white: white / n, mean: sum / n, colours: colours.size,
+               rgb: [red / n, green / n, blue / n] };
     }, [png.toString('base64'), region]);
   } finally {
     await page.close();
@@ -281,6 +283,56 @@ test('the picture is graded as the fear rises, with the world still in view', as
     check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   } finally {
     await page.evaluate(() => Module.vantorTestHoldFear(-1)).catch(() => {});
+    await context.close();
+  }
+});
+
+// Each skin's face at death, on the phone: drawn at the match's load from its own figure into a picture
+// the phone's WebGL holds, it must come up lit (not a black or flat square) and as that skin's own, not
+// the default's. VANTOR_SHOT_DIR keeps the pictures.
+test('each skin\'s face at death comes up on the phone, lit and its own', async () => {
+  const { context, page, errors } = await openGame();
+  const faces = [];
+  try {
+    await waitFirstFrame(page);
+    if ((await waitFrames(page, 3)).scene !== 0) throw new Skip('this build has no menu');
+    for (const skin of [0, 1, 2]) {
+      await page.evaluate((k) => {
+        Module.vantorTestHoldFear(-1);
+        Module.vantorTestSetSetting('skinSelected', k);
+        Module.vantorTestLoadScene(3);
+      }, skin);
+      if ((await waitScene(page, 3, 200)).scene !== 3) throw new Skip('this build has no forest');
+      await waitFrames(page, 5);
+      // A full meter: death, and the face rushing in over a quarter of a second. The software-drawn page
+      // takes seconds over a picture, longer than the peak lasts: the game is stepped by a fiftieth of a
+      // second a frame through the lunge, and held at its peak for the picture, every frame still drawn.
+      await page.evaluate(() => { Module.vantorTestHoldStep(0.02); Module.vantorTestHoldFear(1); });
+      await waitFor(page, () => Module.vantorTestState().jumpscare, null, `skin ${skin}'s face at death`, 60000);
+      const up = (await state(page)).time;
+      await waitFor(page, (t) => Module.vantorTestState().time >= t + 0.28, up, 'the lunge to hit', 60000);
+      await page.evaluate(() => Module.vantorTestHoldStep(0.00001));
+      await waitFrames(page, 2);
+      const shot = await page.locator('#canvas').screenshot({ timeout: 90000 });
+      const after = await state(page);
+      await page.evaluate(() => Module.vantorTestHoldStep(0));
+      check(after.jumpscare && after.time < up + 0.45,
+            `skin ${skin}: the picture is not of the peak (face up at ${up.toFixed(2)} s, shot at ${after.time.toFixed(2)} s)`);
+      if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-face-${skin}.png`, shot);
+      const st = await imageStats(shot, [0.3, 0.15, 0.7, 0.85]);
+      check(st.black < 0.6 && st.colours >= 64, `skin ${skin}: the face is ${(st.black * 100).toFixed(0)}% black, ${st.colours} colours`);
+      faces.push(st.rgb);
+    }
+    // Each reads as its own creature: the faces' colours stand apart.
+    for (let a = 0; a < faces.length; ++a)
+      for (let b = a + 1; b < faces.length; ++b) {
+        const apart = Math.max(...faces[a].map((v, i) => Math.abs(v - faces[b][i])));
+        check(apart > 4, `skins ${a} and ${b} show the same face (mean colours ${faces[a].map((v) => v.toFixed(0))} and ${faces[b].map((v) => v.toFixed(0))})`);
+      }
+    figures.faceColours = faces.map((c) => c.map((v) => Math.round(v)).join('/')).join(' ');
+    check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  } finally {
+    await page.evaluate(() => { Module.vantorTestHoldFear(-1); Module.vantorTestHoldStep(0); }).catch(() => {});
     await context.close();
   }
 });
