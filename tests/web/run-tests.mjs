@@ -563,10 +563,14 @@ test('the brightness lifts the picture of a phone and a caption shows at the bot
     await waitFor(page, (t) => Module.vantorTestState().time > t + 9.5, loaded, 'the walk-in to end', 60000);
     await page.evaluate(() => Module.vantorTestSetFear(0.5));
     await waitFor(page, () => Module.vantorTestState().caption !== '', null, 'a caption for the rising static', 10000);
+    // The shot takes the software-drawn page seconds, longer than a caption has before the heart's own
+    // takes its place: the clock is held to a crawl for it, and the caption must have lasted through it.
+    await page.evaluate(() => Module.vantorTestHoldStep(0.00001));
+    await waitFrames(page, 2);
     const s = await state(page);
     const png = await page.screenshot({ timeout: 90000 });
-    // The shot takes the software-drawn page seconds: the caption must have lasted through it.
     const after = await state(page);
+    await page.evaluate(() => Module.vantorTestHoldStep(0));
     check(after.caption === s.caption, `the caption went during the shot (${s.time.toFixed(1)} s to ${after.time.toFixed(1)} s)`);
     if (process.env.VANTOR_SHOT_DIR) writeFileSync(`${process.env.VANTOR_SHOT_DIR}/phone-captions.png`, png);
     const lifted = await imageStats(png, WORLD_REGION);
