@@ -327,7 +327,7 @@ test('each skin\'s face at death comes up on the phone, lit and its own', async 
     for (let a = 0; a < faces.length; ++a)
       for (let b = a + 1; b < faces.length; ++b) {
         const apart = Math.max(...faces[a].map((v, i) => Math.abs(v - faces[b][i])));
-        check(apart > 4, `skins ${a} and ${b} show the same face (mean colours ${faces[a].map((v) => v.toFixed(0))} and ${faces[b].map((v) => v.toFixed(0))})`);
+        check(apart > 6, `skins ${a} and ${b} show the same face (mean colours ${faces[a].map((v) => v.toFixed(0))} and ${faces[b].map((v) => v.toFixed(0))})`);
       }
     figures.faceColours = faces.map((c) => c.map((v) => Math.round(v)).join('/')).join(' ');
     check(errors.length === 0, `console errors: ${errors.join(' | ')}`);
@@ -1901,6 +1901,7 @@ if (!ONLY) {
     console.log(`image after a context restore (${r.name}): ${r.diff.toFixed(2)} grey levels from before, ${r.noise.toFixed(2)} between two shots`);
   for (const a of figures.audio || [])
     console.log(`sound ${a.name}: peak ${a.visible.toFixed(3)} visible, ${a.hidden.toFixed(5)} hidden (${a.states})`);
+  if (figures.faceColours) console.log(`image faces at death, mean r/g/b by skin: ${figures.faceColours}`);
   if (figures.firstFrameMs !== undefined) console.log(`time  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
   for (const f of figures.frames || [])
     console.log(`time  median frame (scene ${f.scene}, quality ${f.quality}): ${f.frameMs.toFixed(2)} ms of work, ` +
