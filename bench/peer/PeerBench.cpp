@@ -4,10 +4,15 @@
 // frame of the turn; the ratio is taken within the round, so a machine's drift between rounds cancels.
 //
 //   bench_peer [--rounds N] [--frames N] [--only engine|raw] [--per-box] [--forest] [--shots DIR]
+//   bench_peer --scene-file FILE [--frames N]
+//   bench_peer --compare A.png B.png
 //
 // Exits 3 when the two pictures differ (over 0.1 % RMSE): the paths would no longer do the same work.
 // --per-box draws the raw loop one box a draw instead of instanced; --forest adds the forest match at
 // quality level 2 to each round and prints its frame over the engine's; --shots writes both pictures.
+// --scene-file writes the scene as numbers (meshes, box matrices, the eye's view for every frame of a round
+// and the shot after it, the light and fog uniforms) for another engine to draw exactly, and exits.
+// --compare prints two pictures' RMSE (percent of full scale, colour channels) and exits 3 over 0.1 %.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "PeerScene.hpp"
@@ -41,7 +47,7 @@ constexpr double kSamePictureRmse = 0.1;  // percent; the two agree to about 0.0
 struct Args {
     int rounds = 3, frames = 360;
     bool engine = true, raw = true, perBox = false, forest = false;
-    std::string shots;
+    std::string shots, sceneFile, compare[2];
 };
 
 struct Timing {
@@ -243,6 +249,32 @@ double rmsePercent(const engine::Bitmap& a, const engine::Bitmap& b) {
     return n ? 100.0 * std::sqrt(sum / static_cast<double>(n)) / 255.0 : 0.0;
 }
 
+std::optional<engine::Bitmap> readPicture(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) {
+        std::fprintf(stderr, "bench_peer: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
+    engine::Bitmap out(w, h);
+    std::memcpy(out.rgba().data(), px, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(px);
+    return out;
+}
+
+int comparePictures(const std::string& a, const std::string& b) {
+    auto pa = readPicture(a), pb = readPicture(b);
+    if (!pa || !pb) return 2;
+    if (pa->width != pb->width || pa->height != pb->height) {
+        std::fprintf(stderr, "bench_peer: %s is %dx%d, %s is %dx%d\n", a.c_str(), pa->width, pa->height, b.c_str(),
+                     pb->width, pb->height);
+        return 3;
+    }
+    const double rmse = rmsePercent(*pa, *pb);
+    std::printf("%.4f %% RMSE%s\n", rmse, pa->rgba() == pb->rgba() ? " (byte-identical)" : "");
+    return rmse <= kSamePictureRmse ? 0 : 3;
+}
+
 bool parse(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         std::string s = argv[i];
@@ -257,14 +289,20 @@ bool parse(int argc, char** argv, Args& a) {
             if (!v || (std::strcmp(v, "engine") != 0 && std::strcmp(v, "raw") != 0)) return false;
             a.engine = std::strcmp(v, "engine") == 0;
             a.raw = !a.engine;
+        } else if (s == "--compare") {
+            for (std::string& c : a.compare) {
+                const char* v = value();
+                if (!v) return false;
+                c = v;
+            }
         } else if (s == "--per-box") {
             a.perBox = true;
         } else if (s == "--forest") {
             a.forest = true;
-        } else if (s == "--shots") {
+        } else if (s == "--shots" || s == "--scene-file") {
             const char* v = value();
             if (!v) return false;
-            a.shots = v;
+            (s == "--shots" ? a.shots : a.sceneFile) = v;
         } else {
             return false;
         }
@@ -278,9 +316,11 @@ int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
         std::fprintf(stderr, "usage: bench_peer [--rounds N] [--frames N] [--only engine|raw] [--per-box] [--forest] "
-                             "[--shots DIR]\n");
+                             "[--shots DIR] | --scene-file FILE [--frames N] | --compare A.png B.png\n");
         return 1;
     }
+    if (!args.compare[0].empty()) return comparePictures(args.compare[0], args.compare[1]);
+    if (!args.sceneFile.empty()) return peer::writeSceneFile(args.sceneFile, kWarmUp, args.frames) ? 0 : 2;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::SdlPlatform platform;
     engine::SdlPlatform::Options o;

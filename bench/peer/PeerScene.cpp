@@ -1,11 +1,15 @@
 #include "PeerScene.hpp"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSettings.hpp"
 
@@ -58,6 +62,90 @@ engine::Mat4 viewAt(float yawDegrees) {
 engine::Mat4 projection() {
     return glm::perspective(glm::radians(kFieldOfView), static_cast<float>(kWidth) / static_cast<float>(kHeight),
                             kNearClip, kFarClip);
+}
+
+Shading shading() {
+    const float half = glm::radians(kSpotAngle * 0.5f);
+    Shading s;
+    s.ambient = kAmbient;
+    s.spot = kSpotColor * kSpotBrightness;
+    s.spotShape = Vec3(kSpotReach, std::cos(half), std::cos(half * 0.55f));
+    s.fogColor = kFogColor * kFogColor;
+    s.box = Vec3(kBoxColor) * Vec3(kBoxColor);
+    s.ground = Vec3(kGroundColor) * Vec3(kGroundColor);
+    s.fog = engine::Vec2(kFogEnd, 1.0f / (kFogEnd - kFogStart));
+    return s;
+}
+
+Eye eyeOf(const engine::Mat4& view) {
+    const engine::Mat4 eye = glm::inverse(view);
+    // View space looks down -z after the mirror: the eye's forward is its -z.
+    return {Vec3(eye[3]), glm::normalize(Vec3(eye * engine::Vec4(0, 0, -1, 0)))};
+}
+
+namespace {
+
+void writeMatrix(std::FILE* f, const engine::Mat4& m, int rows) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 4; ++c) std::fprintf(f, " %.9g", static_cast<double>(m[c][r]));
+    std::fprintf(f, "\n");
+}
+
+void writeVec(std::FILE* f, const char* name, Vec3 v) {
+    std::fprintf(f, "%s %.9g %.9g %.9g\n", name, static_cast<double>(v.x), static_cast<double>(v.y),
+                 static_cast<double>(v.z));
+}
+
+void writeMesh(std::FILE* f, const char* name, const engine::Mesh& m) {
+    std::fprintf(f, "mesh %s %zu %zu\n", name, m.positions().size(), m.indices().size());
+    for (std::size_t i = 0; i < m.positions().size(); ++i) {
+        const Vec3 p = m.positions()[i], n = m.normals()[i];
+        std::fprintf(f, "%.9g %.9g %.9g %.9g %.9g %.9g\n", static_cast<double>(p.x), static_cast<double>(p.y),
+                     static_cast<double>(p.z), static_cast<double>(n.x), static_cast<double>(n.y),
+                     static_cast<double>(n.z));
+    }
+    for (std::size_t i = 0; i < m.indices().size(); ++i) std::fprintf(f, "%u%c", m.indices()[i], i % 3 == 2 ? '\n' : ' ');
+}
+
+}  // namespace
+
+bool writeSceneFile(const std::string& path, int warmUp, int frames) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "bench_peer: cannot write %s\n", path.c_str());
+        return false;
+    }
+    const Shading sh = shading();
+    std::fprintf(f, "peer-scene 1\nwindow %d %d\nframes %d %d\n", kWidth, kHeight, warmUp, frames);
+    writeVec(f, "clear", kFogColor);
+    writeVec(f, "ambient", sh.ambient);
+    writeVec(f, "spot", sh.spot);
+    writeVec(f, "spotShape", sh.spotShape);
+    writeVec(f, "fogColor", sh.fogColor);
+    std::fprintf(f, "fog %.9g %.9g\n", static_cast<double>(sh.fog.x), static_cast<double>(sh.fog.y));
+    writeVec(f, "boxColor", sh.box);
+    writeVec(f, "groundColor", sh.ground);
+    std::fprintf(f, "projection");
+    writeMatrix(f, projection(), 4);
+    writeMesh(f, "box", *engine::Mesh::box());
+    writeMesh(f, "ground", *engine::Mesh::plane(engine::Vec2(kGroundSize)));
+    std::fprintf(f, "boxes %zu\n", boxes().size());
+    for (const Box& b : boxes()) writeMatrix(f, b.model(), 3);
+    const int views = warmUp + frames + 1;
+    std::fprintf(f, "views %d\n", views);
+    for (int k = 0; k < views; ++k) {
+        const engine::Mat4 view = viewAt(yawAt(k));
+        const Eye e = eyeOf(view);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) std::fprintf(f, "%.9g ", static_cast<double>(view[c][r]));
+        std::fprintf(f, "%.9g %.9g %.9g %.9g %.9g %.9g\n", static_cast<double>(e.position.x),
+                     static_cast<double>(e.position.y), static_cast<double>(e.position.z),
+                     static_cast<double>(e.forward.x), static_cast<double>(e.forward.y),
+                     static_cast<double>(e.forward.z));
+    }
+    const bool ok = std::fclose(f) == 0;
+    if (!ok) std::fprintf(stderr, "bench_peer: cannot write %s\n", path.c_str());
+    return ok;
 }
 
 void build(engine::Scene& s) {

@@ -2,6 +2,7 @@
 // The race scene both drawing paths share: a 200 x 200 ground, 400 boxes from a fixed seed within 50 units
 // of the middle, linear fog from 5 to 60 units, a spot light at the camera (range 40, 30 degrees), the
 // camera 1.7 above the ground turning slowly. The numbers live here once so neither path can drift.
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -50,6 +51,27 @@ engine::Mat4 projection();
 /// @brief The frame of the turn the camera shows from the next engine frame on: the bench sets it before each
 /// frame, so the engine's view never drifts from the raw loop's however many frames the scene took to load.
 void showFrame(int frame);
+
+/// @brief The engine's sums for this scene as uniforms of a hand-written program: ambient and beam colours as
+/// given, surface and fog colours squared (linear), the beam's reach and the cosines of its cone's edges,
+/// the fog's end and 1 / its span.
+struct Shading {
+    engine::Vec3 ambient, spot, spotShape, fogColor, box, ground;
+    engine::Vec2 fog;
+};
+Shading shading();
+
+/// @brief Where the eye stands and looks (in the world) for a view from viewAt().
+struct Eye {
+    engine::Vec3 position, forward;
+};
+Eye eyeOf(const engine::Mat4& view);
+
+/// @brief Writes the scene as whitespace-separated numbers for another engine to draw exactly: the window,
+/// the uniforms of shading(), the projection, the unit box and the ground (positions, normals, indices), the
+/// boxes' model matrices, then the view, eye and forward of frames 0 to warmUp + frames (the frame after
+/// the timed ones is the shot). Matrices row by row. False when the file cannot be written.
+bool writeSceneFile(const std::string& path, int warmUp, int frames);
 
 /// @brief The scene as the game builds one: objects with MeshRenderers, a Light on the camera, fog
 /// settings, and a behaviour that turns the camera to yawAt(the frame shown) every frame.

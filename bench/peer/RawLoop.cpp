@@ -135,15 +135,13 @@ RawLoop::RawLoop(bool instanced) : instanced_(instanced) {
     locDir_ = glGetUniformLocation(program_, "uSpotDir");
     locColor_ = glGetUniformLocation(program_, "uColor");
     // The light and the fog stay put: set once.
-    const float half = glm::radians(kSpotAngle * 0.5f);
-    const engine::Vec3 spot = kSpotColor * kSpotBrightness, fog = kFogColor * kFogColor;
+    const Shading sh = shading();
     glUseProgram(program_);
-    // The engine takes ambient and beam colours as given, surface and fog colours squared.
-    glUniform3f(glGetUniformLocation(program_, "uAmbient"), kAmbient.x, kAmbient.y, kAmbient.z);
-    glUniform3f(glGetUniformLocation(program_, "uSpotColor"), spot.x, spot.y, spot.z);
-    glUniform3f(glGetUniformLocation(program_, "uSpotShape"), kSpotReach, std::cos(half), std::cos(half * 0.55f));
-    glUniform3f(glGetUniformLocation(program_, "uFogColor"), fog.x, fog.y, fog.z);
-    glUniform2f(glGetUniformLocation(program_, "uFog"), kFogEnd, 1.0f / (kFogEnd - kFogStart));
+    glUniform3f(glGetUniformLocation(program_, "uAmbient"), sh.ambient.x, sh.ambient.y, sh.ambient.z);
+    glUniform3f(glGetUniformLocation(program_, "uSpotColor"), sh.spot.x, sh.spot.y, sh.spot.z);
+    glUniform3f(glGetUniformLocation(program_, "uSpotShape"), sh.spotShape.x, sh.spotShape.y, sh.spotShape.z);
+    glUniform3f(glGetUniformLocation(program_, "uFogColor"), sh.fogColor.x, sh.fogColor.y, sh.fogColor.z);
+    glUniform2f(glGetUniformLocation(program_, "uFog"), sh.fog.x, sh.fog.y);
     glUseProgram(0);
 
     for (const Box& b : boxes()) boxModels_.push_back(b.model());
@@ -169,9 +167,8 @@ int RawLoop::triangles() const { return static_cast<int>(boxIndices_ / 3) * kBox
 
 void RawLoop::draw(const engine::Mat4& view) {
     const engine::Mat4 vp = projection() * view;
-    const engine::Mat4 eye = glm::inverse(view);
-    // The eye's forward in the world: view space looks down -z after the mirror, so +z of the eye.
-    const engine::Vec3 cam(eye[3]), forward = glm::normalize(engine::Vec3(eye * engine::Vec4(0, 0, -1, 0)));
+    const Eye e = eyeOf(view);
+    const engine::Vec3 cam = e.position, forward = e.forward;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, kWidth, kHeight);
     glDisable(GL_BLEND);
@@ -189,8 +186,8 @@ void RawLoop::draw(const engine::Mat4& view) {
     glUniform3f(locCam_, cam.x, cam.y, cam.z);
     glUniform3f(locDir_, forward.x, forward.y, forward.z);
     static const engine::Mat4 identity(1);
-    const engine::Vec3 box = engine::Vec3(kBoxColor) * engine::Vec3(kBoxColor);
-    const engine::Vec3 ground = engine::Vec3(kGroundColor) * engine::Vec3(kGroundColor);
+    const Shading sh = shading();
+    const engine::Vec3 box = sh.box, ground = sh.ground;
     // Boxes first: they hide part of the ground, which then costs only what shows.
     glUniform3f(locColor_, box.x, box.y, box.z);
     glBindVertexArray(boxVao_);
