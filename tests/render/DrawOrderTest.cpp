@@ -188,6 +188,9 @@ TEST_P(LitVariantChoice, TurnsOnOnlyWhatTheDrawUses) {
     EXPECT_EQ(v.shadows, c.expected.shadows);
     EXPECT_EQ(v.pointLights, c.expected.pointLights);
     EXPECT_EQ(v.spotCount, c.expected.spotCount);
+    // A plain colour's program takes no picture: on a software device the lookup of a white texel
+    // costs every pixel of it.
+    EXPECT_EQ(v.textured, c.texture);
 }
 INSTANTIATE_TEST_SUITE_P(Render, LitVariantChoice, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<VariantCase>& param) {
@@ -216,10 +219,10 @@ TEST(RenderLitVariant, EveryCombinationHasItsOwnKeyAndDefines) {
     std::set<unsigned> keys;
     std::set<std::string> defines;
     int combos = 0;
-    for (int bits = 0; bits < 64; ++bits)
+    for (int bits = 0; bits < 128; ++bits)
         for (int spots = 0; spots <= 2; ++spots) {
-            engine::LitVariant v{(bits & 1) != 0,  (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0,
-                                 spots,            (bits & 16) != 0, (bits & 32) != 0};
+            engine::LitVariant v{(bits & 1) != 0,  (bits & 2) != 0,  (bits & 4) != 0,  (bits & 8) != 0,
+                                 spots,            (bits & 16) != 0, (bits & 32) != 0, (bits & 64) != 0};
             keys.insert(v.key());
             defines.insert(v.defines());
             ++combos;

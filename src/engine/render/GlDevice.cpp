@@ -348,8 +348,8 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
             else glDisable(GL_CULL_FACE);
             cull = wantCull;
         }
-        // A material without a picture of its own draws through the same program with the white texel.
-        glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+        // A plain colour's program samples nothing; a picture not uploaded yet is the white texel.
+        if (variant.textured) glBindTexture(GL_TEXTURE_2D, texture(m.texture));
         lit.set("uColor", Vec4(Vec3(m.color) * Vec3(m.color), m.color.a));
         lit.set("uEmission", m.emission);
         lit.set("uTiling", m.tiling);

@@ -9,7 +9,7 @@ namespace engine {
 unsigned LitVariant::key() const {
     return (alphaTest ? 2u : 0u) | (specular ? 4u : 0u) | (shadows ? 8u : 0u) | (pointLights ? 16u : 0u) |
            (static_cast<unsigned>(std::clamp(spotCount, 0, 2)) << 5) | (linearFog ? 128u : 0u) |
-           (moon ? 256u : 0u);
+           (moon ? 256u : 0u) | (textured ? 512u : 0u);
 }
 
 std::string LitVariant::defines() const {
@@ -20,6 +20,7 @@ std::string LitVariant::defines() const {
     if (pointLights) d += "#define POINT_LIGHTS 1\n";
     if (linearFog) d += "#define LINEAR_FOG 1\n";
     if (moon) d += "#define MOON 1\n";
+    if (textured) d += "#define TEXTURED 1\n";
     return d;
 }
 
@@ -33,6 +34,7 @@ LitVariant LitVariant::forDraw(const Material& m, const FrameLights& lights, boo
     v.shadows = shadowMap && lights.shadowSpot >= 0 && lights.shadowSpot < v.spotCount;
     v.pointLights = lights.pointCount > 0 && !outOfPoints;
     v.moon = lights.moonColor != Vec3(0);
+    v.textured = m.texture != nullptr;
     return v;
 }
 
@@ -51,7 +53,7 @@ LitProgram* LitPrograms::get(const LitVariant& v) {
     LitProgram* p = build(v);
     if (p->ok) return p;
     // The variant with every feature stands in for one that fails; it is built only when one does.
-    LitProgram* full = build(LitVariant{true, true, false, true, 2, false, true});
+    LitProgram* full = build(LitVariant{true, true, false, true, 2, false, true, true});
     return full->ok ? full : nullptr;
 }
 

@@ -26,10 +26,12 @@ struct FrameLights {
 };
 
 /// @brief The features of the lit shader one draw needs; each combination is its own program, since
-/// software GL pays for every instruction of a branch it does not take. What costs a pixel next to
-/// nothing is left to every variant rather than splitting them: a plain colour samples the device's
-/// white texel, and a face seen from behind (only a two-sided surface is drawn without culling) turns
-/// its normal round. A linked program holds about a megabyte of the driver's memory.
+/// software GL pays for every instruction of a branch it does not take (a branch on a uniform too).
+/// What costs a pixel next to nothing is left to every variant rather than splitting them: a face seen
+/// from behind (only a two-sided surface is drawn without culling) turns its normal round. A picture's
+/// lookup is not next to nothing on a software device: there the sample and its interpolated
+/// coordinates were a tenth of a plain scene's frame, so a plain colour has programs without them.
+/// A linked program holds about a megabyte of the driver's memory.
 struct LitVariant {
     bool alphaTest = false;
     bool specular = false;
@@ -38,6 +40,8 @@ struct LitVariant {
     int spotCount = 0;
     bool linearFog = false;
     bool moon = false;
+    /// The material has a picture of its own; without one the program uses its colour alone.
+    bool textured = false;
     unsigned key() const;
     std::string defines() const;
     /// @brief What a draw of `m` under `lights` needs; `shadowMap` says whether one was drawn this frame,

@@ -1,11 +1,12 @@
 #version 300 es
 // Night lighting: ambient, moon, flashlight cones, point flashes, then exponential (or linear) fog to the
 // sky colour. Built in variants: the renderer defines SPOT_COUNT (0..2) and, per draw, ALPHA_TEST, SPECULAR,
-// SHADOWS, POINT_LIGHTS, MOON and LINEAR_FOG (and, on a software device, ONE_SHADOW_TAP), because software GL
-// pays for every instruction whether a branch is taken or not. For the same reason whatever follows from
-// uniforms alone (a cone's edges, the colour's square) comes worked out from the renderer rather than per
-// pixel. Every variant samples uTex (a plain colour is drawn with a white texel, 1 * 1 * uColor exactly)
-// and turns the normal of a face seen from behind: a program costs the driver far more than either.
+// SHADOWS, POINT_LIGHTS, MOON, LINEAR_FOG and TEXTURED (and, on a software device, ONE_SHADOW_TAP), because
+// software GL pays for every instruction whether a branch is taken or not. For the same reason whatever
+// follows from uniforms alone (a cone's edges, the colour's square) comes worked out from the renderer
+// rather than per pixel. Only a material with a picture samples uTex (one whose picture is not uploaded yet
+// samples a white texel, 1 * 1 * uColor exactly, as a plain colour is); every variant turns the normal of a
+// face seen from behind: a program costs the driver far more than that.
 precision highp float;
 precision highp sampler2DShadow;
 #ifndef SPOT_COUNT
@@ -79,9 +80,14 @@ float shadowAt(vec3 world, vec3 n, vec3 l) {
 #endif
 
 void main() {
+#ifdef TEXTURED
     vec4 tex = texture(uTex, vUv);
     vec3 albedo = toLinear(tex.rgb) * uColor.rgb;
     float alpha = tex.a * uColor.a;
+#else
+    vec3 albedo = uColor.rgb;
+    float alpha = uColor.a;
+#endif
 #ifdef ALPHA_TEST
     if (alpha < uAlphaCutoff) discard;
 #endif
