@@ -82,6 +82,32 @@ TEST(SampleBudget, KnowsSoftwareRenderersByTheirNames) {
     for (const Row& r : rows) EXPECT_EQ(SampleBudget::isSoftwareRenderer(r.name), r.software) << r.name;
 }
 
+// Part-way flushes pay only where the driver shades on threads of its own; llvmpipe has none when held to
+// one processor (taskset) or told LP_NUM_THREADS=0, and then each part costs another pass over its tiles.
+TEST(SampleBudget, KnowsWhenASoftwareRendererShadesOnThreadsOfItsOwn) {
+    struct Row {
+        const char* what;
+        const char* renderer;
+        const char* lpNumThreads;
+        int processors;
+        bool threads;
+    };
+    const char* llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    const Row rows[] = {
+        {"every core", llvmpipe, nullptr, 15, true},
+        {"held to one processor", llvmpipe, nullptr, 1, false},
+        {"told none", llvmpipe, "0", 15, false},
+        {"told one on one processor", llvmpipe, "1", 1, true},
+        {"told four", llvmpipe, "4", 1, true},
+        {"an empty setting is the driver's own count", llvmpipe, "", 1, false},
+        {"a setting that is not a number is the driver's own count", llvmpipe, "many", 8, true},
+        {"SwiftShader keeps its pool", "Google SwiftShader", nullptr, 1, true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(SampleBudget::shadesOnItsOwnThreads(r.renderer, r.lpNumThreads, r.processors), r.threads) << r.what;
+    EXPECT_GE(SampleBudget::processorsForThisProcess(), 1);
+}
+
 TEST(FogReach, LeavesTheCullShareOfColourAndIsUnboundedWithoutFog) {
     for (float density : {0.01f, 0.045f, 0.3f}) {
         const float reach = engine::RenderSettings::fogReach(density);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.hpp"
@@ -59,6 +60,8 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     // two (the driver's 2x2 filtered compare still softens the edge), and the texture's nearer mip level
     // instead of a blend of two.
     software_ = SampleBudget::isSoftwareRenderer(rendererName_);
+    softwareThreads_ = software_ && SampleBudget::shadesOnItsOwnThreads(rendererName_, std::getenv("LP_NUM_THREADS"),
+                                                                         SampleBudget::processorsForThisProcess());
     std::string driver = rendererName_;
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
@@ -365,10 +368,11 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         instances += static_cast<int>(b.models.size());
         triangles += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
         unflushed += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
-        if (software_ && unflushed >= flushAt) {
+        if (softwareThreads_ && unflushed >= flushAt) {
             // A software driver sets up triangles on this thread and shades their pixels on its own
             // threads only once the commands are flushed: handed over in parts, the pixels of the first
-            // batches are shaded while the later ones are still being set up.
+            // batches are shaded while the later ones are still being set up. A driver without threads
+            // would shade each part here and now, and pay another pass over its tiles for each.
             glFlush();
             unflushed = 0;
             flushAt = kSoftwareFlushTriangles;

@@ -145,6 +145,7 @@ private:
     std::string rendererName_;
     std::unique_ptr<ProgramCache> programCache_;
     bool software_ = false;  ///< the driver draws on the processor (llvmpipe, SwiftShader, ...)
+    bool softwareThreads_ = false;  ///< ... and shades on threads of its own (see SampleBudget)
     GLsync frameFence_ = nullptr;
 };
 

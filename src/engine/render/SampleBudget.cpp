@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace engine {
 
@@ -39,6 +45,29 @@ bool SampleBudget::isSoftwareRenderer(std::string_view name) {
                                                                "software rasterizer", "basic render"};
     return std::any_of(kSoftware.begin(), kSoftware.end(),
                        [&](std::string_view s) { return lower.find(s) != std::string::npos; });
+}
+
+bool SampleBudget::shadesOnItsOwnThreads(std::string_view name, const char* lpNumThreads, int processors) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    // Other software renderers keep a pool whatever the machine: assume one.
+    if (lower.find("llvmpipe") == std::string::npos) return true;
+    if (lpNumThreads && *lpNumThreads) {
+        char* end = nullptr;
+        const long n = std::strtol(lpNumThreads, &end, 0);
+        // The driver reads the number as strtol does and keeps its own count for anything else.
+        if (end != lpNumThreads) return n > 0;
+    }
+    return processors > 1;
+}
+
+int SampleBudget::processorsForThisProcess() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace engine

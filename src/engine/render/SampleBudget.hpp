@@ -30,6 +30,14 @@ public:
 
     /// @brief A renderer that draws on the CPU, told by the name the GL driver gives itself.
     static bool isSoftwareRenderer(std::string_view glRendererName);
+    /// @brief Whether a software renderer shades on threads of its own, so that commands handed over part
+    /// way through a frame are shaded while the rest are still being set up. Mesa's llvmpipe starts
+    /// `LP_NUM_THREADS` of them (`lpNumThreads`, null when unset), else one a processor the process may
+    /// run on, and none when that is one: then it shades each part on the caller's thread as it is
+    /// handed over, and every extra part only costs the frame another pass over its tiles.
+    static bool shadesOnItsOwnThreads(std::string_view glRendererName, const char* lpNumThreads, int processors);
+    /// @brief The processors this process may run on (its affinity where the system tells it).
+    static int processorsForThisProcess();
 
 private:
     int samples_ = 0;
