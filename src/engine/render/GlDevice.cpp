@@ -310,6 +310,17 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
     std::size_t firstInstance = 0;
     int unflushed = 0;  // triangles sent since the last flush
     int flushAt = kSoftwareFirstFlushTriangles;
+    // Parts pay only when the later ones take a while to set up: a frame of less than the first part and
+    // one more goes in one piece (split, a scene of 400 boxes took a fifth longer on every core, as the
+    // driver's threads met at the end of each part with little to do in between).
+    bool parts = softwareThreads_;
+    if (parts) {
+        std::size_t frameTriangles = 0;
+        for (const DrawBatch& b : batches)
+            frameTriangles += (b.indexCount >= 0 ? static_cast<std::size_t>(b.indexCount) : b.mesh->indexCount()) / 3 *
+                              b.models.size();
+        parts = frameTriangles > static_cast<std::size_t>(kSoftwareFirstFlushTriangles + kSoftwareFlushTriangles);
+    }
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
         LitVariant variant = LitVariant::forDraw(m, lights, shadowMap, b.outOfBeams, b.outOfPoints);
@@ -368,7 +379,7 @@ void GlDevice::drawCamera(const Mat4& view, const Mat4& proj, Vec3 camPos, bool 
         instances += static_cast<int>(b.models.size());
         triangles += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
         unflushed += static_cast<int>(count / 3) * static_cast<int>(b.models.size());
-        if (softwareThreads_ && unflushed >= flushAt) {
+        if (parts && unflushed >= flushAt) {
             // A software driver sets up triangles on this thread and shades their pixels on its own
             // threads only once the commands are flushed: handed over in parts, the pixels of the first
             // batches are shaded while the later ones are still being set up. A driver without threads
