@@ -97,6 +97,11 @@ bool fail(const std::string& why) {
     return false;
 }
 
+int exitWith(const std::string& why) {
+    fail(why);
+    return 2;
+}
+
 bool readScene(const char* path, SceneFile& s) {
     std::ifstream in(path);
     std::string word;
@@ -219,7 +224,7 @@ int main(int argc, char** argv) {
     Ogre::Root root("", "", "");
     root.loadPlugin(PEER_OGRE_PLUGIN_DIR "/RenderSystem_GLES2");
     Ogre::RenderSystem* rs = root.getRenderSystemByName("OpenGL ES 2.x Rendering Subsystem");
-    if (!rs) return fail("no OpenGL ES render system"), 2;
+    if (!rs) return exitWith("no OpenGL ES render system");
     root.setRenderSystem(rs);
     root.initialise(false);
     Ogre::NameValuePairList options{{"vsync", "false"}, {"FSAA", "0"}};
@@ -233,7 +238,7 @@ int main(int argc, char** argv) {
     fs->setSource(kFragment);
     vs->load();
     fs->load();
-    if (vs->hasCompileError() || fs->hasCompileError()) return fail("the program does not compile"), 2;
+    if (vs->hasCompileError() || fs->hasCompileError()) return exitWith("the program does not compile");
 
     Ogre::SceneManager* sm = root.createSceneManager();
     Ogre::MaterialPtr boxMaterial = makeMaterial("PeerBox", scene.boxColor, scene);
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
         glReadPixels(0, 0, scene.width, scene.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         const int stride = scene.width * 4;
         if (!stbi_write_png(shot.c_str(), scene.width, scene.height, 4, rows.data() + (scene.height - 1) * stride, -stride))
-            return fail("could not write " + shot), 2;
+            return exitWith("could not write " + shot);
     }
     return 0;
 }
