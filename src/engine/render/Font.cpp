@@ -1,9 +1,8 @@
 #include "engine/render/Font.hpp"
 
-#include <fstream>
-#include <iterator>
-
 #include <stb_truetype.h>
+
+#include "engine/render/FileBytes.hpp"
 
 namespace engine {
 
@@ -47,12 +46,10 @@ Font::~Font() = default;
 
 bool Font::load(const std::string& path, std::string& error) {
     loaded_ = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!readFileBytes(path, impl_->data)) {
         error = "font file not found: " + path;
         return false;
     }
-    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
         error = "not a TrueType font: " + path;

@@ -1,9 +1,7 @@
 #include "engine/render/GlProgram.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.hpp"
+#include "engine/render/FileBytes.hpp"
 
 namespace engine {
 namespace {
@@ -27,14 +25,7 @@ GLuint compile(GLenum type, const std::string& src, const std::string& path, std
 
 }  // namespace
 
-bool readShaderFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+bool readShaderFile(const std::string& path, std::string& out) { return readFileBytes(path, out); }
 
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Font.hpp"
@@ -11,6 +11,12 @@
 #include "engine/render/UiBatch.hpp"
 
 namespace engine {
+namespace {
+
+// What parts words in the "C" locale.
+bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+
+}  // namespace
 
 void batchText(const UiDrawCommand& c, Font& font, GlyphAtlas& atlas, UiBatch& batch) {
     int px = std::max(1, static_cast<int>(std::lround(c.fontSize)));
@@ -21,14 +27,24 @@ void batchText(const UiDrawCommand& c, Font& font, GlyphAtlas& atlas, UiBatch& b
     const int rasterPx = std::min(px, atlas.largestRaster());
     const float stretch = static_cast<float>(px) / static_cast<float>(rasterPx);
     // Lay out lines: explicit breaks, then words wrapped to the rectangle's width.
+    // Split by hand, as a line reader and a word reader would (a last break ends the text without an
+    // empty line after it; words part at any blank): string streams would bring their locales into the
+    // browser's download.
     std::vector<std::string> lines;
-    std::string para;
-    std::stringstream in(c.text);
-    while (std::getline(in, para)) {
-        std::string line, word;
-        std::stringstream words(para);
+    const std::string_view text = c.text;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t brk = std::min(text.find('\n', start), text.size());
+        const std::string_view para = text.substr(start, brk - start);
+        start = brk + 1;
+        std::string line;
         bool any = false;
-        while (words >> word) {
+        for (std::size_t w = 0;;) {
+            while (w < para.size() && isBlank(para[w])) ++w;
+            if (w == para.size()) break;
+            std::size_t e = w;
+            while (e < para.size() && !isBlank(para[e])) ++e;
+            const std::string word(para.substr(w, e - w));
+            w = e;
             std::string candidate = line.empty() ? word : line + " " + word;
             if (!line.empty() && c.rect.width > 0 && font.measure(candidate, size) > c.rect.width) {
                 lines.push_back(line);
