@@ -157,11 +157,9 @@ struct World {
         return info;
     }
     btDefaultCollisionConfiguration config{smallPools()};
+    // Bullet's dispatcher finds the pair test for two shapes (the triggers'); Bullet keeps no world here.
     btCollisionDispatcher dispatcher{&config};
-    // Bullet's world only lends its pair test to the triggers; no object is ever added to it.
-    btNullPairCache pairs;
-    btDbvtBroadphase unusedBroadphase{&pairs};
-    btCollisionWorld world{&dispatcher, &unusedBroadphase, &config};
+    btDispatcherInfo dispatchInfo;
     Broadphase<Body> broadphase;
 
     std::vector<std::unique_ptr<Body>> bodies;

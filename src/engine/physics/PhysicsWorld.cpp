@@ -380,19 +380,27 @@ bool World::checkSphere(Vec3 center, float radius, LayerMask mask) {
 
 void World::dispatchTriggers() {
     std::vector<std::pair<Collider*, Collider*>> now;
-    struct Cb : btCollisionWorld::ContactResultCallback {
-        Body* trigger;
-        std::vector<std::pair<Collider*, Collider*>>* out;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                                 const btCollisionObjectWrapper* b, int, int) override {
-            if (cp.getDistance() > 0) return 0;
-            const Body* other = bodyOf(a->getCollisionObject());
-            if (other == trigger) other = bodyOf(b->getCollisionObject());
-            if (!other) return 0;
-            std::pair<Collider*, Collider*> p{trigger->collider, other->collider};
-            if (std::find(out->begin(), out->end(), p) == out->end()) out->push_back(p);
-            return 0;
+    // Bullet's pair test, as its collision world runs it, without the world: the world would bring its
+    // debug drawing, serialisation and a broadphase nobody fills into the browser's download. A contact
+    // at or inside touching is an overlap.
+    struct Touch : btManifoldResult {
+        using btManifoldResult::btManifoldResult;
+        bool touching = false;
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            if (depth <= 0) touching = true;
         }
+    };
+    auto overlap = [this](btCollisionObject& a, btCollisionObject& b) {
+        btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+        btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return false;
+        Touch touch(&wa, &wb);
+        touch.m_closestPointDistanceThreshold = 0;
+        algorithm->processCollision(&wa, &wb, dispatchInfo, &touch);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+        return touch.touching;
     };
     for (auto& b : bodies) {
         Collider& c = *b->collider;
@@ -409,10 +417,9 @@ void World::dispatchTriggers() {
             // A character's moves slide only our copy of its capsule along; Bullet's follows here. It stands
             // upright, centred on its capsule.
             if (o->kind == Kind::Controller) o->object().getWorldTransform().setOrigin(toBt(0.5f * (o->capsule.a + o->capsule.b)));
-            Cb cb;
-            cb.trigger = b.get();
-            cb.out = &now;
-            world.contactPairTest(&b->object(), &o->object(), cb);
+            if (!overlap(b->object(), o->object())) continue;
+            std::pair<Collider*, Collider*> p{&c, o->collider};
+            if (std::find(now.begin(), now.end(), p) == now.end()) now.push_back(p);
         }
     }
     std::vector<std::pair<Collider*, Collider*>> entered;
