@@ -76,7 +76,10 @@ if [[ -z "$version" ]]; then
   version="$(bullet_version)"
 fi
 [[ -n "$version" ]] || { echo "web-setup: no source package for bullet" >&2; exit 1; }
-prefix="$cache/bullet-web-${version//[^A-Za-z0-9.+-]/_}"
+# Compiled for size: the game asks Bullet only for a trigger's pair tests and a few rays a frame, and
+# built for speed its collision code is a third larger (about 36 KB more to download, compressed). The
+# folder's name says so, so a cache built the other way is never taken for it.
+prefix="$cache/bullet-web-${version//[^A-Za-z0-9.+-]/_}-size"
 
 if [[ ! -f "$prefix/.built" ]]; then
   work="$cache/bullet-src-$version"
@@ -86,7 +89,7 @@ if [[ ! -f "$prefix/.built" ]]; then
   [[ -n "$src" ]] || { echo "web-setup: bullet source did not unpack" >&2; exit 1; }
   echo "web-setup: building Bullet $version for the browser"
   emcmake cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_SHARED_LIBS=OFF \
     -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF >"$work/configure.log"

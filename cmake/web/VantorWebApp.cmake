@@ -23,6 +23,10 @@ if(VANTOR_ASSET_DIR)
 endif()
 
 target_link_options(vantor PRIVATE
+  # The whole-program pass at link time (binaryen's) for size: the code was optimised library by library
+  # already, and at its speed setting this pass copies small functions into their callers all over
+  # again, 18 KB more to download for no frame time that can be measured.
+  -Os
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864

@@ -29,9 +29,26 @@ endif()
 add_library(vantor_web_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/StbImplementation.c)
 target_compile_options(vantor_web_stb PRIVATE -w)
 
-# Some engine code uses exceptions of the standard library; Emscripten turns them off by default.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# No code of ours catches an exception, so a throw of the standard library ends the program either
+# way; built without them (Emscripten's default), every call that could unwind is a plain call instead
+# of a trip through the page's JavaScript, which was a quarter of the download.
 
 # libc++ 13 only has <experimental/coroutine>; clang warns at every coroutine, not just the include.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Size against speed, library by library. What runs once, at start or as a scene is built (menus,
+# panels, the maps' placement, the advertisement and consent screens, languages, settings, the page's
+# own glue), is compiled for size: it is most of the code a phone downloads and none of a frame's
+# time. What draws, moves, collides and sounds every frame, and the painting and synthesis a load
+# waits on, keeps the release build's speed.
+set(VANTOR_WEB_SIZE_LIBRARIES vantor_content vantor_frontend vantor_match vantor_ads vantor_engine_ads
+    vantor_localization vantor_state vantor_engine_settings vantor_platform vantor
+    CACHE STRING "Browser build: the libraries compiled for size (-Os)")
+function(vantor_web_size_flags)
+  foreach(_t ${VANTOR_WEB_SIZE_LIBRARIES})
+    if(TARGET ${_t})
+      target_compile_options(${_t} PRIVATE -Os)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vantor_web_size_flags)
