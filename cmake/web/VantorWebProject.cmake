@@ -31,7 +31,7 @@ target_compile_options(vantor_web_stb PRIVATE -w)
 
 # No code of ours catches an exception, so a throw of the standard library ends the program either
 # way; built without them (Emscripten's default), every call that could unwind is a plain call instead
-# of a trip through the page's JavaScript, which was a quarter of the download.
+# of a trip through the page's JavaScript (55 KB less to download, compressed).
 
 # libc++ 13 only has <experimental/coroutine>; clang warns at every coroutine, not just the include.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
