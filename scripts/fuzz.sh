@@ -2,7 +2,7 @@
 # A bounded libFuzzer run over the settings-file parser (about a minute; SECONDS_TO_RUN overrides).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target fuzz_settings_parser
 work=$(mktemp -d)
