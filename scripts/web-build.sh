@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/site/ (index.html, vantor.js, vantor.wasm, vantor.data).
+# Builds the browser version into build/web/site/ (index.html, vantor.js, vantor.wasm, which holds the shaders and the font).
 #   scripts/web-build.sh            the whole game
 #   scripts/web-build.sh --minimal  the core and the browser platform only, clearing the screen
 # VANTOR_WEB_BUILD_DIR overrides the build folder; VANTOR_JOBS the parallel jobs (default 6).

@@ -62,18 +62,17 @@
   window.addEventListener('touchend', askFullscreen, {capture: true});
   window.addEventListener('click', askFullscreen, {capture: true});
 
-  // The bar counts bytes as they arrive against what the build says each file weighs unpacked
-  // (site.json): a compressed answer's Content-Length is not what its body gives. The wasm and the
-  // data file are most of it; compiling and the first frame take the last steps. The text shows the
-  // bar's own number.
+  // The bar counts bytes as they arrive against what the build says the wasm weighs unpacked
+  // (site.json): a compressed answer's Content-Length is not what its body gives. The wasm (which holds
+  // the shaders and the font too) is most of the download; compiling and the first frame take the last
+  // steps. The text shows the bar's own number.
   var DOWNLOAD_SHARE = 0.95;
-  var got = {wasm: 0, data: 0};
-  var weight = {wasm: 0, data: 0};
+  var got = {wasm: 0};
+  var weight = {wasm: 0};
   var shown = 0;
   function downloaded() {
-    var total = weight.wasm + weight.data;
-    if (!total) return;
-    var share = DOWNLOAD_SHARE * Math.min(1, (Math.min(got.wasm, weight.wasm) + Math.min(got.data, weight.data)) / total);
+    if (!weight.wasm) return;
+    var share = DOWNLOAD_SHARE * Math.min(1, got.wasm / weight.wasm);
     // Never backwards (a guessed weight replaced by the real one).
     shown = Math.max(shown, share);
     var pct = Math.round(shown * 100);
@@ -83,14 +82,6 @@
     canvas: document.getElementById('canvas'),
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
-    setStatus: function (t) {
-      // Emscripten reports the data download as "Downloading data... (done/total)".
-      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(t || '');
-      if (m && +m[2] > 0) {
-        got.data = weight.data * Math.min(1, +m[1] / +m[2]);
-        downloaded();
-      }
-    },
     locateFile: function (path) { return path; },
     vantorFirstFrame: function () {
       progress(1, 'Ready');
@@ -241,7 +232,6 @@
       .then(function (site) {
         var files = (site && site.files) || {};
         weight.wasm = files['vantor.wasm'] || 1;
-        weight.data = files['vantor.data'] || 0;
         downloaded();
       });
 

@@ -1,5 +1,5 @@
-# The browser entry point and the site folder a phone downloads: the page, vantor.js, vantor.wasm
-# and vantor.data (shaders and the font). Included by src/app/CMakeLists.txt in the browser build.
+# The browser entry point and the site folder a phone downloads: the page, vantor.js and vantor.wasm
+# (which holds the shaders and the font). Included by src/app/CMakeLists.txt in the browser build.
 option(VANTOR_WEB_MINIMAL "Browser build of the engine without the game: the renderer's proving scene" OFF)
 set(VANTOR_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder the browser build is served from")
 
@@ -17,10 +17,19 @@ else()
 endif()
 target_link_libraries(vantor PRIVATE vantor_web_stb)
 if(VANTOR_ASSET_DIR)
-  # Shaders and the font are copied there by the renderer's target; the page preloads them.
-  add_dependencies(vantor vantor_render_assets)
-  target_link_options(vantor PRIVATE "SHELL:--preload-file ${VANTOR_ASSET_DIR}@/assets")
+  # Shaders and the font (copied into the asset folder by the renderer's target) go into the wasm
+  # itself, where the renderer's file reads find them under /assets: a file system in the page, only
+  # to hand over two dozen files, was a third of vantor.js.
+  set(_embedded ${CMAKE_BINARY_DIR}/web_assets.c)
+  add_custom_command(OUTPUT ${_embedded}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${VANTOR_ASSET_DIR} -DMOUNT=/assets -DOUT=${_embedded}
+            "-DFILES=${VANTOR_ASSET_FILES}" -P ${CMAKE_CURRENT_LIST_DIR}/embed_assets.cmake
+    DEPENDS ${VANTOR_ASSET_FILES} ${CMAKE_CURRENT_LIST_DIR}/embed_assets.cmake
+    COMMENT "site: the assets into the wasm" VERBATIM)
+  target_sources(vantor PRIVATE ${_embedded})
 endif()
+# A site folder from before the assets went into the wasm still holds their package: not the site's.
+add_custom_command(TARGET vantor POST_BUILD COMMAND ${CMAKE_COMMAND} -E rm -f ${VANTOR_WEB_SITE}/vantor.data VERBATIM)
 
 target_link_options(vantor PRIVATE
   # The whole-program pass at link time (binaryen's) for size: the code was optimised library by library
@@ -28,6 +37,7 @@ target_link_options(vantor PRIVATE
   # again, 18 KB more to download for no frame time that can be measured.
   -Os
   -sENVIRONMENT=web
+  -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   # The page is written by hand (web/index.html); no generated HTML shell.
