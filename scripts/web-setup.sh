@@ -77,7 +77,7 @@ if [[ -z "$version" ]]; then
 fi
 [[ -n "$version" ]] || { echo "web-setup: no source package for bullet" >&2; exit 1; }
 # Compiled for size: the game asks Bullet only for a trigger's pair tests and a few rays a frame, and
-# built for speed its collision code is a third larger (about 36 KB more to download, compressed). The
+# built for speed its collision code is two fifths larger (about 36 KB more to download, compressed). The
 # folder's name says so, so a cache built the other way is never taken for it.
 prefix="$cache/bullet-web-${version//[^A-Za-z0-9.+-]/_}-size"
 
