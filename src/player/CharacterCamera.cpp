@@ -90,8 +90,12 @@ void CharacterCamera::touchScan(float sensitivity) {
                 // name, rightFingerId, in either hand.
                 if (sideOf(t.position.x) < 0 && leftFingerId == -1)
                     leftFingerId = id;
-                else if (sideOf(t.position.x) > 0 && rightFingerId == -1)
+                else if (sideOf(t.position.x) > 0 && rightFingerId == -1) {
                     rightFingerId = id;
+                    // The last finger's final move is still in the look input; turning by it again
+                    // here would jerk the view at every new touch (a tap on the page button included).
+                    match_.CharacterCamera.lookInput = {0, 0};
+                }
                 break;
             case engine::TouchPhase::Moved:
                 if (id == rightFingerId) match_.CharacterCamera.lookInput = t.deltaPosition * sensitivity * dt;
@@ -103,8 +107,10 @@ void CharacterCamera::touchScan(float sensitivity) {
             case engine::TouchPhase::Canceled:
                 if (id == leftFingerId)
                     leftFingerId = -1;
-                else if (id == rightFingerId)
+                else if (id == rightFingerId) {
                     rightFingerId = -1;
+                    match_.CharacterCamera.lookInput = {0, 0};
+                }
                 break;
         }
     }

@@ -96,6 +96,34 @@ TEST_F(Look, OnlyOneLookFingerIsFollowed) {
     EXPECT_EQ(look().rightFingerId, -1);
 }
 
+// A thumb flicks and lifts in the frame after its last move; the next touch on the look side (a
+// tap on the page or reload button, or the start of the next swipe) must not turn the view by that
+// flick again: a tap that jerks the view takes the crosshair off the page it was meant to pick up.
+TEST_F(Look, ANewTouchDoesNotReplayTheLastSwipe) {
+    struct Case {
+        const char* name;
+        float dx, dy;  // the last frame's move of the first finger
+    };
+    const Case cases[] = {{"turning right", 40, 0}, {"turning left", -40, 0}, {"tilting up", 0, 40}};
+    for (const Case& c : cases) {
+        h.touchDown(3, 1000, 300);
+        h.step();
+        h.touchMove(3, 1000 + c.dx, 300 + c.dy);
+        h.step();
+        h.touchUp(3, 1000 + c.dx, 300 + c.dy);
+        h.step();
+        const float yaw0 = yawDegrees(), pitch0 = pitch();
+        h.touchDown(4, 1100, 200);
+        h.step();
+        EXPECT_NEAR(yawDegrees(), yaw0, 1e-3f) << c.name;
+        EXPECT_NEAR(pitch(), pitch0, 1e-3f) << c.name;
+        h.touchUp(4, 1100, 200);
+        h.step();
+        EXPECT_NEAR(yawDegrees(), yaw0, 1e-3f) << c.name;
+        EXPECT_NEAR(pitch(), pitch0, 1e-3f) << c.name;
+    }
+}
+
 TEST_F(Look, PausedOrLockedTheViewDoesNotTurn) {
     for (int which = 0; which < 2; ++which) {
         if (which == 0) vtest::match().GameMenu.isPaused = true;
