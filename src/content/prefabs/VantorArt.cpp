@@ -324,19 +324,21 @@ MeshPtr carvedGlow(const Mat4& head, int detail = 1) {
 using Painter = std::function<Vec3(float u, float v)>;
 engine::BitmapPtr paint(int w, int h, const Painter& f, const std::function<float(float u, float v)>& alpha = {}) {
     auto bmp = std::make_shared<engine::Bitmap>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Vec3 c = glm::clamp(f((static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)),
-                                Vec3(0), Vec3(1));
-            std::uint8_t* px = bmp->pixel(x, y);
-            px[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
-            px[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
-            px[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
-            px[3] = alpha ? static_cast<std::uint8_t>(std::clamp(alpha((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                                                                       (static_cast<float>(y) + 0.5f) / static_cast<float>(h)),
-                                                                 0.0f, 1.0f) * 255.0f + 0.5f)
-                          : 255;
-        }
+    inBands(h, [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < w; ++x) {
+                Vec3 c = glm::clamp(f((static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)),
+                                    Vec3(0), Vec3(1));
+                std::uint8_t* px = bmp->pixel(x, y);
+                px[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
+                px[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
+                px[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
+                px[3] = alpha ? static_cast<std::uint8_t>(std::clamp(alpha((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                                                           (static_cast<float>(y) + 0.5f) / static_cast<float>(h)),
+                                                                     0.0f, 1.0f) * 255.0f + 0.5f)
+                              : 255;
+            }
+    });
     bmp->deviceOnly = true;  // drawn, never read back
     return bmp;
 }

@@ -1,4 +1,5 @@
 #include "content/render/Portrait.hpp"
+#include "content/render/Textures.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -80,80 +81,101 @@ std::vector<Vec3> renderPortrait(const PortraitView& view, const std::vector<Por
     const engine::Mat4 viewProj = glm::perspective(view.fovY, static_cast<float>(W) / static_cast<float>(H), 0.02f, 20.0f) *
                                   glm::lookAt(view.eye, view.target, view.up);
 
-    for (const PortraitSurface& s : surfaces) {
+    // Each surface's points placed and projected once; then the picture is rasterised in bands of rows,
+    // each band taking every triangle in the same order, so every pixel meets the same depth tests.
+    struct Placed {
+        std::vector<Vec3> wp, wn;
+        std::vector<Vec4> clip;
+    };
+    std::vector<Placed> placed(surfaces.size());
+    for (std::size_t si = 0; si < surfaces.size(); ++si) {
+        const PortraitSurface& s = surfaces[si];
         if (!s.mesh) continue;
         const auto& pos = s.mesh->positions();
         const auto& nor = s.mesh->normals();
-        const auto& uvs = s.mesh->uvs();
-        const auto& idx = s.mesh->indices();
         const glm::mat3 normalPlace = glm::transpose(glm::inverse(glm::mat3(s.place)));
-        std::vector<Vec3> wp(pos.size()), wn(pos.size());
-        std::vector<Vec4> clip(pos.size());
+        Placed& pl = placed[si];
+        pl.wp.resize(pos.size());
+        pl.wn.resize(pos.size());
+        pl.clip.resize(pos.size());
         for (std::size_t i = 0; i < pos.size(); ++i) {
-            wp[i] = Vec3(s.place * Vec4(pos[i], 1));
-            wn[i] = i < nor.size() ? glm::normalize(normalPlace * nor[i]) : Vec3(0, 0, 1);
-            clip[i] = viewProj * Vec4(wp[i], 1);
-        }
-        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-            const std::uint32_t k[3] = {idx[t], idx[t + 1], idx[t + 2]};
-            Vec2 sp[3];
-            float invW[3];
-            bool behind = false;
-            for (int j = 0; j < 3; ++j) {
-                const Vec4 c = clip[k[j]];
-                if (c.w < 0.02f) behind = true;
-                invW[j] = 1.0f / c.w;
-                sp[j] = Vec2((c.x * invW[j] * 0.5f + 0.5f) * static_cast<float>(W), (0.5f - c.y * invW[j] * 0.5f) * static_cast<float>(H));
-            }
-            if (behind) continue;
-            const float area = edgeFn(sp[0], sp[1], sp[2]);
-            if (std::abs(area) < 1e-6f) continue;
-            const int x0 = std::max(0, static_cast<int>(std::floor(std::min({sp[0].x, sp[1].x, sp[2].x}))));
-            const int x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max({sp[0].x, sp[1].x, sp[2].x}))));
-            const int y0 = std::max(0, static_cast<int>(std::floor(std::min({sp[0].y, sp[1].y, sp[2].y}))));
-            const int y1 = std::min(H - 1, static_cast<int>(std::ceil(std::max({sp[0].y, sp[1].y, sp[2].y}))));
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                    const float b0 = edgeFn(sp[1], sp[2], p) / area, b1 = edgeFn(sp[2], sp[0], p) / area;
-                    const float b2 = 1.0f - b0 - b1;
-                    if (b0 < 0 || b1 < 0 || b2 < 0) continue;
-                    // Perspective-correct weights; the depth is the distance along the view.
-                    const float q0 = b0 * invW[0], q1 = b1 * invW[1], q2 = b2 * invW[2];
-                    const float sum = q0 + q1 + q2;
-                    const float z = 1.0f / sum;
-                    const std::size_t i = at(x, y);
-                    if (z >= depth[i]) continue;
-                    depth[i] = z;
-                    const float w0 = q0 * z, w1 = q1 * z, w2 = q2 * z;
-                    const Vec3 P = wp[k[0]] * w0 + wp[k[1]] * w1 + wp[k[2]] * w2;
-                    Vec3 N = glm::normalize(wn[k[0]] * w0 + wn[k[1]] * w1 + wn[k[2]] * w2);
-                    const Vec3 toEye = glm::normalize(view.eye - P);
-                    // Both faces of a thin part are drawn: the one seen turns toward the eye.
-                    if (glm::dot(N, toEye) < 0) N = -N;
-                    Vec3 albedo = s.tint;
-                    if (s.texture && k[2] < uvs.size())
-                        albedo *= sample(*s.texture, uvs[k[0]] * w0 + uvs[k[1]] * w1 + uvs[k[2]] * w2);
-                    Vec3 c = albedo * view.ambient;
-                    for (const PortraitLight& l : lights) {
-                        Vec3 toLight = l.position - P;
-                        const float d = glm::length(toLight);
-                        toLight /= d;
-                        const float spot = smooth(l.outerCos, l.innerCos, glm::dot(-toLight, glm::normalize(l.aim)));
-                        const float fall = 1.0f / (1.0f + (d / l.reach) * (d / l.reach));
-                        const float diffuse = std::max(glm::dot(N, toLight), 0.0f);
-                        const Vec3 half = glm::normalize(toLight + toEye);
-                        const float shine = s.specular * std::pow(std::max(glm::dot(N, half), 0.0f), 28.0f) * (diffuse > 0 ? 1.0f : 0.0f);
-                        c += (albedo * diffuse + Vec3(shine)) * l.color * (spot * fall);
-                    }
-                    Vec3 own = s.emission;
-                    if (s.emissionMap && k[2] < uvs.size())
-                        own *= sample(*s.emissionMap, uvs[k[0]] * w0 + uvs[k[1]] * w1 + uvs[k[2]] * w2);
-                    color[i] = c + own;
-                    glow[i] = own;
-                }
+            pl.wp[i] = Vec3(s.place * Vec4(pos[i], 1));
+            pl.wn[i] = i < nor.size() ? glm::normalize(normalPlace * nor[i]) : Vec3(0, 0, 1);
+            pl.clip[i] = viewProj * Vec4(pl.wp[i], 1);
         }
     }
+    inBands(H, [&](int bandFrom, int bandTo) {
+        for (std::size_t si = 0; si < surfaces.size(); ++si) {
+            const PortraitSurface& s = surfaces[si];
+            if (!s.mesh) continue;
+            const auto& uvs = s.mesh->uvs();
+            const auto& idx = s.mesh->indices();
+            const std::vector<Vec3>& wp = placed[si].wp;
+            const std::vector<Vec3>& wn = placed[si].wn;
+            const std::vector<Vec4>& clip = placed[si].clip;
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                const std::uint32_t k[3] = {idx[t], idx[t + 1], idx[t + 2]};
+                Vec2 sp[3];
+                float invW[3];
+                bool behind = false;
+                for (int j = 0; j < 3; ++j) {
+                    const Vec4 c = clip[k[j]];
+                    if (c.w < 0.02f) behind = true;
+                    invW[j] = 1.0f / c.w;
+                    sp[j] = Vec2((c.x * invW[j] * 0.5f + 0.5f) * static_cast<float>(W), (0.5f - c.y * invW[j] * 0.5f) * static_cast<float>(H));
+                }
+                if (behind) continue;
+                const float area = edgeFn(sp[0], sp[1], sp[2]);
+                if (std::abs(area) < 1e-6f) continue;
+                const int x0 = std::max(0, static_cast<int>(std::floor(std::min({sp[0].x, sp[1].x, sp[2].x}))));
+                const int x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max({sp[0].x, sp[1].x, sp[2].x}))));
+                const int y0 = std::max(bandFrom, static_cast<int>(std::floor(std::min({sp[0].y, sp[1].y, sp[2].y}))));
+                const int y1 = std::min(bandTo - 1, static_cast<int>(std::ceil(std::max({sp[0].y, sp[1].y, sp[2].y}))));
+                if (y0 > y1) continue;
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) {
+                        const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                        const float b0 = edgeFn(sp[1], sp[2], p) / area, b1 = edgeFn(sp[2], sp[0], p) / area;
+                        const float b2 = 1.0f - b0 - b1;
+                        if (b0 < 0 || b1 < 0 || b2 < 0) continue;
+                        // Perspective-correct weights; the depth is the distance along the view.
+                        const float q0 = b0 * invW[0], q1 = b1 * invW[1], q2 = b2 * invW[2];
+                        const float sum = q0 + q1 + q2;
+                        const float z = 1.0f / sum;
+                        const std::size_t i = at(x, y);
+                        if (z >= depth[i]) continue;
+                        depth[i] = z;
+                        const float w0 = q0 * z, w1 = q1 * z, w2 = q2 * z;
+                        const Vec3 P = wp[k[0]] * w0 + wp[k[1]] * w1 + wp[k[2]] * w2;
+                        Vec3 N = glm::normalize(wn[k[0]] * w0 + wn[k[1]] * w1 + wn[k[2]] * w2);
+                        const Vec3 toEye = glm::normalize(view.eye - P);
+                        // Both faces of a thin part are drawn: the one seen turns toward the eye.
+                        if (glm::dot(N, toEye) < 0) N = -N;
+                        Vec3 albedo = s.tint;
+                        if (s.texture && k[2] < uvs.size())
+                            albedo *= sample(*s.texture, uvs[k[0]] * w0 + uvs[k[1]] * w1 + uvs[k[2]] * w2);
+                        Vec3 c = albedo * view.ambient;
+                        for (const PortraitLight& l : lights) {
+                            Vec3 toLight = l.position - P;
+                            const float d = glm::length(toLight);
+                            toLight /= d;
+                            const float spot = smooth(l.outerCos, l.innerCos, glm::dot(-toLight, glm::normalize(l.aim)));
+                            const float fall = 1.0f / (1.0f + (d / l.reach) * (d / l.reach));
+                            const float diffuse = std::max(glm::dot(N, toLight), 0.0f);
+                            const Vec3 half = glm::normalize(toLight + toEye);
+                            const float shine = s.specular * std::pow(std::max(glm::dot(N, half), 0.0f), 28.0f) * (diffuse > 0 ? 1.0f : 0.0f);
+                            c += (albedo * diffuse + Vec3(shine)) * l.color * (spot * fall);
+                        }
+                        Vec3 own = s.emission;
+                        if (s.emissionMap && k[2] < uvs.size())
+                            own *= sample(*s.emissionMap, uvs[k[0]] * w0 + uvs[k[1]] * w1 + uvs[k[2]] * w2);
+                        color[i] = c + own;
+                        glow[i] = own;
+                    }
+            }
+        }
+
+    });
 
     // The glow: the surfaces' own light, blurred at a quarter of the size, laid back over the picture.
     const int gw = std::max(1, W / 4), gh = std::max(1, H / 4);

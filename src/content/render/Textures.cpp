@@ -21,10 +21,9 @@ std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     return h ^ (h >> 16);
 }
 
-float lattice(int x, int y, int cells, std::uint32_t seed) {
-    // Wrapping the lattice makes the texture tile.
-    x = ((x % cells) + cells) % cells;
-    y = ((y % cells) + cells) % cells;
+int wrap(int i, int cells) { return ((i % cells) + cells) % cells; }
+
+float lattice(int x, int y, std::uint32_t seed) {
     return static_cast<float>(hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) & 0xffffff) /
            static_cast<float>(0xffffff);
 }
@@ -35,8 +34,11 @@ float valueNoise(float u, float v, int cells, std::uint32_t seed) {
     float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = smooth(x - static_cast<float>(x0)), fy = smooth(y - static_cast<float>(y0));
-    float a = lattice(x0, y0, cells, seed), b = lattice(x0 + 1, y0, cells, seed);
-    float c = lattice(x0, y0 + 1, cells, seed), d = lattice(x0 + 1, y0 + 1, cells, seed);
+    // Wrapping the lattice makes the texture tile: a corner wrapped once, its neighbour the next cell round.
+    const int xa = wrap(x0, cells), ya = wrap(y0, cells);
+    const int xb = xa + 1 == cells ? 0 : xa + 1, yb = ya + 1 == cells ? 0 : ya + 1;
+    float a = lattice(xa, ya, seed), b = lattice(xb, ya, seed);
+    float c = lattice(xa, yb, seed), d = lattice(xb, yb, seed);
     return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
 }
 
@@ -44,7 +46,7 @@ using Shader = std::function<engine::Vec3(float u, float v)>;
 
 engine::BitmapPtr paint(int size, const Shader& f) {
     auto bmp = std::make_shared<engine::Bitmap>(size, size);
-    auto rows = [&](int from, int to) {
+    inBands(size, [&](int from, int to) {
         for (int y = from; y < to; ++y)
             for (int x = 0; x < size; ++x) {
                 engine::Vec3 c = glm::clamp(f((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
@@ -56,20 +58,7 @@ engine::BitmapPtr paint(int size, const Shader& f) {
                 p[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
                 p[3] = 255;
             }
-    };
-#ifdef __EMSCRIPTEN__
-    rows(0, size);
-#else
-    // Bands of rows on a few threads: every pixel depends on its own position alone, so the picture is
-    // the same, and the menu's first frame and a map's load wait a third as long for their textures.
-    constexpr int kBands = 4;
-    const int band = (size + kBands - 1) / kBands;
-    std::vector<std::thread> helpers;
-    if (size >= 64)
-        for (int b = 1; b < kBands && b * band < size; ++b) helpers.emplace_back(rows, b * band, std::min(size, (b + 1) * band));
-    rows(0, helpers.empty() ? size : band);
-    for (std::thread& t : helpers) t.join();
-#endif
+    });
     bmp->deviceOnly = true;
     return bmp;
 }
@@ -77,6 +66,22 @@ engine::BitmapPtr paint(int size, const Shader& f) {
 engine::Vec3 mix(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
 }  // namespace
+
+void inBands(int rows, const std::function<void(int from, int to)>& run) {
+#ifdef __EMSCRIPTEN__
+    run(0, rows);
+#else
+    // Bands of rows on a few threads: every pixel depends on its own position alone, so the picture is
+    // the same, and the menu's first frame and a map's load wait a third as long for their pictures.
+    constexpr int kBands = 4;
+    const int band = (rows + kBands - 1) / kBands;
+    std::vector<std::thread> helpers;
+    if (rows >= 64)
+        for (int b = 1; b < kBands && b * band < rows; ++b) helpers.emplace_back(run, b * band, std::min(rows, (b + 1) * band));
+    run(0, helpers.empty() ? rows : band);
+    for (std::thread& t : helpers) t.join();
+#endif
+}
 
 float tileNoise(float x, float y, int period, int cells, std::uint32_t seed, int octaves) {
     float u = x / static_cast<float>(period), v = y / static_cast<float>(period);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Bitmap.hpp"
 
@@ -7,6 +8,11 @@ namespace content {
 
 /// Tileable fractal value noise in 0..1 at (x, y) of a square of `period` pixels; same seed, same noise.
 float tileNoise(float x, float y, int period, int cells, std::uint32_t seed, int octaves = 4);
+
+/// Runs `run` over rows 0..rows in bands, a few at once on other threads where the build has threads
+/// (the phone build runs them all in turn). For pictures whose every row is worked out from its own
+/// position alone, so the picture is the same whichever thread paints a row.
+void inBands(int rows, const std::function<void(int from, int to)>& run);
 
 /// Procedural textures, square, tileable, made from fixed seeds (same pixels every run). They are
 /// deviceOnly (see engine::Bitmap): what is wanted from their pixels is read before their first draw.
