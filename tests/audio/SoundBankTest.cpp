@@ -140,6 +140,25 @@ TEST(SoundBank, LongMusicAndWeatherAreKeptOnlyWhileHeld) {
     EXPECT_TRUE(std::equal(firstSeconds.begin(), firstSeconds.end(), again[0]->samples.begin())) << "made anew, the same";
 }
 
+// A load has its sounds made on a worker ahead of asking: the clip it then gets has the very samples
+// the ask would have made; rows already made or held, and unknown names, are not made again; and a
+// made clip nobody took is let go at the next preparation, not kept for the engine's life.
+TEST(SoundBank, PreparedClipsAreTheAsksOwnAndUntakenOnesAreLetGo) {
+    SoundBank bank;
+    auto heldRain = bank.clip("rain");
+    const std::string_view first[] = {"jumpscare", "drone1", "rain", "footstepLava1", "jumpscare"};
+    bank.prepare(first);
+    EXPECT_EQ(bank.preparedUntaken(), 2u) << "the held rain, the unknown name and the repeat are skipped";
+    auto jumpscare = bank.clip("jumpscare");
+    EXPECT_EQ(bank.madeOnAsk(), 1u) << "only the rain, before the preparation, was made on its ask";
+    EXPECT_EQ(jumpscare->samples, SoundBank().clip("jumpscare")->samples);
+    EXPECT_EQ(bank.clip("jumpscare"), jumpscare) << "kept as an ask keeps it";
+    bank.prepare({});
+    EXPECT_EQ(bank.preparedUntaken(), 0u) << "the untaken drone is let go";
+    EXPECT_EQ(bank.clip("drone1")->samples, SoundBank().clip("drone1")->samples);
+    EXPECT_EQ(bank.madeOnAsk(), 2u);
+}
+
 TEST(SoundBank, UnknownNamesGiveNullAndOneLogLine) {
     vtest::LogCapture log;
     EXPECT_EQ(SoundBank().clip("footstepLava1"), nullptr);

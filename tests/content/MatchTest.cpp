@@ -16,6 +16,7 @@
 #include "content/ui/UiKit.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "content/prefabs/VantorArt.hpp"
+#include "content/sounds/SoundBank.hpp"
 #include "engine/ui/Image.hpp"
 #include "match/Dead.hpp"
 #include "harness/GameHarness.hpp"
@@ -116,6 +117,19 @@ TEST_P(StagedMap, BuiltAStepAFrameItHoldsWhatTheOneCallBuildMakes) {
     EXPECT_GT(frames, 3);
     EXPECT_EQ(staged.engine.scenes().activeScene().buildIndex(), map.index);
     EXPECT_EQ(inventory(staged), inventory(whole));
+}
+// The sounds a match hands its sources are made on a worker from the monster's step on: no step makes
+// one itself (the list the composer hands the worker is whole), and none is left made and untaken (nor
+// any it names wrongly).
+TEST_P(StagedMap, ItsSoundsComeMadeFromTheWorkerAndNoneIsLeftOver) {
+    const MapBuilders& map = GetParam();
+    vtest::GameHarness staged(engine::SceneTable{{map.index, "", {}, map.steps}});
+    content::SoundBank& bank = staged.engine.local<content::SoundBank>();
+    auto op = staged.engine.scenes().loadSceneAsync(map.index);
+    while (!op->isDone()) staged.step();
+    EXPECT_EQ(bank.madeOnAsk(), 0u);
+    EXPECT_EQ(bank.preparedUntaken(), 0u);
+    EXPECT_GT(bank.synthesizedCount(), 20u);
 }
 INSTANTIATE_TEST_SUITE_P(Maps, StagedMap,
                          ::testing::Values(MapBuilders{"forest", content::kForest, content::buildForest, content::forestSteps},

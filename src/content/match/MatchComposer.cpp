@@ -117,12 +117,28 @@ MatchRig makeMatch(engine::Scene& scene, const MapLayout& layout) {
     return rig;
 }
 
+std::vector<std::string_view> matchSounds(std::string_view dryAmbience) {
+    std::vector<std::string_view> names{"jumpscare", "staticNoise", "staticNoise2"};
+    for (const SoundSpec& spec : SoundBank::table())
+        if (spec.name.starts_with("footstep")) names.push_back(spec.name);
+    for (std::string_view name : {"heartbeat", "breathing", "sting", "presence", "drone1", "drone2", "pagePickup",
+                                  "flashlightClick", "reload", "doorClose", "doorOpen"})
+        names.push_back(name);
+    names.push_back(dryAmbience);
+    names.push_back("rain");
+    return names;
+}
+
 std::vector<engine::BuildStep> matchSteps(std::vector<engine::BuildStep> prepare,
                                           std::function<const MapLayout&()> layout) {
     std::vector<engine::BuildStep> steps = std::move(prepare);
     // The monster's figure and textures (of the skin chosen) are the heaviest thing a first load makes:
-    // a frame of their own, then its pictures and sounds, made once per process/engine.
-    steps.push_back({[](engine::Scene&) { vantor::skin(static_cast<int>(game::VantorSkin::chosenSkin(vantor::kSkinCount))); },
+    // a frame of their own, then its pictures and sounds, made once per process/engine. The match's
+    // sounds are made on a worker meanwhile, for the steps after it to find made.
+    steps.push_back({[layout](engine::Scene&) {
+                         SoundBank::shared().prepare(matchSounds(layout().weather.dryAmbience));
+                         vantor::skin(static_cast<int>(game::VantorSkin::chosenSkin(vantor::kSkinCount)));
+                     },
                      4.0f});
     steps.push_back({[](engine::Scene&) {
                          vantor::staticNoise();

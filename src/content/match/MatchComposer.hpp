@@ -57,6 +57,10 @@ std::span<const MatchStage> matchStages();
 /// Builds the match on `layout`, its scenery included, and returns what it built.
 MatchRig makeMatch(engine::Scene& scene, const MapLayout& layout);
 
+/// The clips of the sound bank a match's build asks for, in the order it asks (with the map's dry
+/// ambience): a staged load has them made on a worker while the monster's pictures are painted.
+std::vector<std::string_view> matchSounds(std::string_view dryAmbience);
+
 /// The same match as a load's steps, a frame each: `prepare` first (the map's own layout and materials,
 /// made at its first load), then the monster's art, then the stages of the table, gathered by cost.
 /// `layout` is asked for once `prepare` has run.

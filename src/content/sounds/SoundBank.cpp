@@ -78,19 +78,69 @@ engine::AudioClipPtr SoundBank::synthesize(const SoundSpec& spec) {
     return engine::makeAudioClip(std::string(spec.name), kSampleRate, std::move(s));
 }
 
+SoundBank::~SoundBank() { settlePrepared(); }
+
+void SoundBank::keep(const SoundSpec& spec, const engine::AudioClipPtr& made) {
+    if (spec.whileUsed || spec.seconds >= kHeldWhileUsedSeconds) whileUsed_[spec.name] = made;
+    else clips_.emplace(spec.name, made);
+}
+
 engine::AudioClipPtr SoundBank::clip(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (auto it = whileUsed_.find(name); it != whileUsed_.end())
         if (auto held = it->second.lock()) return held;
     for (const SoundSpec& spec : kSounds) {
         if (spec.name != name) continue;
-        auto made = synthesize(spec);
-        if (spec.whileUsed || spec.seconds >= kHeldWhileUsedSeconds) whileUsed_[spec.name] = made;
-        else clips_.emplace(spec.name, made);
+        engine::AudioClipPtr made;
+        if (auto it = prepared_.find(spec.name); it != prepared_.end()) {
+            made = it->second.get();  // made on the worker, or waited for: at most the rest of its list
+            prepared_.erase(it);
+        } else {
+            made = synthesize(spec);
+            ++madeOnAsk_;
+        }
+        keep(spec, made);
         return made;
     }
     engine::debugLog("SoundBank: no clip named '" + std::string(name) + "'");
     return nullptr;
+}
+
+void SoundBank::settlePrepared() {
+#ifndef __EMSCRIPTEN__
+    if (preparer_.joinable()) preparer_.join();
+#endif
+    prepared_.clear();
+}
+
+void SoundBank::prepare(std::span<const std::string_view> names) {
+#ifdef __EMSCRIPTEN__
+    (void)names;
+#else
+    settlePrepared();
+    std::vector<std::pair<const SoundSpec*, std::promise<engine::AudioClipPtr>>> work;
+    for (std::string_view name : names)
+        for (const SoundSpec& spec : kSounds) {
+            if (spec.name != name) continue;
+            const auto held = whileUsed_.find(spec.name);
+            const bool made = clips_.contains(spec.name) || (held != whileUsed_.end() && !held->second.expired());
+            if (made || prepared_.contains(spec.name)) break;
+            work.emplace_back(&spec, std::promise<engine::AudioClipPtr>());
+            prepared_.emplace(spec.name, work.back().second.get_future().share());
+            break;
+        }
+    if (work.empty()) return;
+    // Every row is made from its own seed alone, so the worker's clip is the very clip clip() would make.
+    preparer_ = std::thread([work = std::move(work)]() mutable {
+        for (auto& [spec, promise] : work) {
+            try {
+                promise.set_value(synthesize(*spec));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
+    });
+#endif
 }
 
 void SoundBank::synthesizeAll() {

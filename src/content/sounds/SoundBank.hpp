@@ -2,9 +2,11 @@
 // Every sound of the game, synthesized in code from fixed seeds: no audio file ships with it.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +41,12 @@ public:
     /// engine. Code without an engine (tools) makes a bank of its own.
     static SoundBank& shared();
 
+    SoundBank() = default;
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+    /// Waits for the clips being made for prepare(), if any.
+    ~SoundBank();
+
     /// Every clip the bank can make, one row each.
     static std::span<const SoundSpec> table();
     /// Renders a row from scratch (no caching): the same row always gives the same samples.
@@ -46,6 +54,16 @@ public:
 
     /// The clip of that name, made on first use; null (and a log line) for an unknown name.
     engine::AudioClipPtr clip(std::string_view name);
+    /// Starts making these rows on a worker thread, in this order, so that a load asking for them later
+    /// finds them made (or waits only for the rest of one): the samples are the same as clip() makes.
+    /// Rows already made or still held, and unknown names, are skipped. A clip made so is kept by the
+    /// bank as clip() keeps it once clip() takes it; one still untaken at the next prepare() is let go.
+    /// The phone build has no threads: there it does nothing, and clip() makes each at its first ask.
+    void prepare(std::span<const std::string_view> names);
+    /// Clips prepare() made or is making that no clip() has taken yet.
+    std::size_t preparedUntaken() const { return prepared_.size(); }
+    /// Clips clip() has made itself, on the caller's thread, because no prepare() had them made.
+    std::size_t madeOnAsk() const { return madeOnAsk_; }
     /// Makes every clip now (e.g. behind a loading screen).
     void synthesizeAll();
     std::size_t synthesizedCount() const { return clips_.size(); }
@@ -84,10 +102,17 @@ public:
 
 private:
     const std::vector<engine::AudioClipPtr>& group(std::string_view prefix);
+    /// Keeps a clip just made by the row's rule: for the engine's life, or while someone holds it.
+    void keep(const SoundSpec& spec, const engine::AudioClipPtr& made);
+    /// Waits for prepare()'s worker and lets go of what it made that nobody took.
+    void settlePrepared();
 
     std::unordered_map<std::string_view, engine::AudioClipPtr> clips_;
     std::unordered_map<std::string_view, std::weak_ptr<const engine::AudioClip>> whileUsed_;
     std::unordered_map<std::string_view, std::vector<engine::AudioClipPtr>> groups_;
+    std::unordered_map<std::string_view, std::shared_future<engine::AudioClipPtr>> prepared_;
+    std::thread preparer_;
+    std::size_t madeOnAsk_ = 0;
 };
 
 }  // namespace content
