@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "core/Recorder.hpp"
 #include "harness/EngineHarness.hpp"
@@ -206,6 +209,59 @@ TEST_F(StagedLoad, RequestsMadeWhileItBuildsAreDroppedAndALaterOneLoads) {
     EXPECT_TRUE(back->isDone());
     EXPECT_EQ(h.engine.scenes().activeScene().name(), "Menu");
 }
+
+// The game's clocked loop: a frame fills its period with the load's steps, so light steps share a
+// frame and a heavy one has its own; the old scene still runs and draws at every frame in between.
+struct TimedSteps {
+    const char* name;
+    int frameRate;
+    std::vector<double> stepMs;       ///< each step's cost on the platform clock
+    std::vector<int> stepsEachFrame;  ///< how many steps each frame runs, the last one swapping in
+    friend std::ostream& operator<<(std::ostream& o, const TimedSteps& t) { return o << t.name; }
+};
+class ClockedStagedLoad : public ::testing::TestWithParam<TimedSteps> {};
+
+TEST_P(ClockedStagedLoad, FillsEachFramesPeriodWithSteps) {
+    const TimedSteps& c = GetParam();
+    vtest::CallLog log;
+    int ran = 0;
+    vtest::EngineHarness* hp = nullptr;
+    vtest::EngineHarness h{SceneTable{
+        {0, "Menu", [&](Scene& s) { s.createObject("menu").addComponent<vtest::Recorder>(log, "menu"); }},
+        {3, "", {}, [&] {
+             std::vector<BuildStep> steps;
+             for (double ms : c.stepMs)
+                 steps.push_back({[&, ms](Scene& s) {
+                     s.createObject("step");
+                     ++ran;
+                     hp->platform.clock += ms / 1000.0;
+                 }});
+             return steps;
+         }},
+    }};
+    hp = &h;
+    h.load(0);
+    h.engine.targetFrameRate = c.frameRate;
+    auto op = h.engine.scenes().loadSceneAsync(3);
+    std::vector<int> perFrame;
+    for (int before = 0; !op->isDone() && perFrame.size() < c.stepMs.size(); before = ran) {
+        log.clear();
+        h.engine.frame();
+        perFrame.push_back(ran - before);
+        if (!op->isDone()) {
+            EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "menu.update"), 1);
+        }
+    }
+    EXPECT_EQ(perFrame, c.stepsEachFrame);
+    EXPECT_EQ(h.engine.scenes().activeScene().buildIndex(), 3);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Loads, ClockedStagedLoad,
+    ::testing::Values(TimedSteps{"LightStepsShareAFrame", 60, {2, 4, 20, 3, 3}, {3, 2}},
+                      TimedSteps{"AHeavyStepHasAFrameOfItsOwn", 60, {40, 1, 1, 30}, {1, 3}},
+                      TimedSteps{"ALongerPeriodTakesMore", 30, {2, 4, 20, 3, 3}, {5}},
+                      TimedSteps{"EveryStepOverThePeriod", 60, {17, 18, 20}, {1, 1, 1}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StagedLoad, ShuttingDownMidLoadDropsTheHalfBuiltScene) {
     h.load(0);

@@ -92,7 +92,8 @@ void Engine::frame() {
         dt = step < 0.0 || step > kClockJump ? time_.maximumDeltaTime : static_cast<float>(step);
     }
     lastClock_ = now;
-    runFrame(dt);
+    const double framePeriod = targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
+    runFrame(dt, framePeriod * loadStepShare);
     // In the background nothing is drawn; a slow tick keeps the app alive without spinning the CPU.
     const double period = inBackground_ ? 0.1 : targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
     if (period > 0.0) {
@@ -150,7 +151,7 @@ void Engine::handleLifecycle(const std::vector<PlatformEvent>& events) {
     }
 }
 
-void Engine::runFrame(float deltaTime) {
+void Engine::runFrame(float deltaTime, double loadBudget) {
     time_.realDeltaTime = std::max(deltaTime, 0.0f);
     time_.deltaTime = std::clamp(deltaTime, 0.0f, time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
@@ -159,7 +160,8 @@ void Engine::runFrame(float deltaTime) {
     // 1. input snapshot
     for (Subsystem* s : subsystems_) s->beginFrame(events_);
     // 2. a finished load is swapped in and created
-    scenes_->applyPendingLoad();
+    if (loadBudget > 0.0) scenes_->applyPendingLoad(loadBudget, [this] { return platform_->clockSeconds(); });
+    else scenes_->applyPendingLoad();
     // 3. per-frame steps
     scenes_->runUpdates();
     // 4. due sequences

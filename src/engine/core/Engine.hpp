@@ -63,6 +63,10 @@ public:
     static constexpr double kClockJump = 60.0;
     /// @brief Frame rate the limiter aims for; 0 = unlimited.
     int targetFrameRate = 60;
+    /// @brief The share of a frame's period (1 / targetFrameRate, or 1/60 s uncapped) a staged load's
+    /// steps may fill in a frame of the clocked loop, frame(): steps lighter than that share a frame
+    /// instead of costing a whole drawn frame each. Frames of a fixed length, frame(dt), run one step.
+    double loadStepShare = 1.0;
     /// @brief The interface to draw this frame; filled by the UI, drawn by the renderer.
     UiDrawList uiDrawList;
     /// @brief Drawn over the interface: whatever covers the whole game (an advertisement, the banner).
@@ -91,7 +95,8 @@ public:
 
 private:
     void pollFrameEvents();
-    void runFrame(float deltaTime);
+    /// `loadBudget`: seconds of the platform clock a staged load's steps may take this frame (0: one step).
+    void runFrame(float deltaTime, double loadBudget = 0.0);
     void handleLifecycle(const std::vector<PlatformEvent>& events);
 
     Platform* platform_;

@@ -102,7 +102,7 @@ void SceneManager::compactBehaviours() {
     behavioursDirty_ = false;
 }
 
-bool SceneManager::applyPendingLoad() {
+bool SceneManager::applyPendingLoad(double budget, const std::function<double()>& clock) {
     if (!staged_) {
         if (pending_.empty()) return false;
         Request req = pending_.front();
@@ -133,15 +133,19 @@ bool SceneManager::applyPendingLoad() {
         for (const BuildStep& step : staged_->steps) staged_->total += std::max(step.weight, 0.0f);
     }
 
-    // One step a frame: the scene being replaced keeps running and drawing in between.
+    // A step a frame, or as many as the budget takes: the scene being replaced keeps running and
+    // drawing in between, and its loading bar moves at every frame.
     Staged& st = *staged_;
-    if (st.next < st.steps.size()) {
+    const bool budgeted = budget > 0.0 && clock;
+    const double began = budgeted ? clock() : 0.0;
+    while (st.next < st.steps.size()) {
         BuildStep& step = st.steps[st.next++];
         building_ = st.scene.get();
         if (step.run) step.run(*st.scene);
         building_ = nullptr;
         st.ran += std::max(step.weight, 0.0f);
         if (st.total > 0.0f) st.request.op->progress_ = std::min(st.ran / st.total, 1.0f);
+        if (!budgeted || clock() - began >= budget) break;
     }
     if (st.next < st.steps.size()) return false;
 

@@ -65,8 +65,10 @@ public:
 
     // Frame steps, called by the engine in order.
     /// @brief Step 2: runs the next step of a load in progress; swaps in a finished load and runs its
-    /// creations. True if a scene was swapped in.
-    bool applyPendingLoad();
+    /// creations. True if a scene was swapped in. With a `budget` of seconds on `clock`, further steps
+    /// run in the same frame while less than the budget has passed since its first step began (a light
+    /// step does not cost a frame of its own); without one, one step a frame.
+    bool applyPendingLoad(double budget = 0.0, const std::function<double()>& clock = {});
     /// @brief Step 3: creation for behaviours not yet created, then every update.
     void runUpdates();
     /// @brief Step 5.
