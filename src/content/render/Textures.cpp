@@ -67,14 +67,16 @@ engine::Vec3 mix(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) *
 
 }  // namespace
 
-void inBands(int rows, const std::function<void(int from, int to)>& run) {
+void inBands(int rows, const std::function<void(int from, int to)>& run, int align) {
 #ifdef __EMSCRIPTEN__
+    (void)align;
     run(0, rows);
 #else
     // Bands of rows on a few threads: every pixel depends on its own position alone, so the picture is
     // the same, and the menu's first frame and a map's load wait a third as long for their pictures.
     constexpr int kBands = 4;
-    const int band = (rows + kBands - 1) / kBands;
+    const int step = std::max(align, 1);
+    const int band = ((rows + kBands - 1) / kBands + step - 1) / step * step;
     std::vector<std::thread> helpers;
     if (rows >= 64)
         for (int b = 1; b < kBands && b * band < rows; ++b) helpers.emplace_back(run, b * band, std::min(rows, (b + 1) * band));

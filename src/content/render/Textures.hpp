@@ -11,8 +11,9 @@ float tileNoise(float x, float y, int period, int cells, std::uint32_t seed, int
 
 /// Runs `run` over rows 0..rows in bands, a few at once on other threads where the build has threads
 /// (the phone build runs them all in turn). For pictures whose every row is worked out from its own
-/// position alone, so the picture is the same whichever thread paints a row.
-void inBands(int rows, const std::function<void(int from, int to)>& run);
+/// position alone, so the picture is the same whichever thread paints a row. Every band but the last
+/// starts and ends on a multiple of `align` rows.
+void inBands(int rows, const std::function<void(int from, int to)>& run, int align = 1);
 
 /// Procedural textures, square, tileable, made from fixed seeds (same pixels every run). They are
 /// deviceOnly (see engine::Bitmap): what is wanted from their pixels is read before their first draw.
