@@ -70,6 +70,9 @@ int main() {
         options.programCacheDir = cache + "/vantor/programs";
     engine::EngineSystems systems(eng, options);
     systems.renderer.vsyncHook = [&platform](bool on) { return platform.setVSync(on); };
+    // A screen where nothing moves (the menu waiting for a tap) is not drawn again and again: on a
+    // phone or a laptop's battery its frames cost their logic alone.
+    systems.renderer.setHoldStillPictures(true);
     if (!systems.drawing) std::fprintf(stderr, "Vantor: %s (the window stays black)\n", systems.drawError.c_str());
     // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
     systems.input.mouseAsFinger = true;
