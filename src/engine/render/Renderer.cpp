@@ -592,7 +592,7 @@ void Renderer::render() {
         setQualityLevel(picked);
     }
     const QualityLevel& q = quality();
-    bool mayHold = holdStill_ && !captureRequested_ && fittingSettled(!cameras.empty());
+    bool mayHold = holdStill_ && fittingSettled(!cameras.empty());
     // The world's targets only for a frame that draws
     // the world: a camera-less frame, such as the menu's first, makes none of them.
     const int samples = cameras.empty() ? 0 : samplesToUse();
@@ -638,7 +638,8 @@ void Renderer::render() {
             r.add(static_cast<int>(list->commands.size()));
             for (const UiDrawCommand& c : list->commands) r.add(c);
         }
-        if (!shown_->empty() && *shown_ == r) {
+        // A capture reads what this frame draws: it is drawn whatever the window shows.
+        if (!captureRequested_ && !shown_->empty() && *shown_ == r) {
             // The window already shows exactly this: nothing is drawn and nothing presented.
             stats_.drawCalls = shownStats_.drawCalls;
             stats_.instances = shownStats_.instances;

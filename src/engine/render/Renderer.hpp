@@ -93,7 +93,7 @@ public:
     /// (the same views, batches, lights, grade and interface) draws nothing and is not presented
     /// (Engine::holdPicture), so a screen where nothing moves, such as the main menu waiting for a
     /// tap, costs its logic alone. Frames the level, sample or scale fitting times, and frames with
-    /// a shadow map or a capture asked for, are always drawn. Off (the default) every frame is drawn:
+    /// a shadow map, are always drawn, and so is a frame asked to be captured. Off (the default) every frame is drawn:
     /// benchmarks and tools time and read what they draw.
     void setHoldStillPictures(bool on);
     bool holdsStillPictures() const { return holdStill_; }
