@@ -354,9 +354,11 @@ void Renderer::updateVisibility(const std::vector<Camera*>& cameras) {
         bool seen = false;
         if (d->isActiveAndEnabled() && d->hasShape()) {
             live_[i] = 1;
-            const Bounds& b = d->worldBounds();
+            // No view to test against (a camera-less frame, such as the menu's first): the bounds wait
+            // for the first frame that has one.
+            const Bounds* b = frusta.empty() ? nullptr : &d->worldBounds();
             for (const Frustum& f : frusta)
-                if (f.intersects(b)) {
+                if (f.intersects(*b)) {
                     seen = true;
                     break;
                 }
