@@ -82,6 +82,9 @@ int main() {
 
     eng.scenes().loadSceneAsync(content::kStartScene);
     if (timing) {
+        // The frame is on screen once it is presented, inside the frame; the limiter would then only
+        // sleep out the rest of its sixtieth of a second before a second frame this run never draws.
+        eng.targetFrameRate = 0;
         eng.frame();  // the start scene is built, created and drawn in this frame
         std::printf("start: window %.1f ms, engine and renderer %.1f ms, first frame of \"%s\" %.1f ms (processor %.1f ms)\n",
                     windowMs, systemsMs, eng.scenes().activeScene().name().c_str(), msSince(start), cpuMs());
