@@ -2,6 +2,8 @@
 
 #include "engine/render/GlDevice.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 void FrameRecord::add(const BitmapPtr& picture) {
@@ -19,10 +21,13 @@ void FrameRecord::add(const FrameEnvironment& env) {
 }
 
 void FrameRecord::add(const FrameLights& l) {
+    // Only the spots and points in use: the device draws with no others, and the slots past the counts
+    // are never set (left as they were made, they may differ from frame to frame).
     add(l.moonDir), add(l.moonColor), add(l.spotCount);
-    for (int i = 0; i < 2; ++i) add(l.spotPos[i]), add(l.spotDir[i]), add(l.spotColor[i]), add(l.spotShape[i]);
+    for (int i = 0; i < std::clamp(l.spotCount, 0, 2); ++i)
+        add(l.spotPos[i]), add(l.spotDir[i]), add(l.spotColor[i]), add(l.spotShape[i]);
     add(l.shadowSpot), add(l.shadowMatrix), add(l.shadowViewProj), add(l.pointCount);
-    for (int i = 0; i < 4; ++i) add(l.pointPos[i]), add(l.pointColor[i]), add(l.pointRange[i]);
+    for (int i = 0; i < std::clamp(l.pointCount, 0, 4); ++i) add(l.pointPos[i]), add(l.pointColor[i]), add(l.pointRange[i]);
 }
 
 void FrameRecord::add(const DrawBatch& b) {
