@@ -2,7 +2,9 @@
 // (GLES 3.0, 8-bit colour and alpha, 24-bit depth, double buffered, 1280x720), clears one frame,
 // presents it and quits. Time it as a whole process beside the game's own first menu frame:
 //   SDL_VIDEODRIVER=offscreen bare_window        vs   SDL_VIDEODRIVER=offscreen VANTOR_START_TIMING=1 vantor
-// With an argument it prints the clock from its own start to the presented frame.
+// With an argument it prints the clock from its own start to the presented frame. With
+// VANTOR_HOLD_SECONDS=S it keeps the window up S seconds after the frame, for a watcher that looks at
+// the screen (the time to the first non-black frame) rather than at the pipe.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -54,6 +56,14 @@ int main(int argc, char**) {
     if (const char* fd = std::getenv("VANTOR_FIRST_FRAME_FD")) {
         const char byte = 1;
         [[maybe_unused]] const auto wrote = write(std::atoi(fd), &byte, 1);
+    }
+    if (const char* hold = std::getenv("VANTOR_HOLD_SECONDS")) {
+        const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::atof(hold) * 1000.0);
+        while (SDL_GetTicks64() < until) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {}
+            SDL_Delay(10);
+        }
     }
     // Leave at once, as the game's timed start does (VANTOR_START_TIMING=1).
     std::fflush(stdout);

@@ -70,6 +70,9 @@ int main() {
         options.programCacheDir = cache + "/vantor/programs";
     engine::EngineSystems systems(eng, options);
     systems.renderer.vsyncHook = [&platform](bool on) { return platform.setVSync(on); };
+    // A screen where nothing moves (the menu waiting for a tap) is not drawn again and again: on a
+    // phone or a laptop's battery its frames cost their logic alone.
+    systems.renderer.setHoldStillPictures(true);
     if (!systems.drawing) std::fprintf(stderr, "Vantor: %s (the window stays black)\n", systems.drawError.c_str());
     // The desktop mouse stands in for a finger; a real touch screen sends its own finger events.
     systems.input.mouseAsFinger = true;
@@ -79,6 +82,9 @@ int main() {
 
     eng.scenes().loadSceneAsync(content::kStartScene);
     if (timing) {
+        // The frame is on screen once it is presented, inside the frame; the limiter would then only
+        // sleep out the rest of its sixtieth of a second before a second frame this run never draws.
+        eng.targetFrameRate = 0;
         eng.frame();  // the start scene is built, created and drawn in this frame
         std::printf("start: window %.1f ms, engine and renderer %.1f ms, first frame of \"%s\" %.1f ms (processor %.1f ms)\n",
                     windowMs, systemsMs, eng.scenes().activeScene().name().c_str(), msSince(start), cpuMs());

@@ -491,6 +491,9 @@ int main() {
     if (drawing && !app.engine->settings().hasKey(keys::graphics.name))
         app.systems->renderer.fitLevelToDevice(gpuName());
     app.systems->renderer.setScaleFitting(true);
+    // An animation frame where nothing moves (the menu waiting for a tap) draws nothing: the canvas
+    // keeps its picture and the phone's GPU and battery rest.
+    app.systems->renderer.setHoldStillPictures(true);
     handLostTexts();
     // A page that brings its own advertising provider gets it; otherwise our built-in network serves.
     if (engine::WebAdBridge::pageHasProvider()) {

@@ -1053,6 +1053,39 @@ test('hiding the page sends the game to the background at once and showing it br
   }
 });
 
+test('the menu left alone draws nothing, and the first touch after the wait is drawn in the next frame', async () => {
+  const { context, page } = await openGame();
+  try {
+    await waitFirstFrame(page);
+    // A returning player: the advertising question answered and the brightness set, at the next start.
+    for (const [k, v] of [['adsPersonalised', 0], ['brightness', 5]])
+      check(await page.evaluate(([key, value]) => Module.vantorTestSetSetting(key, value), [k, v]), `${k} not kept`);
+    await page.reload();
+    await waitFirstFrame(page);
+    // The clearing fades in, the level is fitted to the device, and a slow one steps its pixels down
+    // over the first seconds: after that, nothing happening draws nothing.
+    let still = null;
+    for (let tries = 0; tries < 12 && !still; ++tries) {
+      const from = await waitFrames(page, 10);
+      const to = await waitFrames(page, 30);
+      if (to.presented === from.presented) still = to;
+    }
+    check(still, `the menu kept drawing: ${JSON.stringify(await state(page))}`);
+    // A finger on the options button (a third of the way down the left column), lifted frames later.
+    const cdp = await context.newCDPSession(page);
+    const at = { x: Math.round(330 * 390 / 1080), y: Math.round(195 - 18 * 390 / 1080), id: 3 };
+    const down = await state(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    const pressed = await waitFrames(page, 1);
+    check(pressed.presented > down.presented, 'the touch was not drawn in the frame after it');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFor(page, () => !Module.vantorTestButtonFaces().some((b) => b.name === 'Start Game Button'), null,
+                  'the options to replace the main panel');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a change not yet saved is on the device after the page is hidden or closed, with frames held back', async () => {
   const rows = [
     // Hidden, then reloaded while still hidden: only the visibility event could have saved it.

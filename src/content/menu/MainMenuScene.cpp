@@ -191,16 +191,22 @@ public:
     static constexpr float kSeconds = 0.4f;
     engine::Camera* camera = nullptr;
     engine::Image* veil = nullptr;
+    /// The clearing's pictures, given just before it is first drawn.
+    menu::Backdrop backdrop;
     void create() override {
         if (camera) camera->setEnabled(false);
-        if (veil) veil->object().setActive(true);
+        // Without a camera the frame is cleared to black already: the veil would only cost the first
+        // frame a full-screen blend of black over black.
+        if (veil) veil->object().setActive(!camera);
     }
     void update() override {
         if (!camera || !veil) return;
         if (!camera->enabled()) {
             // The first frame shows the panels alone; the next draws the clearing under the veil.
             if (++frames_ < 2) return;
+            menu::paintBackdrop(backdrop);
             camera->setEnabled(true);
+            veil->object().setActive(true);
             veil->setAlpha(1.0f);
             return;
         }
@@ -654,6 +660,7 @@ void buildMainMenu(engine::Scene& scene) {
     m.consent->panel = &consent;
     auto& fade = logic.addComponent<BackdropFadeIn>();
     fade.camera = backdrop.camera->getComponent<engine::Camera>();
+    fade.backdrop = backdrop;
     fade.veil = &veil;
     // Over everything of the menu, and taking every finger while shown.
     auto& narrowCanvasObject = scene.createObject("Turn Sideways Canvas");

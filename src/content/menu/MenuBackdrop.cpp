@@ -95,6 +95,14 @@ void paintBackdropAhead() {
 #endif
 }
 
+void paintBackdrop(Backdrop& b) {
+    if (!b.painted[0] || b.painted[0]->texture) return;
+    Art art = takeArt();
+    b.painted[0]->texture = art.grass;
+    b.painted[1]->texture = art.bark;
+    b.painted[2]->texture = art.needles;
+}
+
 Backdrop makeBackdrop(engine::Scene& s) {
     Backdrop b;
     auto& env = s.createObject("Night");
@@ -120,13 +128,13 @@ Backdrop makeBackdrop(engine::Scene& s) {
     moon.addComponent<engine::MeshRenderer>(engine::Mesh::sphere(2.0f, 20, 12), moonGlow);
     b.moon = &moon;
 
-    Art art = takeArt();
-    auto grassMat = engine::makeMaterial({0.3f, 0.38f, 0.27f, 1}, art.grass, 30.0f);
+    auto grassMat = engine::makeMaterial({0.3f, 0.38f, 0.27f, 1}, nullptr, 30.0f);
     auto& ground = s.createObject("Ground");
     ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane({120, 120}, 1), grassMat);
 
-    auto bark = engine::makeMaterial({0.42f, 0.34f, 0.28f, 1}, art.bark, 1.0f);
-    auto needles = engine::makeMaterial({0.14f, 0.22f, 0.16f, 1}, art.needles, 2.0f);
+    auto bark = engine::makeMaterial({0.42f, 0.34f, 0.28f, 1}, nullptr, 1.0f);
+    auto needles = engine::makeMaterial({0.14f, 0.22f, 0.16f, 1}, nullptr, 2.0f);
+    b.painted = {grassMat, bark, needles};
     auto trunk = engine::Mesh::cylinder(1.0f, 1.0f, 7);
     auto crown = pineCrown();
     Scatter rng{0x1234567u};

@@ -173,9 +173,10 @@ void Engine::runFrame(float deltaTime, double loadBudget) {
     // 7. end-of-frame destruction
     scenes_->destroyMarked();
     // 8. render
+    pictureHeld_ = false;
     if (!inBackground_) {
         for (Subsystem* s : subsystems_) s->render();
-        platform_->present();
+        if (!pictureHeld_) platform_->present();
     }
     // 9. audio and the rest
     for (Subsystem* s : subsystems_) s->endFrame();

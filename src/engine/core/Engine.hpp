@@ -84,6 +84,12 @@ public:
     /// @brief Runs frames until the platform asks to quit; saves pending settings on the way out.
     void run();
 
+    /// @brief For the render step: the picture on screen is already this frame's (nothing in it
+    /// changed), so the frame is not presented and the window keeps showing it.
+    void holdPicture() { pictureHeld_ = true; }
+    /// @brief The last frame's picture was held rather than presented.
+    bool pictureHeld() const { return pictureHeld_; }
+
     /// @brief True while the app is in the background.
     bool inBackground() const { return inBackground_; }
     /// @brief Restarts the frame clock so the next frame does not carry the time spent away.
@@ -112,6 +118,7 @@ private:
     double lastClock_ = 0;
     bool clockRestart_ = true;
     bool inBackground_ = false;
+    bool pictureHeld_ = false;
 };
 
 /// @brief The current engine's service of type T, or null with no engine or no such service.

@@ -19,6 +19,7 @@ struct PlatformEvent {
         GamepadButtonDown, GamepadButtonUp,          // id = pad, button = a standard pad button
         GamepadAxis,                                 // id = pad, button = axis, value in -1..1
         Resize,                                      // x, y = new size in pixels
+        Exposed,                                     // the window lost its picture (uncovered): draw it again
         FocusLost, FocusGained,
         Background, Foreground,
         Quit,
@@ -60,7 +61,8 @@ public:
     virtual bool quitRequested() const = 0;
     /// @brief Where the settings store keeps its values.
     virtual std::unique_ptr<SettingsStorage> openSettingsStorage() = 0;
-    /// @brief Shows the frame that was drawn.
+    /// @brief Shows the frame that was drawn. Not called for a frame whose picture was held
+    /// (Engine::holdPicture): the window keeps showing the last one presented.
     virtual void present() {}
     /// @brief Sleeps until `deadline` on clockSeconds() (the frame limiter); a no-op when time is injected.
     virtual void waitUntil(double /*deadline*/) {}

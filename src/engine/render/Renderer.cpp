@@ -12,6 +12,7 @@
 #include "engine/render/DrawOrder.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/FrameRecord.hpp"
 #include "engine/render/GlDevice.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -91,6 +92,8 @@ bool Renderer::initDevice(const std::string& assetDir, const std::string& progra
     gl_ = std::move(dev);
     fontTried_ = false;
     budgetStarted_ = false;
+    // A new device has drawn nothing yet: whatever the window shows is no frame of its own.
+    if (shown_) shown_->clear();
     return true;
 }
 
@@ -119,6 +122,8 @@ void Renderer::setScaleFitting(bool on) {
 void Renderer::onBackground(bool away) {
     // The first frame back spans the whole time away: it says nothing of the device.
     if (!away) {
+        // Back from the background the window is drawn again, whatever it kept.
+        if (shown_) shown_->clear();
         levelFit_.settleAgain();
         scaleBudget_.settleAgain();
         budgetStarted_ = false;
@@ -349,9 +354,11 @@ void Renderer::updateVisibility(const std::vector<Camera*>& cameras) {
         bool seen = false;
         if (d->isActiveAndEnabled() && d->hasShape()) {
             live_[i] = 1;
-            const Bounds& b = d->worldBounds();
+            // No view to test against (a camera-less frame, such as the menu's first): the bounds wait
+            // for the first frame that has one.
+            const Bounds* b = frusta.empty() ? nullptr : &d->worldBounds();
             for (const Frustum& f : frusta)
-                if (f.intersects(b)) {
+                if (f.intersects(*b)) {
                     seen = true;
                     break;
                 }
@@ -524,6 +531,46 @@ PictureGrade Renderer::appliedPictureGrade() const {
     return g;
 }
 
+void Renderer::setHoldStillPictures(bool on) {
+    holdStill_ = on;
+    if (shown_) shown_->clear();
+}
+
+void Renderer::beginFrame(const std::vector<PlatformEvent>& events) {
+    using T = PlatformEvent::Type;
+    for (const PlatformEvent& e : events)
+        if ((e.type == T::Exposed || e.type == T::Resize || e.type == T::Foreground || e.type == T::FocusGained) && shown_)
+            shown_->clear();
+}
+
+bool Renderer::fittingSettled(bool hasCameras) const {
+    if (levelFit_.timing()) return false;
+    if (!hasCameras) return true;
+    // A budget not yet started starts at this frame, and a budget that is timing needs drawn frames.
+    if (levelSamples_ && (!budgetStarted_ || budget_.probing())) return false;
+    if (scaleFitting_ && renderScale_ <= 0 && !(levelSamples_ && budget_.probing()) &&
+        (!scaleStarted_ || !scaleBudget_.settled()))
+        return false;
+    return true;
+}
+
+void Renderer::collectEveryFewFrames() {
+    if (Engine::current().time().frameCount % 300 == 0) {
+        tiles_->forgetUnused();
+        gl_->collectGarbage();
+    }
+}
+
+// One camera's part of a frame, worked out before anything is drawn, so the frame can be held.
+struct Renderer::CameraView {
+    Camera* camera;
+    Mat4 view, projection;
+    Vec3 position;
+    CameraLights chosen;
+    std::vector<DrawBatch> batches;
+    std::vector<RainDraw> rain;
+};
+
 void Renderer::render() {
     std::vector<Camera*> cameras = activeCameras();
     updateVisibility(cameras);
@@ -547,28 +594,92 @@ void Renderer::render() {
         setQualityLevel(picked);
     }
     const QualityLevel& q = quality();
-    gl_->setWindowSize(w, h);
+    bool mayHold = holdStill_ && fittingSettled(!cameras.empty());
     // The world's targets only for a frame that draws
     // the world: a camera-less frame, such as the menu's first, makes none of them.
-    if (!cameras.empty()) {
-        const int samples = samplesToUse();
-        gl_->prepareTargets(w, h, scaleToUse(), samples, q.spotShadows ? q.shadowMapSize : 0, grade, pictureGamma_);
-    }
+    const int samples = cameras.empty() ? 0 : samplesToUse();
+    const float scale = cameras.empty() ? 0.0f : scaleToUse();
+    const int shadowSize = q.spotShadows ? q.shadowMapSize : 0;
 
     const FrameEnvironment env = frameEnvironment();
     float time = static_cast<float>(Engine::current().time().time);
+    // A frame that may be held works out every camera's part first and compares it with the frame on
+    // screen. A shadow map is drawn as soon as its light is known (a software driver draws it on its
+    // own threads while the view's batches are worked out), so a frame with one is never held.
+    std::vector<CameraView> views;
+    if (mayHold) {
+        views.reserve(cameras.size());
+        for (Camera* cam : cameras) {
+            const Frustum f = cam->frustum();
+            CameraView v{cam, cam->viewMatrix(), cam->projectionMatrix(), cam->transform().position(),
+                         chooseLights(cam->transform().position(), f), {}, {}};
+            if (v.chosen.shadowLight) {
+                mayHold = false;
+                break;
+            }
+            v.batches = seenBatches(f, v.position, env.fogReach, v.chosen);
+            v.rain = rainDraws(time);
+            views.push_back(std::move(v));
+        }
+    }
+    if (!shown_) shown_ = std::make_unique<FrameRecord>(), next_ = std::make_unique<FrameRecord>();
+    if (mayHold) {
+        FrameRecord& r = *next_;
+        r.clear();
+        r.add(w), r.add(h), r.add(static_cast<int>(cameras.size()));
+        if (!cameras.empty()) r.add(scale), r.add(samples), r.add(shadowSize), r.add(grade), r.add(pictureGamma_);
+        r.add(env);
+        for (const CameraView& v : views) {
+            r.add(v.view), r.add(v.projection), r.add(v.position), r.add(v.camera->clearColor), r.add(v.chosen.lights);
+            r.add(static_cast<int>(v.batches.size()));
+            for (const DrawBatch& b : v.batches) r.add(b);
+            r.add(static_cast<int>(v.rain.size()));
+            for (const RainDraw& d : v.rain) r.add(d);
+        }
+        for (const UiDrawList* list : {&Engine::current().uiDrawList, &Engine::current().overlayDrawList}) {
+            r.add(static_cast<int>(list->commands.size()));
+            for (const UiDrawCommand& c : list->commands) r.add(c);
+        }
+        // A capture reads what this frame draws: it is drawn whatever the window shows.
+        if (!captureRequested_ && !shown_->empty() && *shown_ == r) {
+            // The window already shows exactly this: nothing is drawn and nothing presented.
+            stats_.drawCalls = shownStats_.drawCalls;
+            stats_.instances = shownStats_.instances;
+            stats_.triangles = shownStats_.triangles;
+            stats_.rainStreaks = shownStats_.rainStreaks;
+            stats_.shadowCasters = shownStats_.shadowCasters;
+            ++heldFrames_;
+            Engine::current().holdPicture();
+            collectEveryFewFrames();
+            return;
+        }
+        std::swap(shown_, next_);
+    } else {
+        shown_->clear();
+        views.clear();
+    }
+
+    gl_->setWindowSize(w, h);
+    if (!cameras.empty()) gl_->prepareTargets(w, h, scale, samples, shadowSize, grade, pictureGamma_);
     int firstCamera = 1;
-    for (Camera* cam : cameras) {
-        Vec3 camPos = cam->transform().position();
-        Frustum f = cam->frustum();
-        const CameraLights chosen = chooseLights(camPos, f);
-        // The shadow map first: a software driver draws it on its own threads while the view's batches
-        // are worked out here.
-        if (chosen.shadowLight) drawShadowMap(chosen, camPos);
-        std::vector<DrawBatch> batches = seenBatches(f, camPos, env.fogReach, chosen);
-        std::vector<RainDraw> rain = rainDraws(time);
-        gl_->drawCamera(cam->viewMatrix(), cam->projectionMatrix(), camPos, firstCamera == 1, cam->clearColor, true, env,
-                        chosen.lights, batches, rain, stats_.drawCalls, stats_.instances, stats_.triangles);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        Camera* cam = cameras[i];
+        if (views.empty()) {
+            Vec3 camPos = cam->transform().position();
+            Frustum f = cam->frustum();
+            const CameraLights chosen = chooseLights(camPos, f);
+            // The shadow map first: a software driver draws it on its own threads while the view's batches
+            // are worked out here.
+            if (chosen.shadowLight) drawShadowMap(chosen, camPos);
+            std::vector<DrawBatch> batches = seenBatches(f, camPos, env.fogReach, chosen);
+            std::vector<RainDraw> rain = rainDraws(time);
+            gl_->drawCamera(cam->viewMatrix(), cam->projectionMatrix(), camPos, firstCamera == 1, cam->clearColor, true, env,
+                            chosen.lights, batches, rain, stats_.drawCalls, stats_.instances, stats_.triangles);
+        } else {
+            const CameraView& v = views[i];
+            gl_->drawCamera(v.view, v.projection, v.position, firstCamera == 1, cam->clearColor, true, env, v.chosen.lights,
+                            v.batches, v.rain, stats_.drawCalls, stats_.instances, stats_.triangles);
+        }
         firstCamera = 0;
     }
     if (cameras.empty()) {
@@ -588,10 +699,8 @@ void Renderer::render() {
         gl_->readWindow(capture_);
     }
     gl_->endFrame();
-    if (Engine::current().time().frameCount % 300 == 0) {
-        tiles_->forgetUnused();
-        gl_->collectGarbage();
-    }
+    shownStats_ = stats_;
+    collectEveryFewFrames();
 }
 
 void Renderer::setPictureGamma(float gamma) {

@@ -25,6 +25,7 @@ struct DrawBatch;
 struct Frustum;
 struct MeshTileCache;
 struct RainDraw;
+class FrameRecord;
 
 /// @brief What one quality level turns on. Level 0 suits old phones, 2 a desktop.
 struct QualityLevel {
@@ -82,8 +83,22 @@ public:
     /// @brief The asset folder the build copies shaders and the font into.
     static std::string defaultAssetDirectory();
 
-    /// @brief Step 8: visibility for every camera, then (with a device) world, rain and interface.
+    /// @brief Step 8: visibility for every camera, then (with a device) world, rain and interface; a
+    /// frame that would draw the picture already on screen is held instead (see holdStillPictures).
     void render() override;
+    /// @brief Step 1: a window uncovered, resized or brought back has lost the picture it showed.
+    void beginFrame(const std::vector<PlatformEvent>& events) override;
+
+    /// @brief On: a frame whose drawing would hand the device exactly what the frame on screen did
+    /// (the same views, batches, lights, grade and interface) draws nothing and is not presented
+    /// (Engine::holdPicture), so a screen where nothing moves, such as the main menu waiting for a
+    /// tap, costs its logic alone. Frames the level, sample or scale fitting times, and frames with
+    /// a shadow map, are always drawn, and so is a frame asked to be captured. Off (the default) every frame is drawn:
+    /// benchmarks and tools time and read what they draw.
+    void setHoldStillPictures(bool on);
+    bool holdsStillPictures() const { return holdStill_; }
+    /// @brief Frames held so far instead of drawn.
+    long long heldFrames() const { return heldFrames_; }
     /// @brief The meshes and pictures of the scene just unloaded leave the device with it, before the
     /// next scene draws its first frame (and not some hundred frames later).
     void afterSceneUnload() override;
@@ -163,6 +178,8 @@ public:
     /// @brief Hands the last capture over, leaving none.
     Bitmap takeCapture() { return std::exchange(capture_, Bitmap{}); }
 
+    /// @brief The counts of drawing (draw calls, instances, triangles, casters, streaks) are those of
+    /// the picture on screen: a held frame keeps the ones of the frame it holds.
     struct Stats {
         int drawables = 0;   ///< registered
         int visible = 0;     ///< inside some camera's view
@@ -190,10 +207,15 @@ private:
     void updateVisibility(const std::vector<Camera*>& cameras);
     // One camera's frame, in the order render() takes them.
     struct CameraLights;
+    struct CameraView;
     /// The moon and the nearest spots and points that light what `view` holds; the first shadowing spot's map.
     CameraLights chooseLights(Vec3 camPos, const Frustum& view) const;
     /// Depth from the shadowing spot of what stands inside its beam.
     void drawShadowMap(const CameraLights& chosen, Vec3 camPos);
+    /// No level, sample or scale fitting is timing frames, so a frame may be held.
+    bool fittingSettled(bool hasCameras) const;
+    /// Every 300 frames, drawn or held: tiled copies and device copies nothing uses any more go.
+    void collectEveryFewFrames();
     /// What the view holds nearer than the fog's reach, batched and ordered front to back.
     std::vector<DrawBatch> seenBatches(const Frustum& view, Vec3 camPos, float fogReach, const CameraLights& chosen);
     /// The playing rain systems, at the level's share of their streaks.
@@ -237,6 +259,13 @@ private:
     PictureGrade lastPictureGrade_;
     bool captureRequested_ = false;
     bool drawing_ = true;
+    bool holdStill_ = false;
+    /// What the frame on screen handed the device; empty when the window may not show it (nothing
+    /// drawn yet, a new device, a window uncovered or resized, a frame drawn without a record).
+    std::unique_ptr<FrameRecord> shown_;
+    std::unique_ptr<FrameRecord> next_;
+    long long heldFrames_ = 0;
+    Stats shownStats_;
     Bitmap capture_;
     Stats stats_;
 };

@@ -394,6 +394,8 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
                     out.push_back(p);
                     break;
                 }
+                // Uncovered, or shown again: the window system may have dropped what it showed.
+                case SDL_WINDOWEVENT_EXPOSED: out.push_back({T::Exposed}); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({T::FocusLost}); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({T::FocusGained}); break;
                 default: break;
@@ -506,13 +508,11 @@ void SdlPlatform::present() {
 void SdlPlatform::waitUntil(double deadline) {
     const double left = deadline - clockSeconds();
     if (!(left > 0.0)) return;
-    // SDL_Delay may oversleep by a millisecond or two: sleep short of the deadline, then the rest in
-    // short sleeps. Those are counted, not timed on the clock: a clock that stops (or steps back) must
-    // not keep the game here past what was left when the wait began.
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
-    constexpr double kNap = 0.0001;
-    for (int naps = static_cast<int>(std::min(left, 0.002) / kNap) + 1; naps > 0 && clockSeconds() < deadline; --naps)
-        std::this_thread::sleep_for(std::chrono::duration<double>(kNap));
+    // One sleep the whole way: the kernel wakes it within a tenth of a millisecond or so, and a loop of
+    // short sleeps read against the clock costs the processor more than the frame it paces (the idle
+    // menu's frames are mostly this wait). A relative sleep cannot be kept past what was left when it
+    // began by a clock that stops or steps back.
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 }  // namespace engine

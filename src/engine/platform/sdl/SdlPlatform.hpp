@@ -59,7 +59,7 @@ public:
     /// @brief settings.txt in SDL's per-user folder for the game; memory when there is none.
     std::unique_ptr<SettingsStorage> openSettingsStorage() override;
     void present() override;
-    /// @brief Sleeps most of the way with SDL_Delay, then spins the last stretch for an even frame.
+    /// @brief Sleeps until the deadline in one sleep, without spinning on the clock.
     void waitUntil(double deadline) override;
     bool hasDisplay() const override { return window_ != nullptr; }
 
