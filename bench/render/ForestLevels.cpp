@@ -5,10 +5,11 @@
 // every frame is timed to glFinish. It prints each round's medians and the ratios level 2 / level 0 per
 // round, then the medians of the rounds with their least and greatest.
 //
-//   bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR]
+//   bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR] [--only 0|2|2full]
 //
 // --shots writes the last frame of each configuration in the first round; --assets draws with the shaders
-// of another folder (to set two versions of a shader side by side).
+// of another folder (to set two versions of a shader side by side); --only runs one configuration (for a
+// profiler or an instruction count).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -109,18 +110,18 @@ void printSpread(const char* what, const std::vector<double>& v) {
 
 int main(int argc, char** argv) {
     int rounds = 5, frames = 90;
-    std::string shots;
+    std::string shots, only;
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if ((s == "--rounds" || s == "--frames") && v && std::atoi(v) > 0) {
             (s == "--rounds" ? rounds : frames) = std::atoi(v);
             ++i;
-        } else if ((s == "--shots" || s == "--assets") && v) {
-            (s == "--shots" ? shots : gAssets) = v;
+        } else if ((s == "--shots" || s == "--assets" || s == "--only") && v) {
+            (s == "--shots" ? shots : s == "--assets" ? gAssets : only) = v;
             ++i;
         } else {
-            std::fprintf(stderr, "usage: bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR]\n");
+            std::fprintf(stderr, "usage: bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR] [--only 0|2|2full]\n");
             return 1;
         }
     }
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
         std::printf("round %d:", r + 1);
         Timing t[kCount];
         for (std::size_t i = 0; i < kCount; ++i) {
+            const std::string id = std::to_string(kConfigs[i].level) + (kConfigs[i].scale > 0 ? "full" : "");
+            if (!only.empty() && only != id) continue;
             const std::string shot = r == 0 && !shots.empty()
                                          ? shots + "/levels-" + std::to_string(kConfigs[i].level) +
                                                (kConfigs[i].scale > 0 ? "-full" : "") + ".png"
@@ -152,6 +155,10 @@ int main(int argc, char** argv) {
             cpu[i].push_back(t[i].cpu);
             std::printf("  %s %.2f ms (cpu %.2f)", kConfigs[i].name, t[i].wall, t[i].cpu);
         }
+        if (!only.empty()) {
+            std::printf("\n");
+            continue;
+        }
         ratio.push_back(t[1].wall / t[0].wall);
         cpuRatio.push_back(t[1].cpu / t[0].cpu);
         fullRatio.push_back(t[2].wall / t[0].wall);
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
                     fullRatio.back(), fullCpuRatio.back());
         std::fflush(stdout);
     }
+    if (!only.empty()) return 0;
     for (std::size_t i = 0; i < kCount; ++i) {
         printSpread((std::string(kConfigs[i].name) + " ms").c_str(), wall[i]);
         printSpread((std::string(kConfigs[i].name) + " cpu ms").c_str(), cpu[i]);
