@@ -108,8 +108,12 @@ void main() {
 #endif
     for (int i = 0; i < SPOT_COUNT; ++i) {
         vec3 L = uSpotPos[i] - vWorld;
-        float d = length(L);
-        vec3 l = L / max(d, 1e-4);
+        // One reciprocal square root for the distance and the direction: a software device pays a
+        // square root and three divisions otherwise.
+        float dd = dot(L, L);
+        float inv = inversesqrt(max(dd, 1e-8));
+        float d = dd * inv;
+        vec3 l = L * inv;
         float cosA = dot(-l, uSpotDir[i]);
         float cone = ease(cosA, uSpotCone[i].x, uSpotCone[i].y);
         // A hot centre inside the soft cone, as a cheap reflector would throw.
