@@ -1,11 +1,11 @@
 // The forest match (dry, calm, every subsystem) at graphics level 0 and at level 2, at 1280x720 on SDL's
 // offscreen driver, in turns within each round: level 0 at its own share of the window's pixels, level 2
-// at its own share (on a software renderer 70 %) and level 2 at the full window (the share it takes on a
-// phone's GPU). Each configuration starts from a freshly loaded match, so each sees the same walk-in;
+// at its own share (on a software renderer 70 %), level 2 at the full window (the share it takes on a
+// phone's GPU) and level 0 at the full window (like for like in pixels with the one before). Each configuration starts from a freshly loaded match, so each sees the same walk-in;
 // every frame is timed to glFinish. It prints each round's medians and the ratios level 2 / level 0 per
 // round, then the medians of the rounds with their least and greatest.
 //
-//   bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR] [--only 0|2|2full]
+//   bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR] [--only 0|2|2full|0full]
 //
 // --shots writes the last frame of each configuration in the first round; --assets draws with the shaders
 // of another folder (to set two versions of a shader side by side); --only runs one configuration (for a
@@ -49,7 +49,13 @@ struct Config {
     int level;
     float scale;  ///< 0: the level's own share of the window
 };
-const Config kConfigs[] = {{"level 0", 0, 0.0f}, {"level 2", 2, 0.0f}, {"level 2 full", 2, 1.0f}};
+const Config kConfigs[] = {{"level 0", 0, 0.0f}, {"level 2", 2, 0.0f}, {"level 2 full", 2, 1.0f}, {"level 0 full", 0, 1.0f}};
+/// The ratios printed: configuration `over` / configuration `under`.
+struct Ratio {
+    const char* name;
+    std::size_t over, under;
+};
+const Ratio kRatios[] = {{"level 2 / level 0", 1, 0}, {"level 2 full / level 0", 2, 0}, {"level 2 full / level 0 full", 2, 3}};
 
 struct Timing {
     double wall = 0, cpu = 0;
@@ -121,7 +127,7 @@ int main(int argc, char** argv) {
             (s == "--shots" ? shots : s == "--assets" ? gAssets : only) = v;
             ++i;
         } else {
-            std::fprintf(stderr, "usage: bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR] [--only 0|2|2full]\n");
+            std::fprintf(stderr, "usage: bench_levels [--rounds N] [--frames N] [--shots DIR] [--assets DIR] [--only 0|2|2full|0full]\n");
             return 1;
         }
     }
@@ -139,7 +145,8 @@ int main(int argc, char** argv) {
     std::printf("forest, dry, %dx%d, %s, %d frames a configuration after %d warm-up, %d rounds\n", kWidth, kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), frames, kWarmUp, rounds);
     constexpr std::size_t kCount = std::size(kConfigs);
-    std::vector<double> wall[kCount], cpu[kCount], ratio, cpuRatio, fullRatio, fullCpuRatio;
+    constexpr std::size_t kRatioCount = std::size(kRatios);
+    std::vector<double> wall[kCount], cpu[kCount], ratio[kRatioCount], cpuRatio[kRatioCount];
     for (int r = 0; r < rounds; ++r) {
         std::printf("round %d:", r + 1);
         Timing t[kCount];
@@ -159,12 +166,12 @@ int main(int argc, char** argv) {
             std::printf("\n");
             continue;
         }
-        ratio.push_back(t[1].wall / t[0].wall);
-        cpuRatio.push_back(t[1].cpu / t[0].cpu);
-        fullRatio.push_back(t[2].wall / t[0].wall);
-        fullCpuRatio.push_back(t[2].cpu / t[0].cpu);
-        std::printf("  2/0 %.2f (cpu %.2f)  2 full/0 %.2f (cpu %.2f)\n", ratio.back(), cpuRatio.back(),
-                    fullRatio.back(), fullCpuRatio.back());
+        for (std::size_t k = 0; k < kRatioCount; ++k) {
+            ratio[k].push_back(t[kRatios[k].over].wall / t[kRatios[k].under].wall);
+            cpuRatio[k].push_back(t[kRatios[k].over].cpu / t[kRatios[k].under].cpu);
+            std::printf("  %s %.2f (cpu %.2f)", kRatios[k].name, ratio[k].back(), cpuRatio[k].back());
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     if (!only.empty()) return 0;
@@ -172,9 +179,9 @@ int main(int argc, char** argv) {
         printSpread((std::string(kConfigs[i].name) + " ms").c_str(), wall[i]);
         printSpread((std::string(kConfigs[i].name) + " cpu ms").c_str(), cpu[i]);
     }
-    printSpread("level 2 / level 0", ratio);
-    printSpread("level 2 / level 0, cpu", cpuRatio);
-    printSpread("level 2 full / level 0", fullRatio);
-    printSpread("level 2 full / level 0, cpu", fullCpuRatio);
+    for (std::size_t k = 0; k < kRatioCount; ++k) {
+        printSpread(kRatios[k].name, ratio[k]);
+        printSpread((std::string(kRatios[k].name) + ", cpu").c_str(), cpuRatio[k]);
+    }
     return 0;
 }
