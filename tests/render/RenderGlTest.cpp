@@ -616,6 +616,52 @@ TEST_P(PictureGamma, LiftsTheWorldsShadesInTheCopyAndOneKeepsTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(RenderGl, PictureGamma, ::testing::Values(0, 1, 2, 3));
 
+// The fear's grade and the picture's gamma meet in one copy: at gamma 1 a graded copy keeps the middle
+// of the picture (where the vignette takes nothing) to the byte, and a gamma lifts it there, with the
+// colours split or not.
+TEST(RenderGl, AGradedCopyKeepsTheBytesAtGammaOneAndLiftsThemWithAGamma) {
+    vtest::GlScene g(120, 90, [](engine::Scene& s) {
+        darkWorld(s);
+        addCamera(s);
+        glowingBox(s, "Dim", Vec3(-1.6f, 0, 0), Vec3(1.4f), Vec3(0.004f));
+        glowingBox(s, "Mid", Vec3(0, 0, 0), Vec3(1.4f), Vec3(0.05f));
+        glowingBox(s, "White", Vec3(1.6f, 0, 0), Vec3(1.4f), Vec3(1.0f));
+    }, true, 0, {}, false);
+    VANTOR_REQUIRE_GL(g);
+    g.renderer.setQualityLevel(2);
+    g.shoot();
+    const engine::Bitmap plain = g.shoot();
+    const int xs[3] = {34, 60, 86};
+    const struct {
+        const char* name;
+        float fringe;
+    } cases[] = {{"vignette", 0.0f}, {"vignette and split colours", 0.02f}};
+    for (const auto& c : cases) {
+        engine::PictureGrade grade;
+        grade.vignette = 0.5f;
+        grade.fringe = c.fringe;
+        auto graded = [&](float gamma) {
+            g.renderer.setPictureGamma(gamma);
+            g.renderer.setPictureGrade(grade);
+            g.shoot();
+            g.renderer.setPictureGrade(grade);
+            return g.shoot();
+        };
+        const engine::Bitmap same = graded(1.0f);
+        const engine::Bitmap lifted = graded(2.2f);
+        // The middle box, where the vignette takes nothing.
+        for (int y = 40; y < 50; ++y)
+            for (int x = 54; x < 66; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    EXPECT_EQ(same.pixel(x, y)[ch], plain.pixel(x, y)[ch])
+                        << c.name << ", pixel " << x << ", " << y << ", channel " << ch;
+        for (int i = 0; i < 3; ++i) {
+            const float want = 255.0f * engine::gammaApplied(plain.pixel(xs[i], 45)[1] / 255.0f, 2.2f);
+            EXPECT_NEAR(lifted.pixel(xs[i], 45)[1], want, 3.0f) << c.name << ", box " << i;
+        }
+    }
+}
+
 TEST(RenderGl, PictureGammaIsHeldWithinItsRangeAndIgnoresNonsense) {
     engine::Renderer r;
     EXPECT_EQ(r.pictureGamma(), 1.0f);

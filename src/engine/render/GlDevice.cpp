@@ -52,9 +52,10 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     // and is built here; the sky, the lit variants, the shadow map and the rain when a frame first needs
     // them (the menu's first frame has no camera).
     if (!sky_.read(assetDir, "sky", error) || !shadow_.read(assetDir, "shadow", error) ||
-        !rain_.read(assetDir, "rain", error) || !grade_.read(assetDir, "grade", error) ||
-        !gradeFringed_.read(assetDir, "grade", error))
+        !rain_.read(assetDir, "rain", error))
         return false;
+    for (DeferredProgram& g : grades_)
+        if (!g.read(assetDir, "grade", error)) return false;
     if (const GLubyte* name = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     // A software device works every texel lookup out on the processor: one shadow lookup a pixel instead of
     // two (the driver's 2x2 filtered compare still softens the edge), and the texture's nearer mip level
@@ -66,8 +67,12 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     for (GLenum e : {GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
         if (const GLubyte* text = glGetString(e)) driver += std::string("|") + reinterpret_cast<const char*>(text);
     programCache_ = std::make_unique<ProgramCache>(programCacheDir, driver);
-    sky_.cache = shadow_.cache = rain_.cache = grade_.cache = gradeFringed_.cache = programCache_.get();
-    gradeFringed_.defines = "#define FRINGE 1\n";
+    sky_.cache = shadow_.cache = rain_.cache = programCache_.get();
+    for (int i = 0; i < 4; ++i) {
+        grades_[i].cache = programCache_.get();
+        grades_[i].defines = std::string(i & WorldTargets::kFringed ? "#define FRINGE 1\n" : "") +
+                             (i & WorldTargets::kGamma ? "#define GAMMA 1\n" : "");
+    }
     lit_.setDevice(software_ ? "#define ONE_SHADOW_TAP 1\n" : "", programCache_.get());
     if (!ui_.load(assetDir, "ui", error, {}, programCache_.get())) return false;
 
@@ -83,7 +88,7 @@ bool GlDevice::init(const std::string& assetDir, std::string& error, const std::
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     uiBatch_.init(ui_);
-    targets_.init(ui_, grade_, gradeFringed_);
+    targets_.init(ui_, grades_);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "GL error " + std::to_string(err) + " while setting up the renderer";

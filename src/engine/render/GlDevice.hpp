@@ -126,9 +126,9 @@ private:
 
     GlProgram ui_;
     DeferredProgram sky_, shadow_, rain_;
-    /// The world's copy when it grades the picture, and when the grade splits its colours too: three
-    /// texel reads a pixel instead of one, paid only while the fringes are asked for.
-    DeferredProgram grade_, gradeFringed_;
+    /// The world's copy when it grades the picture (WorldTargets::gradeIndex): with the colours split
+    /// (three texel reads a pixel instead of one) and with a gamma other than 1, each paid only while asked for.
+    DeferredProgram grades_[4];
     LitPrograms lit_;
     unsigned pass_ = 0;
     WorldTargets targets_;

@@ -453,6 +453,8 @@ Renderer::CameraLights Renderer::chooseLights(Vec3 camPos, const Frustum& f) con
             L.shadowSpot = i;
             chosen.shadowBeam = Beam{L.spotPos[i], L.spotDir[i], l->spotReach(), half};
             // The map ends where the beam does: past its reach nothing is lit, so nothing needs shadowing.
+            // Its view is 0.1 radians wider than the cone: the lit shader takes every pixel the cone lights
+            // to lie within the map and does not test its edges.
             Mat4 proj = glm::perspective(half * 2.0f + 0.1f, 1.0f, 0.15f, std::max(0.5f, l->spotReach()));
             L.shadowViewProj = proj * lightView(l->transform());
             Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));

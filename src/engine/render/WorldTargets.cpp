@@ -15,10 +15,9 @@ WorldTargets::~WorldTargets() {
     glDeleteVertexArrays(1, &copyVao_);
 }
 
-void WorldTargets::init(GlProgram& copyProgram, DeferredProgram& gradeProgram, DeferredProgram& fringedProgram) {
+void WorldTargets::init(GlProgram& copyProgram, DeferredProgram (&gradePrograms)[4]) {
     copyProgram_ = &copyProgram;
-    gradeProgram_ = &gradeProgram;
-    fringedProgram_ = &fringedProgram;
+    gradePrograms_ = gradePrograms;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // The world's copy onto the window goes through the interface's program rather than one of its own
     // (a linked program holds about a megabyte of a software driver's memory): drawn with uScreen (1, 1)
@@ -226,7 +225,10 @@ void WorldTargets::present() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     // A grade the device cannot build leaves the picture plain rather than black.
-    DeferredProgram* grading = grade_.neutral() ? nullptr : grade_.fringe > 0 ? fringedProgram_ : gradeProgram_;
+    DeferredProgram* grading =
+        grade_.neutral() || !gradePrograms_
+            ? nullptr
+            : &gradePrograms_[(grade_.fringe > 0 ? kFringed : 0) | (gamma_ != 1.0f ? kGamma : 0)];
     const bool graded = grading && grading->ready();
     GlProgram& copy = graded ? grading->program : *copyProgram_;
     copy.use();

@@ -20,10 +20,12 @@ public:
     WorldTargets(const WorldTargets&) = delete;
     WorldTargets& operator=(const WorldTargets&) = delete;
 
+    /// Which of the grade's programs a graded copy takes: the sum of these bits.
+    static constexpr int kFringed = 1, kGamma = 2;
     /// @brief Asks the device how many samples it allows and makes the copy's triangle; the copy is drawn
-    /// with `copyProgram`, the interface's, or with `gradeProgram` when it grades the picture and
-    /// `fringedProgram` when the grade splits colours too (each built the first time it is asked for).
-    void init(GlProgram& copyProgram, DeferredProgram& gradeProgram, DeferredProgram& fringedProgram);
+    /// with `copyProgram`, the interface's, or with `gradePrograms[kFringed | kGamma bits]` when it grades
+    /// the picture (each built the first time it is asked for).
+    void init(GlProgram& copyProgram, DeferredProgram (&gradePrograms)[4]);
     void setWindowSize(int windowW, int windowH) {
         windowW_ = windowW;
         windowH_ = windowH;
@@ -60,8 +62,7 @@ private:
     void queryWindowDepth();
 
     GlProgram* copyProgram_ = nullptr;
-    DeferredProgram* gradeProgram_ = nullptr;
-    DeferredProgram* fringedProgram_ = nullptr;
+    DeferredProgram* gradePrograms_ = nullptr;  ///< four, by kFringed and kGamma
     // Drawing straight into the window when nothing needs a resolve or a scale.
     bool windowHasDepth_ = false;
     bool windowHasDepthBuffer_ = false;  ///< even a multisampled one: the last fallback draws into it

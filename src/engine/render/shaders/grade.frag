@@ -2,7 +2,9 @@
 // The world's picture graded on its way onto the window (engine::PictureGrade). A program of its own: a
 // software driver runs every branch of a shader for every pixel, so none of this may sit in the
 // interface's; and with FRINGE defined a second one, whose two extra texel reads are paid only while
-// the colours are split.
+// the colours are split. With GAMMA defined the picture's gamma is applied too: three of a software
+// driver's slowest operations a pixel (a power is a logarithm and an exponential), so a picture at gamma
+// 1 takes the program without them.
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -22,7 +24,9 @@ void main() {
 #else
     vec3 t = texture(uTex, vUv).rgb;
 #endif
+#ifdef GAMMA
     t = pow(t, vec3(uExponent));
+#endif
     float keep = 1.0 - uGrade.x * clamp(dot(vRound, vRound) * 1.15 - 0.15, 0.0, 1.0);
     vec2 e = clamp(abs(vCentre) * (1.0 / 0.07) - (0.43 / 0.07), 0.0, 1.0);
     keep *= 1.0 - uGrade.y * max(e.x, e.y);

@@ -63,9 +63,9 @@ float rangeFade(float d, float invRange) {
 #ifdef SHADOWS
 float shadowAt(vec3 world, vec3 n, vec3 l) {
     vec4 p = uShadowMatrix * vec4(world + n * 0.04, 1.0);
+    // Only a pixel inside the cone asks (a > 0), and the map's view is made a little wider than the cone
+    // and as deep as the beam's reach: every such pixel lies within the map, so no test of its edges.
     vec3 s = p.xyz / max(p.w, 1e-4);
-    // Behind the light or outside its map: lit (the cone fades there anyway).
-    float inside = step(0.0, p.w) * step(0.0, s.x) * step(s.x, 1.0) * step(0.0, s.y) * step(s.y, 1.0);
     float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
 #ifdef ONE_SHADOW_TAP
     // One filtered (2x2) compare: a software device pays for every lookup on the processor.
@@ -75,7 +75,7 @@ float shadowAt(vec3 world, vec3 n, vec3 l) {
     vec2 o = vec2(uShadowTexel * 0.75);
     float seen = 0.5 * (texture(uShadowMap, vec3(s.xy + o, s.z - bias)) + texture(uShadowMap, vec3(s.xy - o, s.z - bias)));
 #endif
-    return mix(1.0, seen, inside);
+    return seen;
 }
 #endif
 
@@ -108,8 +108,12 @@ void main() {
 #endif
     for (int i = 0; i < SPOT_COUNT; ++i) {
         vec3 L = uSpotPos[i] - vWorld;
-        float d = length(L);
-        vec3 l = L / max(d, 1e-4);
+        // One reciprocal square root for the distance and the direction: a software device pays a
+        // square root and three divisions otherwise.
+        float dd = dot(L, L);
+        float inv = inversesqrt(max(dd, 1e-8));
+        float d = dd * inv;
+        vec3 l = L * inv;
         float cosA = dot(-l, uSpotDir[i]);
         float cone = ease(cosA, uSpotCone[i].x, uSpotCone[i].y);
         // A hot centre inside the soft cone, as a cheap reflector would throw.
