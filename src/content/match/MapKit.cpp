@@ -88,6 +88,24 @@ std::function<Vec3(Vec3)> addBuilding(Pieces& pieces, const Building& b) {
     return at;
 }
 
+Pin pin(Vec3 origin, float yaw, Vec3 local, Vec2 normal, const std::function<float(float, float)>& ground, float standOff) {
+    const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+    const Vec3 out = r * glm::normalize(Vec3(normal.x, 0, normal.y));
+    Pin p;
+    p.position = origin + r * local + out * 0.02f;
+    p.yaw = std::atan2(-out.x, -out.z) * engine::kRadToDeg;
+    const Vec3 at = p.position + out * standOff;
+    p.stand = Vec3(at.x, ground(at.x, at.z), at.z);
+    return p;
+}
+
+float distanceToTrails(Vec2 p, const std::vector<std::vector<Vec2>>& trails) {
+    float best = 1e9f;
+    for (const auto& t : trails)
+        for (std::size_t i = 0; i + 1 < t.size(); ++i) best = std::min(best, distanceToSegment(p, t[i], t[i + 1]));
+    return best;
+}
+
 void addFence(Pieces& pieces, Vec2 from, Vec2 to, const std::function<float(float, float)>& ground, int material,
               float segment) {
     const Vec2 d = to - from;
@@ -106,6 +124,20 @@ void addFence(Pieces& pieces, Vec2 from, Vec2 to, const std::function<float(floa
         pieces.add({"Post", Shape::Box, {a.x, ground(a.x, a.y) + 0.6f, a.y}, {0.12f, 1.2f, 0.12f}, yaw, material, Solid::None});
     }
     pieces.add({"Post", Shape::Box, {to.x, ground(to.x, to.y) + 0.6f, to.y}, {0.12f, 1.2f, 0.12f}, yaw, material, Solid::None});
+}
+
+void addBoardFrame(Pieces& pieces, Vec3 position, float yaw, int material) {
+    const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+    const float w = kBoardWidth, h = w * 0.75f, mid = kBoardMiddle, top = mid + h * 0.5f;
+    auto part = [&](Vec3 local, Vec3 size, Solid solid) {
+        pieces.add({"Board Frame", Shape::Box, position + r * local, size, yaw, material, solid});
+    };
+    for (float x : {-w * 0.5f - 0.02f, w * 0.5f + 0.02f}) part({x, (top + 0.1f) * 0.5f, 0.03f}, {0.12f, top + 0.1f, 0.12f}, Solid::None);
+    part({0, mid, 0.05f}, {w + 0.16f, h + 0.16f, 0.08f}, Solid::None);
+    part({0, top + 0.16f, 0}, {w + 0.4f, 0.06f, 0.5f}, Solid::None);
+    // One collider for the whole board, and the monster kept off it.
+    pieces.addSolid({"Board Frame", Shape::Box, position + r * Vec3(0, (top + 0.2f) * 0.5f, 0.04f), {w + 0.3f, top + 0.2f, 0.2f}, yaw,
+                     -1, Solid::Box}, 0.4f);
 }
 
 void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette) {
