@@ -529,10 +529,6 @@ MapLayout desertMap(const DesertLayout& desert) {
     m.boardYaw = desert.boardYaw;
 
     // A dry, windy night: rain is rare out here but the coin still decides; wind, not crickets.
-    // The wrecked car's last parking light, a dim amber at its nose, towards the road.
-    m.warmLights.push_back({ground(-9.0f, -32.0f) + engine::angleAxis(35.0f, {0, 1, 0}) * Vec3(0.7f, 0.75f, -2.23f),
-                            {1.0f, 0.5f, 0.16f}, 0.5f, 2.5f, 0.05f});
-
     m.weather.mayRain = true;
     m.weather.dryAmbience = "desertWind";
     m.weather.randomAmbience = false;

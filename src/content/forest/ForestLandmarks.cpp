@@ -136,7 +136,7 @@ void addForestLandmarks(ForestLayout& L) {
         const Vec2 at(14, -16);
         const Frame f{onGround(at), 121.0f};
         L.patches.push_back({at + Vec2(-0.9f, 0.5f) * 2.0f, 2.6f, Surface::Dirt});
-        P.addSolid(part(f, "Root Plate", Shape::Box, {0, 1.5f, -0.35f}, {4.0f, 3.4f, 0.7f}, kForestBarkMat), 0.4f);
+        P.addSolid(part(f, "Root Plate", Shape::Box, {0, 1.5f, -0.35f}, {4.0f, 3.4f, 0.7f}, kForestRootMat), 0.4f);
         P.add(part(f, "Giant Trunk", Shape::Cylinder, {0, 0.85f, 0}, {0.9f, 16.0f, 0.9f}, kForestBarkMat, Solid::Cylinder, 0, 90.0f));
         for (float z : {6.0f, 11.0f})
             P.add(part(f, "Giant Branch", Shape::Cylinder, {0.4f, 1.4f, z}, {0.16f, 2.6f, 0.16f}, kForestBarkMat, Solid::None, 30.0f, -35.0f));
@@ -175,12 +175,10 @@ void addForestLandmarks(ForestLayout& L) {
         M.named.push_back({TextId::MarkWell, f.origin, 1.6f, 2.5f, {"Well", "Well Post", "Well Roof"}});
     }
     // The cabin and its yard, with a lantern hung by its door: the light the wood's walker heads for.
-    {
-        const auto& c = L.cabin;
-        const Frame f{c.position, c.yaw};
-        M.lights.push_back({f.at({1.7f, 2.2f, -c.depth * 0.5f - 0.25f}), {1.0f, 0.62f, 0.3f}, 1.2f, 5.0f, 0.12f});
-        M.named.insert(M.named.begin(), Landmark{TextId::MarkCabin, c.position, 6.0f, 4.6f, {"Cabin"}});
-    }
+    const auto& c = L.cabin;
+    const Vec3 lantern = Frame{c.position, c.yaw}.at({1.7f, 2.2f, -c.depth * 0.5f - 0.25f});
+    M.lights.push_back({lantern, {1.0f, 0.62f, 0.3f}, 1.2f, 5.0f, 0.12f});
+    M.named.insert(M.named.begin(), Landmark{TextId::MarkCabin, c.position, 6.0f, 4.6f, {"Cabin"}});
 
     // The trailhead board beside the path the walk-in goes up, turned to the player coming, and short of
     // where the walk-in ends, out of the view from there to the landmarks.
@@ -197,11 +195,17 @@ void addForestLandmarks(ForestLayout& L) {
         return false;
     };
     // From where the walk-in ends the wood is thinned towards the truck, the ring of stones and the
-    // lookout, so a player turning round there sees their lights through the trunks.
+    // lookout, so a player turning round there sees their lights through the trunks; and from the main
+    // path below the fork to the cabin's lantern, some forty metres, so a player coming up the path sees
+    // where the stone path leads before they reach it.
     const Vec2 trailhead(L.playerStart.x, L.playerStart.z + 10.5f);
+    const std::pair<Vec2, Vec2> sightlines[] = {{trailhead, {-11, -49}},
+                                                {trailhead, {17, -34}},
+                                                {trailhead, {-20, -31}},
+                                                {{2, -11}, {lantern.x, lantern.z}}};
     auto inSightline = [&](Vec2 p) {
-        for (Vec2 to : {Vec2(-11, -49), Vec2(17, -34), Vec2(-20, -31)})
-            if (kit::distanceToSegment(p, trailhead, to) < 2.2f) return true;
+        for (const auto& [from, to] : sightlines)
+            if (kit::distanceToSegment(p, from, to) < 2.2f) return true;
         return false;
     };
     std::erase_if(L.trees, [&](const TreeSpot& t) {

@@ -52,7 +52,7 @@ struct CabinSpot {
 
 /// Material slots of the forest's landmark pieces.
 enum ForestPieceMaterial : int { kForestRockMat, kForestBarkMat, kForestDarkPlankMat, kForestPlankMat, kForestRustMat,
-                                 kForestAshMat, kForestPieceMaterials };
+                                 kForestAshMat, kForestRootMat, kForestPieceMaterials };
 
 /// The wood's named places besides the cabin, made of the map kit's shapes, and the faces of them the
 /// pages are pinned to.
