@@ -344,7 +344,7 @@ test('the browser grows the same forest as the desktop, tree for tree', async ()
     const print = await page.evaluate(() => Module.vantorTestForestFingerprint());
     if (!print) throw new Skip('this build has no forest');
     // The value tests/content/ForestLayoutTest.cpp pins for the desktop.
-    check(print === '588e15496ed36c02', `the browser's forest fingerprint is ${print}, the desktop's 588e15496ed36c02`);
+    check(print === '4775efca033ab834', `the browser's forest fingerprint is ${print}, the desktop's 4775efca033ab834`);
   } finally {
     await context.close();
   }
