@@ -28,6 +28,7 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "monster/FearPicture.hpp"
 #include "playthrough/ScriptedPlayer.hpp"
 
 #ifndef VANTOR_PICTURES_DIR
@@ -243,6 +244,11 @@ TEST_F(Pictures, AFullTurnWhereTheWalkInEndsShowsAtLeastThreeLandmarks) {
         engine::SceneObject* player = scene.find("Player");
         ASSERT_NE(player, nullptr);
         const Vec3 stand = player->transform().position();
+        // The lens's grain moves every frame, over the whole picture. Held where the walk-in left it, it
+        // stays in every shot, as a player sees it, and a pair of shots differs only by what was taken away.
+        auto* lens = h.engine.scenes().findObjectOfType<game::FearPicture>();
+        ASSERT_NE(lens, nullptr);
+        lens->setEnabled(false);
         EXPECT_LT(glm::length(Vec2(stand.x, stand.z) - Vec2(layout.walkInEnd.x, layout.walkInEnd.z)), 1.5f) << "the walk-in ended elsewhere";
 
         // Frames of no time: the stars, the sky and the interface hold still between a pair of shots.
