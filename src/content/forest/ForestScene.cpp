@@ -472,7 +472,8 @@ const MapLayout& forestMatchLayout() {
             addProps(s, layout, palette);
             // The landmarks, as the map kit builds the desert's and the farm's props.
             kit::buildPieces(s, layout.landmarks.pieces,
-                             {palette.rock, palette.bark, palette.darkPlanks, palette.planks, palette.rust, palette.ash, palette.roots});
+                             {palette.rock, palette.bark, palette.darkPlanks, palette.planks, palette.rust, palette.ash, palette.roots},
+                             layout.landmarks.named);
             addBounds(s, layout);
         };
     }

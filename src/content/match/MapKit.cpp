@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <string>
 
@@ -140,18 +141,50 @@ void addBoardFrame(Pieces& pieces, Vec3 position, float yaw, int material) {
                      -1, Solid::Box}, 0.4f);
 }
 
-void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette) {
+void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette,
+                 const std::vector<Landmark>& landmarks) {
     // One mesh per shape, shared by every piece, so the renderer batches them by material.
     const engine::MeshPtr meshes[] = {engine::Mesh::box(Vec3(1)), engine::Mesh::cylinder(1.0f, 1.0f, 8),
                                       engine::Mesh::cone(1.0f, 1.0f, 8), engine::Mesh::sphere(0.5f, 9, 6)};
     auto& root = scene.createObject("Props");
+    // A landmark's dozen pieces spread over several shapes and materials, and so over as many batches,
+    // each split again where it crosses a distance band or a warm light's reach: merged, a landmark is
+    // a draw or two wherever the player stands.
+    auto landmarkOf = [&landmarks](const Piece& p) {
+        for (std::size_t i = 0; i < landmarks.size(); ++i) {
+            const Landmark& l = landmarks[i];
+            const bool named = std::find(l.parts.begin(), l.parts.end(), p.name) != l.parts.end();
+            if (named && glm::length(Vec2(p.position.x - l.position.x, p.position.z - l.position.z)) <= l.radius + 3.0f)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    struct Merged {
+        int landmark, material;
+        std::string_view name;
+        std::shared_ptr<engine::Mesh> mesh;
+    };
+    std::vector<Merged> merged;
     for (const Piece& p : pieces.list) {
         auto& o = scene.createObject(std::string(p.name), &root);
         o.transform().setPosition(p.position);
         o.transform().setRotation(turn(p.yaw, p.tilt));
         o.transform().setLocalScale(p.size);
-        if (p.material >= 0 && static_cast<std::size_t>(p.material) < palette.size())
+        const bool drawn = p.material >= 0 && static_cast<std::size_t>(p.material) < palette.size();
+        const int landmark = drawn ? landmarkOf(p) : -1;
+        if (landmark >= 0) {
+            auto m = std::find_if(merged.begin(), merged.end(),
+                                  [&](const Merged& g) { return g.landmark == landmark && g.material == p.material; });
+            if (m == merged.end()) m = merged.insert(merged.end(), {landmark, p.material, p.name, std::make_shared<engine::Mesh>()});
+            // In the landmark's own frame: its middle on the ground, so the culling and the draw order
+            // measure from where it stands.
+            const Vec3 origin = landmarks[static_cast<std::size_t>(landmark)].position;
+            m->mesh->append(*meshes[static_cast<int>(p.shape)], glm::translate(engine::Mat4(1), p.position - origin) *
+                                                                     glm::mat4_cast(turn(p.yaw, p.tilt)) *
+                                                                     glm::scale(engine::Mat4(1), p.size));
+        } else if (drawn) {
             o.addComponent<engine::MeshRenderer>(meshes[static_cast<int>(p.shape)], palette[static_cast<std::size_t>(p.material)]);
+        }
         if (p.solid == Solid::Box) {
             // A sphere's box is a little inside it, so a rounded boulder never stops a walker in the air.
             auto& box = o.addComponent<engine::BoxCollider>();
@@ -171,6 +204,12 @@ void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<e
             o.setTag(vocab::surfaceTag(static_cast<Surface>(p.surface)));
             o.setLayer(vocab::kGroundLayer);
         }
+    }
+    for (const Merged& m : merged) {
+        // Named as its first piece, so the culling by name and a search for the landmark's parts find it.
+        auto& o = scene.createObject(std::string(m.name), &root);
+        o.transform().setPosition(landmarks[static_cast<std::size_t>(m.landmark)].position);
+        o.addComponent<engine::MeshRenderer>(m.mesh, palette[static_cast<std::size_t>(m.material)]);
     }
 }
 

@@ -86,8 +86,11 @@ void addFence(Pieces& pieces, engine::Vec2 from, engine::Vec2 to, const std::fun
 inline constexpr float kBoardWidth = 1.9f, kBoardMiddle = 1.45f;
 void addBoardFrame(Pieces& pieces, engine::Vec3 position, float yaw, int material);
 
-/// Builds every piece under one parent; `palette[i]` is material i.
-void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette);
+/// Builds every piece under one parent; `palette[i]` is material i. The pieces a landmark is made of
+/// (named among its parts, within reach of it) are drawn as one mesh per material of that landmark,
+/// each piece keeping its own object for its collider and its ground tag.
+void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette,
+                 const std::vector<Landmark>& landmarks = {});
 
 /// Heightfield ground over -halfSize..halfSize, tagged with `surface`, drawn with `material`.
 void buildGround(engine::Scene& scene, float halfSize, float cellSize, const std::function<float(float, float)>& height,
