@@ -157,8 +157,9 @@ TEST_P(Wayfinding, WarmLightsStandByLandmarksAndNeverOnAPage) {
         EXPECT_LE(nearest, 2.0f) << "a light by no landmark";
         for (const Vec3& s : spotsOf(layout)) {
             const float d = glm::length(w.position - s);
-            // Off the page, and the page not in the bright middle of what it lights.
-            EXPECT_GE(d, std::max(2.5f, 0.6f * w.range)) << "a page " << d << " from it";
+            // Off the page, and the page beyond what it lights: a page lit by a lamp, and the wall round
+            // it, stands out no better in the beam than the wall.
+            EXPECT_GE(d, std::max(2.5f, w.range)) << "a page " << d << " from it, within its reach of " << w.range;
         }
     }
 }

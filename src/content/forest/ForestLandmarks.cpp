@@ -95,7 +95,9 @@ void addForestLandmarks(ForestLayout& L) {
         for (float a : {20.0f, 80.0f, 140.0f})
             P.add({"Embers", Shape::Cylinder, c + Vec3(0, 0.12f, 0) - engine::angleAxis(a, {0, 1, 0}) * Vec3(0, 0, 0.55f),
                    {0.07f, 1.1f, 0.07f}, a, kForestAshMat, Solid::None, -1, 90.0f});
-        M.lights.push_back({c + Vec3(0, 0.25f, 0), {1.0f, 0.36f, 0.1f}, 1.3f, 5.5f, 0.22f});
+        // Their light warms the ground inside the ring and dies short of the stones, one of which may
+        // carry a page.
+        M.lights.push_back({c + Vec3(0, 0.25f, 0), {1.0f, 0.36f, 0.1f}, 1.5f, 3.8f, 0.22f});
         M.named.push_back({TextId::MarkStoneRing, c, 4.5f, 2.1f, {"Standing Stone", "Embers"}});
     }
     // --- the rock outcrop: great blocks of stone heaped on the rocky ground ---
@@ -174,9 +176,10 @@ void addForestLandmarks(ForestLayout& L) {
         M.well = kit::pin(f.origin, f.yaw, {0.8f, 0.6f, 0.1f}, {1, 0}, ground);
         M.named.push_back({TextId::MarkWell, f.origin, 1.6f, 2.5f, {"Well", "Well Post", "Well Roof"}});
     }
-    // The cabin and its yard, with a lantern hung by its door: the light the wood's walker heads for.
+    // The cabin and its yard, with a lantern hung off the front wall's far corner: the light the wood's
+    // walker heads for, and beyond its reach of the page on the other end of that wall.
     const auto& c = L.cabin;
-    const Vec3 lantern = Frame{c.position, c.yaw}.at({1.7f, 2.2f, -c.depth * 0.5f - 0.25f});
+    const Vec3 lantern = Frame{c.position, c.yaw}.at({c.width * 0.5f + 0.3f, 2.2f, -c.depth * 0.5f - 0.25f});
     M.lights.push_back({lantern, {1.0f, 0.62f, 0.3f}, 1.2f, 5.0f, 0.12f});
     M.named.insert(M.named.begin(), Landmark{TextId::MarkCabin, c.position, 6.0f, 4.6f, {"Cabin"}});
 
