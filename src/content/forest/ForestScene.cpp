@@ -62,6 +62,7 @@ Palette makePalette() {
     // would otherwise shine back nearly as white as a page pinned to it. The roots are pale enough that
     // a page on them does not stand out under the moon alone.
     p.rock->specular = 0;
+    p.darkPlanks->specular = 0;
     p.roots = engine::makeMaterial({0.55f, 0.52f, 0.47f, 1}, p.deadBark->texture, 1.0f);
     p.roots->specular = 0;
     p.pineCard = paintPineCard(p);
