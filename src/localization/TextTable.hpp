@@ -51,6 +51,11 @@ enum class TextId : int {
     // The match's captions of the sounds that matter.
     CaptionStaticRising, CaptionSecondStatic, CaptionDoorOpens, CaptionDoorCloses, CaptionThunder, CaptionJumpscare,
     CaptionHeartbeat, CaptionSting, CaptionPresence, CaptionVantorNear,
+    // The trailhead boards: their heading, the start's mark, and the landmarks they name.
+    BoardHeading, BoardYouAreHere,
+    MarkCabin, MarkFallenTree, MarkOutcrop, MarkFootbridge, MarkTruck, MarkStoneRing, MarkLookout, MarkWell,
+    MarkGasStation, MarkWreckedCar, MarkWestShack, MarkEastShack, MarkWaterTower, MarkCamp, MarkBillboard, MarkBridge,
+    MarkFarmhouse, MarkBarn, MarkWindmill, MarkScarecrow, MarkJetty, MarkHayStack, MarkTractor, MarkSilo,
     Count
 };
 

@@ -110,7 +110,8 @@ public:
         }
         return seen;
     }
-    /// True if some reached cell lies within `reach` of `p` (horizontally) and at most 1.3 below it.
+    /// True if some reached cell lies within `reach` of `p` (horizontally) and at most 1.8 below it: a
+    /// page pinned at chest height to a wall is taken by a standing player, one on a roof is not.
     bool reached(const std::vector<char>& seen, Vec3 p, float reach) const {
         const auto [cx, cz] = cellOf(p);
         const int r = static_cast<int>(std::ceil(reach / kStep));
@@ -118,7 +119,7 @@ public:
             for (int dx = -r; dx <= r; ++dx) {
                 const int x = cx + dx, z = cz + dz;
                 if (x < 0 || z < 0 || x >= n_ || z >= n_ || !seen[index(x, z)]) continue;
-                if (glm::length(at(x, z) - Vec2(p.x, p.z)) <= reach && p.y - top_[index(x, z)] < 1.3f) return true;
+                if (glm::length(at(x, z) - Vec2(p.x, p.z)) <= reach && p.y - top_[index(x, z)] < 1.8f) return true;
             }
         return false;
     }
@@ -156,16 +157,21 @@ protected:
         return std::any_of(layout.noMonsterVolumes.begin(), layout.noMonsterVolumes.end(),
                            [p](const content::MapVolume& v) { return content::kit::inside(v, p); });
     }
-    std::vector<std::pair<std::string, Vec3>> spots() const {
-        std::vector<std::pair<std::string, Vec3>> s;
+    struct Spot {
+        std::string what;
+        Vec3 p;
+        float yaw = 0;  ///< a page's: its forward points into what it is pinned to
+    };
+    std::vector<Spot> spots() const {
+        std::vector<Spot> s;
         const char* names[] = {"page 01", "page 03", "page 04", "page 06"};
         for (std::size_t i = 0; i < layout.movablePages.size(); ++i) {
-            s.emplace_back(std::string(names[i]) + " first spot", layout.movablePages[i].a);
-            s.emplace_back(std::string(names[i]) + " second spot", layout.movablePages[i].b);
+            s.push_back({std::string(names[i]) + " first spot", layout.movablePages[i].a, layout.movablePages[i].yawA});
+            s.push_back({std::string(names[i]) + " second spot", layout.movablePages[i].b, layout.movablePages[i].yawB});
         }
-        s.emplace_back("page 02", layout.page02);
-        s.emplace_back("page 05", layout.page05);
-        for (std::size_t i = 0; i < layout.batteries.size(); ++i) s.emplace_back("battery " + std::to_string(i), layout.batteries[i]);
+        s.push_back({"page 02", layout.page02, layout.page02Yaw});
+        s.push_back({"page 05", layout.page05, layout.page05Yaw});
+        for (std::size_t i = 0; i < layout.batteries.size(); ++i) s.push_back({"battery " + std::to_string(i), layout.batteries[i]});
         return s;
     }
 
@@ -176,15 +182,17 @@ protected:
 };
 
 TEST_P(OpenMap, EveryPageSpotAndBatteryIsReachedOnFootAndFreeOfColliders) {
-    for (const auto& [what, p] : spots()) {
+    for (const auto& [what, p, yaw] : spots()) {
         SCOPED_TRACE(what);
         // Within the crosshair's reach of a place the walker gets to.
         EXPECT_TRUE(grid->reached(reached, p, 1.2f)) << p.x << ", " << p.y << ", " << p.z;
-        EXPECT_FALSE(engine::physics::checkSphere(p + Vec3(0, 0.3f, 0), 0.15f, kSolidMask)) << p.x << ", " << p.y << ", " << p.z;
+        // Nothing in front of it: a page pinned to a face touches that face, never what stands before it.
+        const Vec3 front = p - engine::angleAxis(yaw, {0, 1, 0}) * Vec3(0, 0, 0.2f);
+        EXPECT_FALSE(engine::physics::checkSphere(front + Vec3(0, 0.3f, 0), 0.15f, kSolidMask)) << p.x << ", " << p.y << ", " << p.z;
     }
     // A match crosses the map: the spots are spread over most of it, not bunched by the start.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-    for (const auto& [what, p] : spots()) {
+    for (const auto& [what, p, yaw] : spots()) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z);
@@ -377,8 +385,8 @@ TEST(OpenMaps, EveryBuildGrowsTheseSameMaps) {
     // Pinned: a phone, a browser and a desktop grow the same desert and farm from their seeds; the
     // browser's tests compare against these values. If a change to a map is meant, walk it, then pin anew.
     using content::kit::fingerprint;
-    EXPECT_EQ(fingerprint(content::makeDesertLayout().pieces), 0x4e28c59f6074a032ull);
-    EXPECT_EQ(fingerprint(content::makeFarmLayout().pieces), 0x5f46d2b8ace5b816ull);
+    EXPECT_EQ(fingerprint(content::makeDesertLayout().pieces), 0xbc1d68f2b79e083bull);
+    EXPECT_EQ(fingerprint(content::makeFarmLayout().pieces), 0xf0c72236cb9f7f42ull);
 }
 
 TEST(OpenMaps, TheSameSeedGrowsTheSameMapAndAnotherSeedAnother) {

@@ -9,8 +9,8 @@ namespace {
 // Pinned: the browser's build must print these very lines. If a change to the dice is meant, play the
 // seed, then pin the new lines here and in tests/web/run-tests.mjs.
 constexpr const char* kSeed7 =
-    "page 01 31.60 30.06\npage 02 35.46 24.52\npage 03 34.06 -39.46\npage 04 -37.38 46.41\npage 05 51.17 48.43\n"
-    "page 06 -16.36 57.03\nlanding 1 teleport 1 -3.22 25.03\nlanding 2 teleport 2 -1.95 20.99\n"
+    "page 01 31.60 29.94\npage 02 35.46 24.52\npage 03 38.76 -39.84\npage 04 15.54 -38.01\npage 05 -11.37 -47.95\n"
+    "page 06 -20.00 -29.39\nlanding 1 teleport 1 -3.22 25.03\nlanding 2 teleport 2 -1.95 20.99\n"
     "landing 3 teleport 5 -9.92 -20.75\n";
 
 TEST(SeededMatch, ASeedGivesThePinnedPageSpotsAndLandings) {

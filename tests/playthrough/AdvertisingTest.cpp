@@ -54,13 +54,25 @@ Session play(const engine::AdPolicy& policy, std::uint32_t seed, double seconds)
         ++s.matches;
         s.deaths += out.deaths;
         if (!(out.won || out.died)) {
-            // Lost its way: it leaves by the pause menu, as a player who gives up does.
-            std::printf("  match %d left by the pause menu (%s)\n", s.matches, out.note.c_str());
-            h.tap("Pause Button");
-            h.stepSeconds(0.3);
-            h.tap("Main Menu Button");
+            // Lost its way: it leaves by the pause menu, as a player who gives up does. The Vantor may
+            // have it in its grip as it gives up (no pause button then) and catch it, so the revive
+            // offer's way out is taken when that is what stands on the screen.
+            std::printf("  match %d given up (%s)\n", s.matches, out.note.c_str());
+            const auto shown = [&](const char* name) {
+                const engine::SceneObject* o = h.engine.scenes().activeScene().find(name);
+                return o && o->activeInHierarchy();
+            };
             const bool back = h.stepUntil([&] {
-                if (net.isShowing() && net.closeButtonShown()) net.pressClose();
+                if (net.isShowing()) {
+                    if (net.closeButtonShown()) net.pressClose();
+                } else if (shown("Revive Menu")) {
+                    h.tap("Revive Main Menu Button");
+                } else if (shown("Pause Menu")) {
+                    h.tap("Main Menu Button");
+                } else if (shown("Pause Button")) {
+                    h.tap("Pause Button");
+                    h.stepSeconds(0.3);
+                }
                 return h.engine.scenes().activeScene().name() == content::kMainMenuName;
             }, 30.0);
             if (!back) {

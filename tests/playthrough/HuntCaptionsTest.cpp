@@ -110,7 +110,7 @@ protected:
         return record;
     }
     // Its Vantor lands near enough, after the page, to be told of.
-    static constexpr std::uint32_t kSeed = 2;
+    static constexpr std::uint32_t kSeed = 4;
 };
 
 /// The first time `caption` came on the plate at or after `from`, if it did.

@@ -9,15 +9,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include <stb_image_write.h>
 
 #include "content/Scenes.hpp"
+#include "content/desert/DesertMap.hpp"
+#include "content/farm/FarmMap.hpp"
+#include "content/forest/ForestMap.hpp"
+#include "content/match/MatchDice.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "world/WorldRandom.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "monster/FearPicture.hpp"
 #include "playthrough/ScriptedPlayer.hpp"
 
 #ifndef VANTOR_PICTURES_DIR
@@ -26,6 +37,8 @@
 
 namespace {
 
+using engine::Vec2;
+using engine::Vec3;
 using vtest::Moment;
 
 constexpr int kWidth = 640, kHeight = 360;
@@ -186,6 +199,114 @@ TEST_F(Pictures, AMapLoadedAgainDrawsTheSameFromPixelsOnlyTheDeviceHolds) {
         const auto row = static_cast<std::size_t>(first.width) * 4;
         for (std::size_t i = row * kWorldFrom; i < first.rgba().size(); ++i) differ += first.rgba()[i] != again.rgba()[i] ? 1 : 0;
         EXPECT_EQ(differ, 0) << "bytes that differ between the first load's frame and the second's";
+    }
+}
+
+// A player who has just walked in and turns round on the spot sees at least three of the map's
+// landmarks, as shapes against the night or by their warm lights, before taking a step. A landmark
+// counts as seen at a heading when taking its parts and lights out of the scene changes the picture;
+// the weather is dry (rain streaks would change every picture) and nothing else moves between shots.
+TEST_F(Pictures, AFullTurnWhereTheWalkInEndsShowsAtLeastThreeLandmarks) {
+    struct MapCase {
+        int buildIndex;
+        const char* name;
+        std::function<content::MapLayout()> layout;
+    };
+    const MapCase maps[] = {
+        {content::kForest, "forest", [] { static const auto f = content::makeForestLayout(); return content::forestMap(f); }},
+        {content::kDesert, "desert", [] { static const auto d = content::makeDesertLayout(); return content::desertMap(d); }},
+        {content::kFarming, "farm", [] { static const auto f = content::makeFarmLayout(); return content::farmMap(f); }},
+    };
+    // The first seed whose weather toss comes up dry.
+    std::uint32_t dry = 1;
+    for (;; ++dry) {
+        game::world_random::seed(dry);
+        if (game::world_random::range(0, 2) == 0) break;
+    }
+    for (const MapCase& c : maps) {
+        SCOPED_TRACE(c.name);
+        const content::MapLayout layout = c.layout();
+        engine::SystemsOptions options;
+        options.draw = true;
+        options.audio.backend = engine::AudioBackend::Simulated;
+        const std::uint32_t seed = dry;
+        vtest::GameHarness h(content::withMatchDice(content::gameScenes(),
+                                                    [seed](const engine::SceneEntry& row) -> std::optional<std::uint32_t> {
+                                                        if (row.buildIndex == content::kMainMenu) return std::nullopt;
+                                                        return seed;
+                                                    }),
+                             kWidth, kHeight, options);
+        ASSERT_TRUE(h.systems.drawing) << h.systems.drawError;
+        h.systems.renderer.setDrawing(false);
+        h.load(c.buildIndex);
+        h.stepSeconds(14.0);  // the walk-in, and the hint after it
+        engine::Scene& scene = h.engine.scenes().activeScene();
+        engine::SceneObject* player = scene.find("Player");
+        ASSERT_NE(player, nullptr);
+        const Vec3 stand = player->transform().position();
+        // The lens's grain moves every frame, over the whole picture. Held where the walk-in left it, it
+        // stays in every shot, as a player sees it, and a pair of shots differs only by what was taken away.
+        auto* lens = h.engine.scenes().findObjectOfType<game::FearPicture>();
+        ASSERT_NE(lens, nullptr);
+        lens->setEnabled(false);
+        EXPECT_LT(glm::length(Vec2(stand.x, stand.z) - Vec2(layout.walkInEnd.x, layout.walkInEnd.z)), 1.5f) << "the walk-in ended elsewhere";
+
+        // Frames of no time: the stars, the sky and the interface hold still between a pair of shots.
+        auto shoot = [&] {
+            h.systems.renderer.setDrawing(true);
+            h.step(2, 0.0f);
+            h.systems.renderer.captureNextFrame();
+            h.step(1, 0.0f);
+            h.systems.renderer.setDrawing(false);
+            return h.systems.renderer.takeCapture();
+        };
+        auto differing = [](const engine::Bitmap& a, const engine::Bitmap& b) {
+            int n = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x) {
+                    const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
+                    int d = 0;
+                    for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(static_cast<int>(p[k]) - static_cast<int>(q[k])));
+                    n += d > 6 ? 1 : 0;
+                }
+            return n;
+        };
+        // What a landmark is made of: its named parts and the warm lights by it.
+        auto partsOf = [&](const content::Landmark& l) {
+            std::vector<engine::SceneObject*> parts;
+            for (const auto& o : scene.objects()) {
+                const Vec3 at = o->transform().position();
+                if (glm::length(Vec2(at.x, at.z) - Vec2(l.position.x, l.position.z)) > l.radius + 3.0f || !o->activeSelf()) continue;
+                const bool named = std::find(l.parts.begin(), l.parts.end(), o->name()) != l.parts.end();
+                if (named || o->name() == "Warm Light") parts.push_back(o.get());
+            }
+            return parts;
+        };
+        std::set<std::string> seen;
+        for (int k = 0; k < 8; ++k) {
+            player->transform().setPosition(stand);
+            player->transform().setRotation(engine::angleAxis(45.0f * static_cast<float>(k), {0, 1, 0}));
+            h.step(1);
+            for (const content::Landmark& l : layout.landmarks) {
+                const std::string name(loc::text(l.name));
+                if (seen.count(name)) continue;
+                const auto parts = partsOf(l);
+                ASSERT_FALSE(parts.empty()) << name << " has no parts in the scene";
+                const engine::Bitmap base = shoot();
+                ASSERT_GT(base.width, 0);
+                // What changes between two shots with nothing taken away is the floor a landmark must clear.
+                const int noise = differing(base, shoot());
+                for (auto* o : parts) o->setActive(false);
+                const int changed = differing(base, shoot());
+                for (auto* o : parts) o->setActive(true);
+                // A warm light at 50 m is a few pixels of this picture: a few pixels are a seen light.
+                if (changed > std::max(8, 3 * noise + 4)) {
+                    seen.insert(name);
+                    std::printf("%-7s heading %3d: %s (%d pixels)\n", c.name, 45 * k, name.c_str(), changed);
+                }
+            }
+        }
+        EXPECT_GE(seen.size(), 3u) << "landmarks seen from where the walk-in ends";
     }
 }
 

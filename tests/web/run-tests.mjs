@@ -344,7 +344,7 @@ test('the browser grows the same forest as the desktop, tree for tree', async ()
     const print = await page.evaluate(() => Module.vantorTestForestFingerprint());
     if (!print) throw new Skip('this build has no forest');
     // The value tests/content/ForestLayoutTest.cpp pins for the desktop.
-    check(print === '914049db5dce79f8', `the browser's forest fingerprint is ${print}, the desktop's 914049db5dce79f8`);
+    check(print === '4775efca033ab834', `the browser's forest fingerprint is ${print}, the desktop's 4775efca033ab834`);
   } finally {
     await context.close();
   }
@@ -357,7 +357,7 @@ test('the browser grows the same desert and farm as the desktop', async () => {
     const prints = await page.evaluate(() => Module.vantorTestMapFingerprints());
     if (!prints) throw new Skip('this build has no desert nor farm');
     // The values tests/content/OpenMapsTest.cpp pins for the desktop.
-    const desktop = { desert: '4e28c59f6074a032', farm: '5f46d2b8ace5b816' };
+    const desktop = { desert: 'bc1d68f2b79e083b', farm: 'f0c72236cb9f7f42' };
     for (const [map, print] of Object.entries(desktop)) {
       check(prints[map] === print, `the browser's ${map} fingerprint is ${prints[map]}, the desktop's ${print}`);
     }
@@ -373,8 +373,8 @@ test('a seed plays the same match in the browser as on the desktop: the same pag
     const trace = await page.evaluate(() => Module.vantorTestSeededForest(7, 3));
     if (!trace) throw new Skip('this build has no forest');
     // The lines tests/content/SeededMatchTest.cpp pins for the desktop.
-    const desktop = 'page 01 31.60 30.06\npage 02 35.46 24.52\npage 03 34.06 -39.46\npage 04 -37.38 46.41\n' +
-      'page 05 51.17 48.43\npage 06 -16.36 57.03\nlanding 1 teleport 1 -3.22 25.03\nlanding 2 teleport 2 -1.95 20.99\n' +
+    const desktop = 'page 01 31.60 29.94\npage 02 35.46 24.52\npage 03 38.76 -39.84\npage 04 15.54 -38.01\n' +
+      'page 05 -11.37 -47.95\npage 06 -20.00 -29.39\nlanding 1 teleport 1 -3.22 25.03\nlanding 2 teleport 2 -1.95 20.99\n' +
       'landing 3 teleport 5 -9.92 -20.75\n';
     check(trace === desktop, `the browser's seed 7 plays\n${trace}the desktop's\n${desktop}`);
   } finally {

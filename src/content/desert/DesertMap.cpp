@@ -249,12 +249,127 @@ void addEdgeCliffs(DesertLayout& L, Dice& uni) {
         }
 }
 
+// Worn trails off the road to each landmark, the trailhead board, the warm lights, the landmarks
+// the board names and the faces the pages are pinned to: the water tower, the old camp, the billboard
+// and the river bridge are built here, the station, the shacks and the car above.
+void addLandmarksAndTrails(DesertLayout& L) {
+    kit::Pieces& P = L.pieces;
+    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
+    // --- worn trails off the road to the station's door, the water tower, the shacks, the old camp and
+    // the billboard: packed dirt a little narrower than the road ---
+    L.trails = {L.road,
+                {{7, -13}, {18.6f, -16}},
+                {{7.7f, -5}, {20, -1}, {27.6f, 1.6f}},
+                {{7.5f, 4}, {-12, 8}, {-31, 8.8f}},
+                {{0, -41}, {-8, -37}, {-24, -32}, {-36.6f, -32}},
+                {{-3, 34}, {18, 44}, {36.2f, 51.2f}},
+                {{-7.3f, 60}, {-12.2f, 59.2f}}};
+    for (std::size_t t = 1; t < L.trails.size(); ++t)
+        for (std::size_t i = 0; i + 1 < L.trails[t].size(); ++i) {
+            const Vec2 a = L.trails[t][i], b = L.trails[t][i + 1], d = b - a;
+            const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(d) / 2.5f)));
+            const float yaw = std::atan2(d.x, d.y) * engine::kRadToDeg, step = glm::length(d) / static_cast<float>(pieces);
+            for (int k = 0; k < pieces; ++k) {
+                const Vec2 p0 = a + d * (static_cast<float>(k) / static_cast<float>(pieces));
+                const Vec2 p1 = a + d * (static_cast<float>(k + 1) / static_cast<float>(pieces));
+                const Vec2 mid = (p0 + p1) * 0.5f;
+                const float h0 = L.groundHeight(p0.x, p0.y), h1 = L.groundHeight(p1.x, p1.y);
+                P.add({"Trail", Shape::Box, {mid.x, (h0 + h1) * 0.5f - 0.13f, mid.y}, {2.2f, 0.3f, step + 0.4f}, yaw, kDirtMat,
+                       Solid::Box, kDirt, -std::atan2(h1 - h0, step) * engine::kRadToDeg});
+            }
+        }
+    // The trailhead board beside the road, short of where the walk-in ends.
+    L.board = Vec3(2.6f, L.groundHeight(2.6f, L.playerStart.z + 6.5f), L.playerStart.z + 6.5f);
+    L.boardYaw = 17.0f;
+    kit::addBoardFrame(P, L.board, L.boardYaw, kDarkPlankMat);
+    // A lamp still burning over the station's door.
+    L.lights.push_back({{19.2f, L.groundHeight(19.2f, -17.4f) + 2.9f, -17.4f}, {1.0f, 0.62f, 0.3f}, 1.2f, 4.0f, 0.12f});
+    L.pump = kit::pin({kStation.x - 7.0f, L.groundHeight(kStation.x - 7, kStation.y), kStation.y - 2.0f}, 0, {-0.35f, 1.1f, 0}, {-1, 0}, ground);
+    L.landmarks.push_back({loc::TextId::MarkGasStation, {kStation.x, L.groundHeight(kStation.x, kStation.y), kStation.y}, 9.0f, 5.0f,
+                           {"Wall", "Roof", "Canopy", "Canopy Post", "Pump", "Sign", "Sign Post", "Counter", "Shelf"}});
+    L.landmarks.push_back({loc::TextId::MarkWreckedCar, {-9, L.groundHeight(-9, -32), -32}, 3.0f, 1.6f, {"Car Body", "Car Cabin", "Wheel"}});
+    L.landmarks.push_back({loc::TextId::MarkWestShack, {kShackWest.x, L.groundHeight(kShackWest.x, kShackWest.y), kShackWest.y}, 4.5f, 3.5f,
+                           {"Wall", "Roof", "Porch", "Cot"}});
+    L.landmarks.push_back({loc::TextId::MarkEastShack, {kShackEast.x, L.groundHeight(kShackEast.x, kShackEast.y), kShackEast.y}, 4.5f, 3.5f,
+                           {"Wall", "Roof", "Porch", "Cot"}});
+    // The shacks' fronts: the west one's porch lantern, the east one's wall beside the door.
+    {
+        const engine::Quat west = engine::angleAxis(200.0f, {0, 1, 0});
+        const Vec3 w(kShackWest.x, L.groundHeight(kShackWest.x, kShackWest.y), kShackWest.y);
+        L.lights.push_back({w + west * Vec3(1.5f, 2.3f, -3.4f), {1.0f, 0.62f, 0.3f}, 1.0f, 2.2f, 0.1f});
+        L.eastPorch = kit::pin({kShackEast.x, L.groundHeight(kShackEast.x, kShackEast.y), kShackEast.y}, 150.0f,
+                               {1.2f, 0.23f + 1.35f, -2.25f - 0.08f}, {0, -1}, ground);
+    }
+    // --- the water tower east of the road: a tank on four tall legs, its ladder to the road ---
+    {
+        const Vec2 at(30, 2);
+        const float g = L.groundHeight(at.x, at.y);
+        for (float dx : {-1.8f, 1.8f})
+            for (float dz : {-1.8f, 1.8f})
+                P.addSolid({"Tower Leg", Shape::Box, {at.x + dx, g + 4.4f, at.y + dz}, {0.25f, 9.0f, 0.25f}, 0, kPoleMat}, 0.4f);
+        for (float y : {3.0f, 6.0f})
+            for (float dx : {-1.8f, 1.8f})
+                P.add({"Tower Brace", Shape::Box, {at.x + dx, g + y, at.y}, {0.12f, 0.12f, 3.6f}, 0, kPoleMat, Solid::None});
+        P.addSolid({"Tower Ladder", Shape::Box, {at.x - 1.95f, g + 4.5f, at.y}, {0.08f, 9.0f, 0.6f}, 0, kRustMat});
+        P.add({"Tower Tank", Shape::Cylinder, {at.x, g + 8.8f, at.y}, {2.7f, 3.2f, 2.7f}, 0, kTinMat, Solid::None});
+        P.add({"Tower Tank", Shape::Cone, {at.x, g + 12.0f, at.y}, {2.9f, 1.2f, 2.9f}, 0, kRustMat, Solid::None});
+        L.tower = kit::pin({at.x, g, at.y}, 0, {-1.99f, 1.35f, 0}, {-1, 0}, ground);
+        L.landmarks.push_back({loc::TextId::MarkWaterTower, {at.x, g, at.y}, 3.0f, 13.2f, {"Tower Leg", "Tower Brace", "Tower Ladder", "Tower Tank"}});
+    }
+    // --- the old camp under the south-western mesa: a lean-to, a sign and a fire's last embers ---
+    {
+        const Vec2 fire(-41, -27);
+        const float g = L.groundHeight(fire.x, fire.y);
+        P.add({"Embers", Shape::Cylinder, {fire.x, g - 0.02f, fire.y}, {0.8f, 0.1f, 0.8f}, 0, kWireMat, Solid::None});
+        for (float a : {15.0f, 75.0f, 135.0f})
+            P.add({"Embers", Shape::Box, {fire.x, g + 0.12f, fire.y}, {0.14f, 0.14f, 1.1f}, a, kDeadWoodMat, Solid::None});
+        L.lights.push_back({{fire.x, g + 0.25f, fire.y}, {1.0f, 0.36f, 0.1f}, 1.3f, 3.5f, 0.22f});
+        for (float dx : {-1.2f, 1.2f})
+            P.addSolid({"Lean-to", Shape::Box, {fire.x - 1.0f + dx, g + 0.9f, fire.y + 2.6f}, {0.12f, 1.8f, 0.12f}, 0, kDeadWoodMat});
+        P.add({"Lean-to", Shape::Box, {fire.x - 1.0f, g + 1.05f, fire.y + 3.3f}, {2.8f, 0.08f, 2.0f}, 0, kTinMat, Solid::None, -1, -35.0f});
+        const Vec3 sign(-37.0f, L.groundHeight(-37, -31), -31.0f);
+        P.addSolid({"Camp Sign", Shape::Box, sign + Vec3(0, 0.75f, 0.08f), {0.1f, 1.5f, 0.1f}, 0, kDeadWoodMat});
+        P.addSolid({"Camp Sign", Shape::Box, sign + Vec3(0, 1.25f, 0), {0.6f, 0.5f, 0.06f}, 0, kPlankMat});
+        L.camp = kit::pin(sign, 0, {0, 1.22f, -0.03f}, {0, -1}, ground);
+        L.landmarks.push_back({loc::TextId::MarkCamp, {-39.5f, g, -28.5f}, 3.5f, 1.8f, {"Embers", "Lean-to", "Camp Sign"}});
+    }
+    // --- a billboard by the northern road, its face long peeled ---
+    {
+        const float g = L.groundHeight(-14, 61);
+        for (float z : {59.0f, 63.0f})
+            P.addSolid({"Billboard", Shape::Box, {-14, g + 2.5f, z}, {0.2f, 5.0f, 0.2f}, 0, kDeadWoodMat}, 0.4f);
+        P.add({"Billboard", Shape::Box, {-14.1f, g + 4.2f, 61}, {0.15f, 2.4f, 5.6f}, 0, kRustMat, Solid::None});
+        L.billboard = kit::pin({-14, g, 59}, 0, {0.1f, 1.35f, 0}, {1, 0}, ground);
+        L.landmarks.push_back({loc::TextId::MarkBillboard, {-14, g, 61}, 3.0f, 5.4f, {"Billboard"}});
+    }
+    // --- a plank bridge where the road crosses the riverbed ---
+    {
+        const Vec3 o(0.92f, 0.0f, 24.6f);
+        const float yaw = -22.6f;
+        const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+        P.add({"Bridge Deck", Shape::Box, o + r * Vec3(0, 0.05f, 0), {4.6f, 0.2f, 13.0f}, yaw, kPlankMat, Solid::Box,
+               static_cast<int>(Surface::Wood)});
+        for (float x : {-2.5f, 2.5f}) {
+            for (float z : {-6.2f, 6.2f})
+                P.addSolid({"Bridge Pier", Shape::Box, o + r * Vec3(x, 0, z), {0.5f, 2.0f, 0.5f}, yaw, kDarkPlankMat});
+            for (float z : {-3.1f, 0.0f, 3.1f})
+                P.add({"Bridge Post", Shape::Box, o + r * Vec3(x, 0.6f, z), {0.12f, 0.9f, 0.12f}, yaw, kDarkPlankMat, Solid::None});
+            P.addSolid({"Bridge Rail", Shape::Box, o + r * Vec3(x, 1.0f, 0), {0.1f, 0.1f, 12.4f}, yaw, kDarkPlankMat});
+        }
+        L.bridge = kit::pin(o, yaw, {2.5f, 0.7f, -6.45f}, {0, -1}, ground);
+        L.landmarks.push_back({loc::TextId::MarkBridge, o, 6.5f, 1.0f, {"Bridge Deck", "Bridge Pier", "Bridge Post", "Bridge Rail"}});
+    }
+}
+
 // Rocks, cacti and dead trees stand only here: never on the road, in a yard, on a page or battery, or at a mesa.
 bool freeSpot(const DesertLayout& L, Vec2 p, float radius) {
     if (std::abs(p.x) > L.halfSize - 8 || std::abs(p.y) > L.halfSize - 8) return false;
     for (Vec2 r : kDesertKeptClear)
         if (glm::length(p - r) < radius + 2.5f) return false;
     if (L.isClear(p.x, p.y, radius + 1.0f)) return false;
+    if (kit::distanceToTrails(p, L.trails) < radius + 2.0f) return false;
+    for (const Landmark& l : L.landmarks)
+        if (glm::length(p - Vec2(l.position.x, l.position.z)) < l.radius + radius + 2.0f) return false;
     for (const Mesa& m : kMesas)
         if (glm::length(p - m.at) < m.radius + radius + 2.5f) return false;
     return true;
@@ -337,7 +452,7 @@ void addRiverStones(DesertLayout& L, Dice& uni) {
         const float dx = uni(-3.0f, 3.0f);
         const float off = uni(-1.5f, 1.5f);
         const float px = x + dx, pz = DesertLayout::riverZ(px) + off;
-        if (L.isClear(px, pz, 2.0f)) continue;
+        if (L.isClear(px, pz, 2.0f) || kit::distanceToTrails({px, pz}, L.trails) < 3.0f) continue;
         P.add({"River Stone", Shape::Cylinder, {px, L.groundHeight(px, pz) - 0.1f, pz}, {1.4f, 0.22f, 1.0f}, uni(0.0f, 360.0f),
                kRockMat, Solid::Cylinder, kStone});
     }
@@ -356,6 +471,7 @@ DesertLayout makeDesertLayout(std::uint32_t seed) {
     addGasStation(L);
     addShacks(L);
     addWreckedCar(L);
+    addLandmarksAndTrails(L);
     addMesas(L, dice);
     addEdgeCliffs(L, dice);
     addRockGroups(L, dice);
@@ -379,13 +495,14 @@ MapLayout desertMap(const DesertLayout& desert) {
     const Vec3 shop = ground(23, -16);
     auto inShop = [&](Vec3 local) { return shop + shopTurn * local; };
     m.movablePages = {{
-        {inShop({2.2f, 0.23f + 1.0f, 1.2f}), ground(13, -20)},                           // 01: the shop's counter, by the pumps
-        {ground(-44, DesertLayout::riverZ(-44)), ground(36, DesertLayout::riverZ(36))},  // 03: the riverbed, west and east
-        {ground(-34, 4) + Vec3(0, 0.23f, 0), ground(-10, -36.5f)},                      // 04: the western shack, the wrecked car
-        {ground(38, 3), ground(-34, 62)},                                               // 06: below the eastern mesa, the northern rocks
+        {inShop({2.2f, 0.23f + 1.0f, 1.2f}), desert.pump.position, 0, desert.pump.yaw},  // 01: the shop's counter, a pump
+        {desert.tower.position, desert.billboard.position, desert.tower.yaw, desert.billboard.yaw},  // 03: the water tower, the billboard
+        {ground(-34, 4) + Vec3(0, 0.23f, 0), ground(-10, -36.5f)},                      // 04: the western shack, by the wrecked car
+        {desert.bridge.position, desert.eastPorch.position, desert.bridge.yaw, desert.eastPorch.yaw},  // 06: the bridge, the east shack's front
     }};
     m.page02 = ground(40, 48) + Vec3(0, 0.23f, 0);  // inside the eastern shack
-    m.page05 = ground(-42, -30);                     // in the lee of the south-western mesa
+    m.page05 = desert.camp.position;                 // the old camp's sign, under the south-western mesa
+    m.page05Yaw = desert.camp.yaw;
 
     m.batteries = {ground(-2, -48), ground(22, -14) + Vec3(0, 0.23f, 0), ground(-24, 16), ground(10, 40),
                    ground(50, -28), ground(-50, 28)};
@@ -404,17 +521,21 @@ MapLayout desertMap(const DesertLayout& desert) {
     }
     m.noMonsterVolumes.push_back({desert.playerStart + Vec3(0, 1.5f, 6), {10, 3, 16}, 0});
 
-    // A dry, windy night: rain is rare out here but the coin still decides; wind, not crickets.
-    // The wrecked car's last parking light, a dim amber at its nose, towards the road.
-    m.warmLights.push_back({ground(-9.0f, -32.0f) + engine::angleAxis(35.0f, {0, 1, 0}) * Vec3(0.7f, 0.75f, -2.23f),
-                            {1.0f, 0.5f, 0.16f}, 0.5f, 2.5f, 0.05f});
+    m.landmarks = desert.landmarks;
+    m.trails = desert.trails;
+    m.warmLights = desert.lights;
+    m.halfSize = desert.halfSize;
+    m.boardPosition = desert.board;
+    m.boardYaw = desert.boardYaw;
 
+    // A dry, windy night: rain is rare out here but the coin still decides; wind, not crickets.
     m.weather.mayRain = true;
     m.weather.dryAmbience = "desertWind";
     m.weather.randomAmbience = false;
     // Props that stop being drawn beyond the draw distance, as the forest's trees do.
     m.culledByDistance = {"Cactus", "Cactus Arm", "Dead Tree", "Branch", "Boulder", "Pillar", "Pole", "Crossbar", "Wire",
-                          "Rail", "Post", "Tyre"};
+                          "Rail", "Post", "Tyre", "Trail", "Embers", "Lean-to", "Camp Sign", "Bridge Post",
+                          "Bridge Rail", "Bridge Pier", "Tower Brace", "Tower Ladder", "Board Frame"};
     m.groundHeight = [d](float x, float z) { return d->groundHeight(x, z); };
     return m;
 }

@@ -22,6 +22,14 @@ struct DesertLayout {
     };
     std::vector<Flat> flats;
     std::vector<engine::Vec2> road;  ///< the road's bends, x and z
+    /// The road first, then the worn trails off it to each landmark.
+    std::vector<std::vector<engine::Vec2>> trails;
+    std::vector<Landmark> landmarks;
+    std::vector<WarmLight> lights;
+    engine::Vec3 board{0};  ///< the trailhead board, beside the way in
+    float boardYaw = 0;
+    /// Faces the pages are pinned to.
+    kit::Pin pump, tower, billboard, bridge, eastPorch, camp;
 
     /// Sand dunes a few tenths high, and the riverbed's dip.
     float groundHeight(float x, float z) const;

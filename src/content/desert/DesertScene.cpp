@@ -15,6 +15,9 @@ std::vector<engine::MaterialPtr> desertPalette() {
     std::vector<engine::MaterialPtr> p(kDesertMaterials);
     p[kSandMat] = engine::makeMaterial({0.62f, 0.58f, 0.52f, 1}, makeSandTexture(256, 41), 6.0f);
     p[kMesaMat] = engine::makeMaterial({0.58f, 0.44f, 0.36f, 1}, makeStoneTexture(128, 43), 2.0f);
+    // Rough sandstone: a cliff's broad flat face square to the beam would otherwise shine back nearly
+    // as white as a page.
+    p[kMesaMat]->specular = 0;
     p[kPlankMat] = engine::makeMaterial({0.55f, 0.45f, 0.35f, 1}, makePlanksTexture(256, 44), 1.0f);
     p[kDarkPlankMat] = engine::makeMaterial({0.42f, 0.36f, 0.3f, 1}, makePlanksTexture(256, 45), 1.0f);
     p[kRustMat] = engine::makeMaterial({0.6f, 0.52f, 0.46f, 1}, makeRustTexture(128, 49), 1.0f);

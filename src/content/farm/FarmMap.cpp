@@ -25,7 +25,7 @@ constexpr int kDirt = static_cast<int>(Surface::Dirt), kStone = static_cast<int>
 // Pages and batteries out in the open: nothing grows or stands on them.
 const Vec2 kFarmKeptClear[] = {{14, 24}, {40, -17}, {-31, 40}, {34, 34}, {50, 10}, {55, 64},
                                {-2, -40}, {-26, -1}, {20, 40}, {-50, 60}, {55, -45}};
-const Vec2 kYard(0, 6), kHouse(-10, 12), kBarn(15, 13), kMill(-34, 44);
+const Vec2 kYard(0, 6), kHouse(-10, 12), kBarn(15, 13), kMill(-34, 44), kSilo(13, -34);
 
 // The layout's dice. Each draw is its own statement: compilers order a call's arguments differently.
 struct Dice {
@@ -70,7 +70,12 @@ void planYardsAndTracks(FarmLayout& L) {
                 {{-6, 19}, {-16, 30}, {-31, 40}},
                 {{8, 19}, {20, 30}, {28, 37}},
                 {{-17, 0}, {-24, -6}},
-                {{17, -2}, {38, -14}, {52, -20}}};
+                {{17, -2}, {38, -14}, {52, -20}},
+                // Past the barn's front to the hay stack, and off the lane round its fence to the silo.
+                {{17, 5}, {30, 8}, {40, 6}, {46.5f, 9.5f}},
+                {{-2.25f, -26}, {8, -28.5f}, {11.5f, -29.8f}}};
+    L.cornTrail = {{-24, -6}, {-32, -16}, {-43, -26.6f}};
+    L.flats.push_back({kSilo, {3.6f, 3.6f}});
 }
 
 // Tracks of packed dirt.
@@ -197,6 +202,7 @@ void addCornAndScarecrow(FarmLayout& L, Dice& uni) {
             const float h = uni(2.1f, 2.7f);
             const float yaw = uni(0.0f, 180.0f);
             if (glm::length(Vec2(x + jx, z + jz) - Vec2(-44, -24)) < 1.4f) continue;  // room round the scarecrow
+            if (kit::distanceToTrails({x + jx, z + jz}, {L.cornTrail}) < 1.2f) continue;  // the trodden row to it
             L.corn.push_back({Vec3(x + jx, 0.02f, z + jz), h, yaw});
         }
     P.addSolid({"Scarecrow Pole", Shape::Cylinder, {-44, 0, -24}, {0.07f, 2.3f, 0.07f}, 0, kBarkMat, Solid::Cylinder}, 0.3f);
@@ -255,6 +261,61 @@ void addFences(FarmLayout& L) {
     for (const auto& [a, b] : fences) kit::addFence(P, a, b, ground, kFarmPlankMat, 3.5f);
 }
 
+// What the pages are pinned to, the trailhead board, the warm lights, the jetty and the silo, and the
+// places a player names.
+void addLandmarks(FarmLayout& L) {
+    kit::Pieces& P = L.pieces;
+    auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
+    const Vec2 house = kHouse, barn = kBarn, mill = kMill, silo = kSilo;
+    L.board = Vec3(2.6f, L.groundHeight(2.6f, L.playerStart.z + 6.5f), L.playerStart.z + 6.5f);
+    L.boardYaw = 17.0f;
+    kit::addBoardFrame(P, L.board, L.boardYaw, kFarmDarkPlankMat);
+    L.barnBack = kit::pin(Vec3(barn.x, 0, barn.y), 0, {1.0f, 1.5f, 5.08f}, {0, 1}, ground);
+    L.lights.push_back({{barn.x - 1.5f, 3.4f, barn.y - 5.35f}, {1.0f, 0.62f, 0.3f}, 1.3f, 4.0f, 0.14f});  // the barn's lamp
+    L.lights.push_back({{house.x + 3.0f, 2.4f, house.y - 3.8f}, {1.0f, 0.62f, 0.3f}, 1.0f, 3.5f, 0.1f});    // the porch lamp
+    P.addSolid({"Mill Door", Shape::Box, {mill.x, 0.95f, mill.y - 2.1f}, {1.0f, 1.9f, 0.3f}, 0, kFarmPlankMat});
+    L.mill = kit::pin(Vec3(mill.x, 0, mill.y - 2.1f), 0, {0, 1.35f, -0.15f}, {0, -1}, ground);
+    L.scarecrow = kit::pin(Vec3(-44, 0, -24), 20.0f, {0, 1.3f, -0.14f}, {0, -1}, ground);
+    L.well = kit::pin(Vec3(-2, 0, 0), 0, {-0.93f, 0.6f, 0}, {-1, 0}, ground);
+    L.hayStack = kit::pin(Vec3(49.9f, L.groundHeight(49, 13), 13), 0, {0, 1.1f, -0.6f}, {0, -1}, ground);
+    // A short jetty into the pond, its sign at the shore and a lantern at its end.
+    {
+        const Vec3 o(29.5f, L.groundHeight(29.5f, 39.5f), 39.5f);
+        const float yaw = 33.7f;
+        const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+        P.add({"Jetty Deck", Shape::Box, o + r * Vec3(0, 0.12f, 3.0f), {1.4f, 0.12f, 6.2f}, yaw, kFarmPlankMat, Solid::Box, kWood});
+        for (float x : {-0.6f, 0.6f})
+            for (float z : {0.2f, 3.0f, 5.8f})
+                P.add({"Jetty Post", Shape::Box, o + r * Vec3(x, -0.2f, z), {0.14f, 0.9f, 0.14f}, yaw, kFarmDarkPlankMat, Solid::None});
+        P.add({"Jetty Post", Shape::Box, o + r * Vec3(0.6f, 0.9f, 5.8f), {0.12f, 1.8f, 0.12f}, yaw, kFarmDarkPlankMat, Solid::None});
+        L.lights.push_back({o + r * Vec3(0.6f, 1.85f, 5.8f), {1.0f, 0.62f, 0.3f}, 1.1f, 4.0f, 0.1f});
+        P.addSolid({"Jetty Sign", Shape::Box, o + r * Vec3(-1.1f, 0.75f, 0.18f), {0.1f, 1.5f, 0.1f}, yaw, kFarmDarkPlankMat});
+        P.addSolid({"Jetty Sign", Shape::Box, o + r * Vec3(-1.1f, 1.25f, 0.1f), {0.6f, 0.5f, 0.06f}, yaw, kFarmPlankMat});
+        L.jetty = kit::pin(o, yaw, {-1.1f, 1.22f, 0.07f}, {0, -1}, ground);
+        L.landmarks.push_back({loc::TextId::MarkJetty, o + r * Vec3(0, 0, 3), 4.0f, 2.0f, {"Jetty Deck", "Jetty Post", "Jetty Sign"}});
+    }
+    // The silo in the meadow east of the lane: the tallest thing a walker sees from the gate, of pale
+    // stone that takes what light there is.
+    {
+        P.addSolid({"Silo", Shape::Cylinder, {silo.x, -0.1f, silo.y}, {3.0f, 11.0f, 3.0f}, 0, kFarmStoneMat, Solid::Cylinder}, 0.5f);
+        P.add({"Silo", Shape::Sphere, {silo.x, 10.9f, silo.y}, {6.1f, 3.2f, 6.1f}, 0, kFarmStoneMat, Solid::None});
+        P.add({"Silo Door", Shape::Box, {silo.x, 1.0f, silo.y + 3.06f}, {1.2f, 2.0f, 0.12f}, 0, kFarmDarkPlankMat, Solid::None});
+        L.silo = kit::pin(Vec3(silo.x, 0, silo.y + 3.06f), 0, {0, 1.35f, 0.06f}, {0, 1}, ground);
+        L.landmarks.push_back({loc::TextId::MarkSilo, {silo.x, 0, silo.y}, 3.2f, 12.5f, {"Silo", "Silo Door"}});
+    }
+    // The pasture's tractor keeps one parking light on, on its far side from the page by it.
+    L.lights.push_back({{43.6f, L.groundHeight(43.6f, -21.6f) + 1.3f, -21.6f}, {1.0f, 0.5f, 0.16f}, 0.8f, 2.2f, 0.1f});
+    L.landmarks.insert(L.landmarks.begin(), {
+        {loc::TextId::MarkFarmhouse, {house.x, 0, house.y}, 6.0f, 5.0f, {"Wall", "Roof", "Porch", "Stone Path", "Table", "Stove", "Bed"}},
+        {loc::TextId::MarkBarn, {barn.x, 0, barn.y}, 7.0f, 7.5f, {"Wall", "Roof", "Hay Bale", "Stall"}},
+        {loc::TextId::MarkWindmill, {mill.x, 0, mill.y}, 3.0f, 14.0f, {"Mill Tower", "Mill Leg", "Mill Head", "Mill Tail", "Mill Door", "Vane"}},
+        {loc::TextId::MarkScarecrow, {-44, 0, -24}, 1.0f, 2.8f, {"Scarecrow Pole", "Scarecrow Arms", "Scarecrow Coat", "Scarecrow Head", "Scarecrow Hat"}},
+        {loc::TextId::MarkHayStack, {49.9f, L.groundHeight(49, 13), 13}, 3.0f, 1.8f, {"Hay Bale"}},
+        {loc::TextId::MarkTractor, {42, L.groundHeight(42, -20), -20}, 3.0f, 2.6f, {"Tractor", "Tractor Cab", "Exhaust", "Tyre"}},
+        {loc::TextId::MarkWell, {-2, 0, 0}, 1.3f, 2.6f, {"Well", "Well Roof", "Well Post"}},
+    });
+}
+
 // A broad tree, unless the spot is kept clear or in the corn.
 void addTree(FarmLayout& L, Dice& uni, float x, float z, float scale) {
     kit::Pieces& P = L.pieces;
@@ -305,6 +366,7 @@ FarmLayout makeFarmLayout(std::uint32_t seed) {
     addTractors(L);
     addHay(L, dice);
     addFences(L);
+    addLandmarks(L);
     addTrees(L, dice);
     return L;
 }
@@ -319,13 +381,15 @@ MapLayout farmMap(const FarmLayout& farm) {
     m.walkInEnd = ground(farm.playerStart.x, farm.playerStart.z + 10.5f);
     const Vec3 floor(0, 0.23f, 0);
     m.movablePages = {{
-        {ground(-11.5f, 13) + Vec3(0, 0.23f + 0.79f, 0), ground(14, 24)},  // 01: the farmhouse table, behind the barn
-        {ground(15, 13) + floor, ground(40, -17)},                          // 03: in the barn, by the pasture's tractor
-        {ground(-44, -22.6f), ground(-58, -40)},                            // 04: the scarecrow, the corn's far corner
-        {ground(-31, 40), ground(34, 34)},                                  // 06: the windmill's foot, the pond's shore
+        {ground(-11.5f, 13) + Vec3(0, 0.23f + 0.79f, 0), farm.barnBack.position, 0, farm.barnBack.yaw},  // 01: the farmhouse table, the barn's back wall
+        {ground(15, 13) + floor, ground(40, -17)},                                           // 03: in the barn, by the pasture's tractor
+        {farm.scarecrow.position, farm.well.position, farm.scarecrow.yaw, farm.well.yaw},    // 04: the scarecrow, the yard's well
+        {farm.mill.position, farm.jetty.position, farm.mill.yaw, farm.jetty.yaw},            // 06: the windmill's door, the jetty's sign
     }};
-    m.page02 = ground(50, 10);  // by the hay stack
-    m.page05 = ground(55, 64);  // under the north-east trees
+    m.page02 = farm.hayStack.position;  // on the hay stack
+    m.page02Yaw = farm.hayStack.yaw;
+    m.page05 = farm.silo.position;  // on the silo's door
+    m.page05Yaw = farm.silo.yaw;
     m.batteries = {ground(-2, -40), ground(-6, 10) + floor, ground(18, 15) + floor, ground(-26, -1), ground(20, 40),
                    ground(-50, 60), ground(55, -45)};
     m.doors = farm.pieces.doors;
@@ -344,15 +408,27 @@ MapLayout farmMap(const FarmLayout& farm) {
     }
     m.noMonsterVolumes.push_back({farm.playerStart + Vec3(0, 1.5f, 6), {10, 3, 16}, 0});
 
-    // The lamp hung over the barn's door.
-    m.warmLights.push_back({ground(13.5f, 7.6f) + Vec3(0, 3.9f, 0), {1.0f, 0.66f, 0.34f}, 1.6f, 7.0f, 0.09f});
+    // The yard joins the lane to the tracks leaving it; the trodden row leaves the western track.
+    m.trails = {{{0, -80}, {0, -44}, {-3, -20}, {0, -7}, {0, 6}}};
+    for (std::size_t i = 1; i < farm.tracks.size(); ++i) {
+        std::vector<Vec2> t = farm.tracks[i];
+        if (glm::length(t.front() - Vec2(0, 6)) < 24.0f) t.insert(t.begin(), Vec2(0, 6));
+        m.trails.push_back(std::move(t));
+    }
+    m.trails.push_back(farm.cornTrail);
+    m.landmarks = farm.landmarks;
+    m.warmLights = farm.lights;
+    m.halfSize = farm.halfSize;
+    m.boardPosition = farm.board;
+    m.boardYaw = farm.boardYaw;
 
     m.weather.mayRain = true;
     m.weather.dryAmbience = "nightAmbience";
     m.weather.randomAmbience = true;
     m.weather.windmill = true;
     // Props that stop being drawn beyond the draw distance, as the forest's trees do.
-    m.culledByDistance = {"Round Bale", "Hay Bale", "Tree Trunk", "Tree Crown", "Corn", "Reed", "Rail", "Post", "Tyre"};
+    m.culledByDistance = {"Round Bale", "Hay Bale", "Tree Trunk", "Tree Crown", "Corn", "Reed", "Rail", "Post", "Tyre",
+                          "Jetty Post", "Jetty Sign", "Mill Door", "Silo Door", "Board Frame"};
     m.groundHeight = [f](float x, float z) { return f->groundHeight(x, z); };
     return m;
 }

@@ -34,6 +34,14 @@ struct FarmLayout {
     };
     std::vector<Flat> flats;
     std::vector<std::vector<engine::Vec2>> tracks;
+    /// A trodden row through the corn to the scarecrow: no track laid, the stalks simply gone.
+    std::vector<engine::Vec2> cornTrail;
+    std::vector<Landmark> landmarks;
+    std::vector<WarmLight> lights;
+    engine::Vec3 board{0};  ///< the trailhead board, beside the way in
+    float boardYaw = 0;
+    /// Faces the pages are pinned to.
+    kit::Pin barnBack, mill, scarecrow, well, hayStack, jetty, silo;
 
     /// Gentle rolls of pasture, level in the yard and the field, and the pond's hollow.
     float groundHeight(float x, float z) const;

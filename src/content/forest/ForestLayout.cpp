@@ -54,6 +54,8 @@ bool ForestLayout::isClearing(float x, float z, float margin) const {
     return false;
 }
 
+void addForestLandmarks(ForestLayout& L);
+
 ForestLayout makeForestLayout(std::uint32_t seed) {
     ForestLayout L;
     engine::Random rng(seed);
@@ -148,6 +150,7 @@ ForestLayout makeForestLayout(std::uint32_t seed) {
     for (float x = -60.0f; x < 60.0f; x += 6.0f) L.fence.push_back({{x, -74.0f}, {x + 6.0f, -74.0f}});
     L.fence.push_back({{26, 30}, {42, 30}});
     L.fence.push_back({{42, 30}, {44, 14}});
+    addForestLandmarks(L);
     return L;
 }
 
@@ -185,6 +188,7 @@ std::uint64_t layoutFingerprint(const ForestLayout& L) {
     }
     at(L.cabin.position);
     at(L.playerStart);
+    mix(static_cast<float>(kit::fingerprint(L.landmarks.pieces) % 1000003u), 1.0f);
     return h;
 }
 

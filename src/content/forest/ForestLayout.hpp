@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/match/MapKit.hpp"
+#include "content/match/MapLayout.hpp"
 #include "engine/core/Math.hpp"
 #include "state/Vocabulary.hpp"
 
@@ -48,6 +50,21 @@ struct CabinSpot {
     float width, depth;
 };
 
+/// Material slots of the forest's landmark pieces.
+enum ForestPieceMaterial : int { kForestRockMat, kForestBarkMat, kForestDarkPlankMat, kForestPlankMat, kForestRustMat,
+                                 kForestAshMat, kForestRootMat, kForestPieceMaterials };
+
+/// The wood's named places besides the cabin, made of the map kit's shapes, and the faces of them the
+/// pages are pinned to.
+struct ForestLandmarks {
+    kit::Pieces pieces;
+    std::vector<Landmark> named;  ///< the cabin's among them
+    std::vector<WarmLight> lights;
+    kit::Pin truckDoor, stoneRing, outcrop, lookout, giantRoot, footbridge, well;
+    engine::Vec3 board{0};  ///< the trailhead board, beside the path the walk-in goes up
+    float boardYaw = 0;
+};
+
 struct ForestLayout {
     float halfSize = 80.0f;  ///< the map spans -halfSize..halfSize on x and z
     float cellSize = 2.0f;   ///< ground grid spacing
@@ -58,6 +75,9 @@ struct ForestLayout {
     std::vector<LogSpot> logs;
     std::vector<FenceSegment> fence;
     CabinSpot cabin{};
+    ForestLandmarks landmarks;
+    /// The paths as lines of bends: the main path first, every other one leaving a path before it.
+    std::vector<std::vector<engine::Vec2>> trails;
     engine::Vec3 playerStart{0};
     float playerYaw = 0;  ///< degrees; 0 faces +z
 

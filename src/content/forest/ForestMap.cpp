@@ -65,13 +65,23 @@ MapLayout forestMap(const ForestLayout& forest) {
     m.monsterStart = vantor.position;
     m.monsterYaw = vantor.yaw;
 
-    // A lantern left burning by the cabin's door: the warm point a player sees through the trees.
-    m.warmLights.push_back({inCabin({c.width * 0.5f - 0.7f, 2.2f, -c.depth * 0.5f - 0.3f})});
+    // Its landmarks, the trails to them, their warm lights and the trailhead board.
+    m.landmarks = forest.landmarks.named;
+    m.trails = forest.trails;
+    m.warmLights = forest.landmarks.lights;
+    m.halfSize = forest.halfSize;
+    m.boardPosition = forest.landmarks.board;
+    m.boardYaw = forest.landmarks.boardYaw;
+    m.noMonsterVolumes.insert(m.noMonsterVolumes.end(), forest.landmarks.pieces.keepOut.begin(),
+                              forest.landmarks.pieces.keepOut.end());
 
     m.weather.mayRain = true;
     m.weather.dryAmbience = "nightAmbience";
     m.weather.randomAmbience = true;
-    m.culledByDistance = {"Trunk", "Crown", "Branches", "Rock", "Log Mesh", "Rail", "Post"};
+    m.culledByDistance = {"Trunk", "Crown", "Branches", "Rock", "Log Mesh", "Rail", "Post", "Truck", "Truck Wheel",
+                          "Standing Stone", "Embers", "Outcrop", "Lookout Brace", "Lookout Ladder", "Root Plate", "Giant Trunk",
+                          "Giant Branch", "Bridge Deck", "Bridge Beam", "Bridge Post", "Bridge Rail", "Bridge Sign", "Well",
+                          "Well Post", "Well Roof", "Board Frame"};
     m.groundHeight = [f](float x, float z) { return f->groundHeight(x, z); };
     return m;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Where the six pages lie on the forest map: pinned to a tree, a wall or a fence, at chest height,
+// Where the six pages lie on the forest map: pinned to the cabin, its fence or one of the landmarks,
 // facing the way a player comes. Pages 01, 03, 04 and 06 have two spots each, 02 and 05 one.
 #include <array>
 #include <vector>

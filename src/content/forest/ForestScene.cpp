@@ -32,7 +32,7 @@ using engine::Vec4;
 namespace {
 
 struct Palette {
-    MaterialPtr grass, bark, needles, deadBark, dirt, stone, sand, planks, darkPlanks, roof, rock, fence;
+    MaterialPtr grass, bark, needles, deadBark, dirt, stone, sand, planks, darkPlanks, roof, rock, fence, rust, ash, roots;
     /// The far pine's painted card, in the mean colours of the needles and the bark: painted with them,
     /// while their pixels are still in memory (the device takes them at the first draw).
     engine::BitmapPtr pineCard;
@@ -55,6 +55,16 @@ Palette makePalette() {
     p.roof = engine::makeMaterial({0.22f, 0.2f, 0.19f, 1}, makePlanksTexture(256, 15), 2.0f);
     p.rock = engine::makeMaterial({0.4f, 0.4f, 0.42f, 1}, makeStoneTexture(128, 16), 1.0f);
     p.fence = engine::makeMaterial({0.4f, 0.33f, 0.27f, 1}, makeBarkTexture(128, 17), 1.0f);
+    p.rust = engine::makeMaterial({0.42f, 0.24f, 0.15f, 1}, makeNoiseTexture(128, 18), 1.0f);
+    p.ash = engine::makeMaterial({0.12f, 0.11f, 0.1f, 1}, makeNoiseTexture(128, 19), 1.0f);
+
+    // Stone and the fallen giant's sun-bleached roots are rough: a broad flat face square to the beam
+    // would otherwise shine back nearly as white as a page pinned to it. The roots are pale enough that
+    // a page on them does not stand out under the moon alone.
+    p.rock->specular = 0;
+    p.darkPlanks->specular = 0;
+    p.roots = engine::makeMaterial({0.55f, 0.52f, 0.47f, 1}, p.deadBark->texture, 1.0f);
+    p.roots->specular = 0;
     p.pineCard = paintPineCard(p);
     return p;
 }
@@ -461,6 +471,10 @@ const MapLayout& forestMatchLayout() {
             addTrees(s, layout, palette);
             addCabin(s, layout, palette);
             addProps(s, layout, palette);
+            // The landmarks, as the map kit builds the desert's and the farm's props.
+            kit::buildPieces(s, layout.landmarks.pieces,
+                             {palette.rock, palette.bark, palette.darkPlanks, palette.planks, palette.rust, palette.ash, palette.roots},
+                             layout.landmarks.named);
             addBounds(s, layout);
         };
     }

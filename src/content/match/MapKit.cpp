@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <string>
 
@@ -88,6 +89,24 @@ std::function<Vec3(Vec3)> addBuilding(Pieces& pieces, const Building& b) {
     return at;
 }
 
+Pin pin(Vec3 origin, float yaw, Vec3 local, Vec2 normal, const std::function<float(float, float)>& ground, float standOff) {
+    const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+    const Vec3 out = r * glm::normalize(Vec3(normal.x, 0, normal.y));
+    Pin p;
+    p.position = origin + r * local + out * 0.02f;
+    p.yaw = std::atan2(-out.x, -out.z) * engine::kRadToDeg;
+    const Vec3 at = p.position + out * standOff;
+    p.stand = Vec3(at.x, ground(at.x, at.z), at.z);
+    return p;
+}
+
+float distanceToTrails(Vec2 p, const std::vector<std::vector<Vec2>>& trails) {
+    float best = 1e9f;
+    for (const auto& t : trails)
+        for (std::size_t i = 0; i + 1 < t.size(); ++i) best = std::min(best, distanceToSegment(p, t[i], t[i + 1]));
+    return best;
+}
+
 void addFence(Pieces& pieces, Vec2 from, Vec2 to, const std::function<float(float, float)>& ground, int material,
               float segment) {
     const Vec2 d = to - from;
@@ -108,18 +127,64 @@ void addFence(Pieces& pieces, Vec2 from, Vec2 to, const std::function<float(floa
     pieces.add({"Post", Shape::Box, {to.x, ground(to.x, to.y) + 0.6f, to.y}, {0.12f, 1.2f, 0.12f}, yaw, material, Solid::None});
 }
 
-void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette) {
+void addBoardFrame(Pieces& pieces, Vec3 position, float yaw, int material) {
+    const engine::Quat r = engine::angleAxis(yaw, {0, 1, 0});
+    const float w = kBoardWidth, h = w * 0.75f, mid = kBoardMiddle, top = mid + h * 0.5f;
+    auto part = [&](Vec3 local, Vec3 size, Solid solid) {
+        pieces.add({"Board Frame", Shape::Box, position + r * local, size, yaw, material, solid});
+    };
+    for (float x : {-w * 0.5f - 0.02f, w * 0.5f + 0.02f}) part({x, (top + 0.1f) * 0.5f, 0.03f}, {0.12f, top + 0.1f, 0.12f}, Solid::None);
+    part({0, mid, 0.05f}, {w + 0.16f, h + 0.16f, 0.08f}, Solid::None);
+    part({0, top + 0.16f, 0}, {w + 0.4f, 0.06f, 0.5f}, Solid::None);
+    // One collider for the whole board, and the monster kept off it.
+    pieces.addSolid({"Board Frame", Shape::Box, position + r * Vec3(0, (top + 0.2f) * 0.5f, 0.04f), {w + 0.3f, top + 0.2f, 0.2f}, yaw,
+                     -1, Solid::Box}, 0.4f);
+}
+
+void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette,
+                 const std::vector<Landmark>& landmarks) {
     // One mesh per shape, shared by every piece, so the renderer batches them by material.
     const engine::MeshPtr meshes[] = {engine::Mesh::box(Vec3(1)), engine::Mesh::cylinder(1.0f, 1.0f, 8),
                                       engine::Mesh::cone(1.0f, 1.0f, 8), engine::Mesh::sphere(0.5f, 9, 6)};
     auto& root = scene.createObject("Props");
+    // A landmark's dozen pieces spread over several shapes and materials, and so over as many batches,
+    // each split again where it crosses a distance band or a warm light's reach: merged, a landmark is
+    // a draw or two wherever the player stands.
+    auto landmarkOf = [&landmarks](const Piece& p) {
+        for (std::size_t i = 0; i < landmarks.size(); ++i) {
+            const Landmark& l = landmarks[i];
+            const bool named = std::find(l.parts.begin(), l.parts.end(), p.name) != l.parts.end();
+            if (named && glm::length(Vec2(p.position.x - l.position.x, p.position.z - l.position.z)) <= l.radius + 3.0f)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    struct Merged {
+        int landmark, material;
+        std::string_view name;
+        std::shared_ptr<engine::Mesh> mesh;
+    };
+    std::vector<Merged> merged;
     for (const Piece& p : pieces.list) {
         auto& o = scene.createObject(std::string(p.name), &root);
         o.transform().setPosition(p.position);
         o.transform().setRotation(turn(p.yaw, p.tilt));
         o.transform().setLocalScale(p.size);
-        if (p.material >= 0 && static_cast<std::size_t>(p.material) < palette.size())
+        const bool drawn = p.material >= 0 && static_cast<std::size_t>(p.material) < palette.size();
+        const int landmark = drawn ? landmarkOf(p) : -1;
+        if (landmark >= 0) {
+            auto m = std::find_if(merged.begin(), merged.end(),
+                                  [&](const Merged& g) { return g.landmark == landmark && g.material == p.material; });
+            if (m == merged.end()) m = merged.insert(merged.end(), {landmark, p.material, p.name, std::make_shared<engine::Mesh>()});
+            // In the landmark's own frame: its middle on the ground, so the culling and the draw order
+            // measure from where it stands.
+            const Vec3 origin = landmarks[static_cast<std::size_t>(landmark)].position;
+            m->mesh->append(*meshes[static_cast<int>(p.shape)], glm::translate(engine::Mat4(1), p.position - origin) *
+                                                                     glm::mat4_cast(turn(p.yaw, p.tilt)) *
+                                                                     glm::scale(engine::Mat4(1), p.size));
+        } else if (drawn) {
             o.addComponent<engine::MeshRenderer>(meshes[static_cast<int>(p.shape)], palette[static_cast<std::size_t>(p.material)]);
+        }
         if (p.solid == Solid::Box) {
             // A sphere's box is a little inside it, so a rounded boulder never stops a walker in the air.
             auto& box = o.addComponent<engine::BoxCollider>();
@@ -139,6 +204,12 @@ void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<e
             o.setTag(vocab::surfaceTag(static_cast<Surface>(p.surface)));
             o.setLayer(vocab::kGroundLayer);
         }
+    }
+    for (const Merged& m : merged) {
+        // Named as its first piece, so the culling by name and a search for the landmark's parts find it.
+        auto& o = scene.createObject(std::string(m.name), &root);
+        o.transform().setPosition(landmarks[static_cast<std::size_t>(m.landmark)].position);
+        o.addComponent<engine::MeshRenderer>(m.mesh, palette[static_cast<std::size_t>(m.material)]);
     }
 }
 

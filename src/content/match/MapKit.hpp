@@ -81,8 +81,16 @@ std::function<engine::Vec3(engine::Vec3)> addBuilding(Pieces& pieces, const Buil
 void addFence(Pieces& pieces, engine::Vec2 from, engine::Vec2 to, const std::function<float(float, float)>& ground,
               int material, float segment = 4.0f);
 
-/// Builds every piece under one parent; `palette[i]` is material i.
-void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette);
+/// The trailhead board's frame: two posts, a frame and a little roof, in the map's own material so it
+/// draws with the map's other wood; the painted map goes in it (content/prefabs/Wayfinding).
+inline constexpr float kBoardWidth = 1.9f, kBoardMiddle = 1.45f;
+void addBoardFrame(Pieces& pieces, engine::Vec3 position, float yaw, int material);
+
+/// Builds every piece under one parent; `palette[i]` is material i. The pieces a landmark is made of
+/// (named among its parts, within reach of it) are drawn as one mesh per material of that landmark,
+/// each piece keeping its own object for its collider and its ground tag.
+void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette,
+                 const std::vector<Landmark>& landmarks = {});
 
 /// Heightfield ground over -halfSize..halfSize, tagged with `surface`, drawn with `material`.
 void buildGround(engine::Scene& scene, float halfSize, float cellSize, const std::function<float(float, float)>& height,
@@ -113,6 +121,21 @@ public:
     float distance = 70;
     void lateUpdate() override;
 };
+
+/// Where a page pinned to a face of something goes, and where a player stands to take it.
+struct Pin {
+    engine::Vec3 position{0};  ///< the page's middle, a hair off the face
+    float yaw = 0;             ///< degrees; the page's forward points into the face
+    engine::Vec3 stand{0};     ///< on the ground in front of the face
+};
+/// A page on a face of a thing standing at `origin` turned `yaw` degrees: `local` lies on the face in
+/// the thing's own frame and `normal` (its x and z) points out of the face. The player stands
+/// `standOff` out from the face, on `ground`.
+Pin pin(engine::Vec3 origin, float yaw, engine::Vec3 local, engine::Vec2 normal,
+        const std::function<float(float, float)>& ground, float standOff = 1.3f);
+
+/// Distance on the ground from `p` to the nearest of `trails` (each a line of bends).
+float distanceToTrails(engine::Vec2 p, const std::vector<std::vector<engine::Vec2>>& trails);
 
 /// True if the point lies inside the volume (turned by its yaw).
 bool inside(const MapVolume& v, engine::Vec3 p);

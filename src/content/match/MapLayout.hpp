@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "localization/TextTable.hpp"
 
 namespace content {
 
@@ -40,14 +41,24 @@ struct MapWeather {
     bool windmill = false;
 };
 
-/// A small warm light left burning by a landmark (a lantern, a fire's embers, a parking light, a barn's
-/// lamp): a glowing flame or bulb a player sees from far off, and a light of short reach on what stands
-/// round it. Never on a page: a page is found by the beam, not by a lamp.
+/// Something a player can name and find again in the dark (the cabin, the wrecked car, the barn): the
+/// trailhead board names it, and every page lies on or beside one.
+struct Landmark {
+    loc::TextId name = loc::TextId::Count;
+    engine::Vec3 position{0};  ///< its middle, on the ground
+    float radius = 3;          ///< how far it spreads from there
+    float height = 3;          ///< its top above the ground
+    /// The names of the scene objects it is made of (near its position).
+    std::vector<std::string_view> parts;
+};
+
+/// A small warm light left burning by a landmark (a lantern, embers, a parking light), seen from far
+/// off where everything else is dark. Never on a page: a page is found by the beam, not by a lamp.
 struct WarmLight {
     engine::Vec3 position{0};
     engine::Vec3 color{1.0f, 0.6f, 0.3f};
-    float intensity = 1.4f;  ///< a lantern; embers about half, a parking light a quarter
-    float range = 6.0f;      ///< how far round it the light falls
+    float intensity = 1.4f;  ///< a lantern's; a lamp by a door or a fire's embers a little less
+    float range = 6.0f;      ///< how far round it the light falls; 0 for a glow that lights nothing round it
     float glow = 0.07f;      ///< radius of the glowing flame or bulb that shows it from afar
 };
 
@@ -72,8 +83,18 @@ struct MapLayout {
     std::optional<engine::Vec3> monsterStart;
     float monsterYaw = 0;
     MapWeather weather;
+
+    /// What a player can name on the map, at least six of them.
+    std::vector<Landmark> landmarks;
+    /// The paths and tracks a player can follow, each a line of bends on the ground (x, z). The first
+    /// leaves the start; every other one begins on one before it, so all of them join the start.
+    std::vector<std::vector<engine::Vec2>> trails;
     /// The few warm lights by the landmarks.
     std::vector<WarmLight> warmLights;
+    float halfSize = 80;  ///< the map spans -halfSize..halfSize on x and z
+    /// The trailhead board by the start: a painted map of the area with its landmarks named.
+    engine::Vec3 boardPosition{0};  ///< the foot of its middle, on the ground
+    float boardYaw = 0;             ///< degrees; its painted face looks along -z turned by this
     /// Names of the scenery meshes that are not drawn beyond the draw distance (trees, rocks...).
     std::vector<std::string> culledByDistance;
 

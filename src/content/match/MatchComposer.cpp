@@ -11,6 +11,7 @@
 #include "content/prefabs/Vantor.hpp"
 #include "content/prefabs/Pages.hpp"
 #include "content/prefabs/ReviveMenu.hpp"
+#include "content/prefabs/Wayfinding.hpp"
 #include "frontend/GamepadModeAtStart.hpp"
 #include "match/MatchVibration.hpp"
 #include "monster/VantorSkin.hpp"
@@ -64,8 +65,8 @@ std::span<const MatchStage> matchStages() {
         {"advertising", addAdvertising},
         // The map's ground and props, before anything is set to stand on them.
         {"scenery", addScenery, 0.3f},
-        // The map's warm lights, with its scenery.
-        {"lamps", addLampsStage},
+        // The landmarks' warm lights and the trailhead board, which stand on the scenery's ground.
+        {"wayfinding", addWayfinding},
         // Widgets only, no behaviour: everything below may point at them.
         {"hud", addHud},
         // Body, camera and flashlight lamp, no behaviour yet.

@@ -2,7 +2,6 @@
 
 #include "content/prefabs/Batteries.hpp"
 #include "content/prefabs/Door.hpp"
-#include "content/prefabs/Lamps.hpp"
 #include "content/prefabs/World.hpp"
 
 namespace content {
@@ -16,8 +15,6 @@ void addDoorsStage(engine::Scene& scene, MatchRig& match) {
     for (const DoorPlace& place : match.layout->doors) match.doors.push_back(&makeDoor(scene, nullptr, doorAt(place)));
     addDoorInteraction(scene, match.player);
 }
-
-void addLampsStage(engine::Scene& scene, MatchRig& match) { addLamps(scene, match.layout->warmLights); }
 
 void addWeatherStage(engine::Scene& scene, MatchRig& match) { addWeather(scene, match.player, match.layout->weather); }
 

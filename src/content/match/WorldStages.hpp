@@ -12,8 +12,6 @@ void addDoorsStage(engine::Scene& scene, MatchRig& match);
 /// Rain or a dry night, the thunder flash, sounds at random, as the map's weather says.
 void addWeatherStage(engine::Scene& scene, MatchRig& match);
 
-/// The map layout's lamps: a glow and a short light each.
-void addLampsStage(engine::Scene& scene, MatchRig& match);
 /// Culls the map's far scenery by distance, with the frame counter.
 void addCullingStage(engine::Scene& scene, MatchRig& match);
 

@@ -1,14 +1,7 @@
 #pragma once
-// The map's few warm lights: each a glowing body and a point light of short reach.
-#include <vector>
-
-#include "content/match/MapLayout.hpp"
+// How a map's warm lights (content/prefabs/Wayfinding) stay visible from afar.
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Scene.hpp"
-
-namespace engine {
-class Light;
-}
 
 namespace content {
 
@@ -20,8 +13,5 @@ public:
     float minAngle = 0.007f;  ///< radians: the least half-width it shows at
     void lateUpdate() override;
 };
-
-/// A glow and a point light for each of the map's warm lights; their lights, in the layout's order.
-std::vector<engine::Light*> addLamps(engine::Scene& scene, const std::vector<WarmLight>& lamps);
 
 }  // namespace content

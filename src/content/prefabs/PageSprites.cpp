@@ -53,6 +53,11 @@ engine::BitmapPtr pagePicture(int language, int index) {
     return slot;
 }
 
+const engine::Font* pageFont() {
+    if (!engine::Engine::hasCurrent()) return nullptr;
+    return engine::Engine::current().local<PageCache>().loadedFont();
+}
+
 void givePagePictures(game::PagesTranslate& translate, int language) {
     std::array<engine::BitmapPtr, game::PagesTranslate::kPages>* lists[] = {&translate.ENGSprites, &translate.PTSprites,
                                                                           &translate.ESSprites};
