@@ -63,6 +63,10 @@ Palette makePalette() {
     // a page on them does not stand out under the moon alone.
     p.rock->specular = 0;
     p.darkPlanks->specular = 0;
+    // Weathered boards and rusted steel are as dull: the footbridge's sign and the old truck's flat door
+    // square to the beam would otherwise shine back round the page pinned on them.
+    p.planks->specular = 0;
+    p.rust->specular = 0;
     p.roots = engine::makeMaterial({0.55f, 0.52f, 0.47f, 1}, p.deadBark->texture, 1.0f);
     p.roots->specular = 0;
     p.pineCard = paintPineCard(p);

@@ -27,7 +27,11 @@ using engine::Vec4;
 namespace {
 
 constexpr Vec2 kPageSize{0.3f, 0.4f};
-constexpr float kPaperInTheMoon = 0.85f;
+// The sheet's colour, which sets what it gives back of the moon's and the sky's fill: no more than the
+// dark planks, bark and stone it is pinned to, so outside the beam a page is as dark as anything round it.
+constexpr float kPaperInTheMoon = 0.18f;
+// What it gives back of the flashlight's beam: white paper's (a 0.85 grey) with the beam's gain of 2.5.
+constexpr float kPaperWhite = 0.85f;
 constexpr float kPaperInTheBeam = 2.5f;
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -121,9 +125,11 @@ engine::SceneObject& makePage(engine::Scene& scene, int number, const PageSpot& 
     page.transform().setRotation(yawRotation(spot.yaw));
     auto& sheet = page.addComponent<engine::SpriteRenderer>(pagePicture(number), kPageSize);
     // Paper catches a beam: fifteen metres off it stands white out of the bark it is pinned to, while the
-    // moon alone leaves it a dim grey like the pale wood around it.
+    // moon alone leaves it as dark as that bark. The colour sets the fill it takes; the gain lifts only the
+    // beam's share back to white paper's.
     sheet.setColor(Vec4(kPaperInTheMoon, kPaperInTheMoon, kPaperInTheMoon, 1));
-    sheet.material()->beamGain = kPaperInTheBeam;
+    // Colours are squared into linear light before they are lit, and so is their ratio here.
+    sheet.material()->beamGain = kPaperInTheBeam * (kPaperWhite * kPaperWhite) / (kPaperInTheMoon * kPaperInTheMoon);
     page.addComponent<engine::BoxCollider>().size = Vec3(kPageSize.x, kPageSize.y, 0.04f);
     return page;
 }
