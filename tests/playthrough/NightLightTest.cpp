@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "content/Scenes.hpp"
 #include "content/forest/ForestLayout.hpp"
+#include "content/forest/ForestMap.hpp"
+#include "content/match/MapLayout.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
@@ -263,83 +266,172 @@ TEST_F(NightLight, AFreshBeamLightsTheGroundToTwentyMetresAndATrunkToTwentyFive)
     }
 }
 
-// A page of the real match, where the map put it, seen from `distance` units straight in front of it.
+// Where a player stands `distance` units off a page pinned at `t`, `side` degrees round from straight in
+// front of it, looking at it; nothing when the ground there is well above or below the page.
 struct PageView {
     Vec3 feet;
     float yaw;
+    float pitch;
     Vec3 corners[4];
 };
-std::optional<PageView> pageView(engine::Scene& scene, float distance) {
-    for (int number = 1; number <= 6; ++number) {
-        engine::SceneObject* page = scene.find("Page 0" + std::to_string(number));
-        if (!page || !page->activeInHierarchy()) continue;
-        const engine::Transform& t = page->transform();
-        const Vec3 into = t.forward();  // into what it is pinned to
-        const Vec3 flat = glm::normalize(Vec3(into.x, 0, into.z));
-        const Vec3 back = t.position() - flat * distance;
-        const Vec3 feet(back.x, groundAt(back.x, back.z), back.z);
-        const Vec3 eye = feet + Vec3(0, kEye, 0);
-        if (!clearLine(eye, t.position(), 0.3f) || std::abs(feet.y + kEye - t.position().y) > 2.0f) continue;
-        // A few degrees to the side of the crosshair, which would stand on the page's middle.
-        PageView v{feet, std::atan2(flat.x, flat.z) * engine::kRadToDeg + kBeside, {}};
-        const Vec3 right = t.right(), up = t.up();
-        int i = 0;
-        for (float sx : {-0.15f, 0.15f})
-            for (float sy : {-0.2f, 0.2f}) v.corners[i++] = t.position() + right * sx + up * sy;
-        return v;
-    }
-    return std::nullopt;
+std::optional<PageView> pageView(const engine::Transform& t, float distance, float side) {
+    const Vec3 into = t.forward();  // into what it is pinned to
+    const Vec3 flat = engine::angleAxis(side, {0, 1, 0}) * glm::normalize(Vec3(into.x, 0, into.z));
+    const Vec3 back = t.position() - flat * distance;
+    const Vec3 feet(back.x, groundAt(back.x, back.z), back.z);
+    if (std::abs(feet.y + kEye - t.position().y) > 2.0f) return std::nullopt;
+    // A few degrees to the side of the crosshair, which would stand on the page's middle, and the pitch
+    // that puts the page in the middle of the view, as a player looks at what they see.
+    const float rise = t.position().y - (feet.y + kEye);
+    PageView v{feet, std::atan2(flat.x, flat.z) * engine::kRadToDeg + kBeside, -std::atan2(rise, distance) * engine::kRadToDeg, {}};
+    const Vec3 right = t.right(), up = t.up();
+    int i = 0;
+    for (float sx : {-0.15f, 0.15f})
+        for (float sy : {-0.2f, 0.2f}) v.corners[i++] = t.position() + right * sx + up * sy;
+    return v;
 }
+
+// The bearings round a page a player may look at it from, nearest straight in front first.
+constexpr float kBearings[] = {0, 15, -15, 30, -30, 45, -45, 60, -60};
 
 struct PageSize {
     int width, height;
 };
 
-class PageInTheBeam : public NightLight, public ::testing::WithParamInterface<PageSize> {};
+class PageInTheBeam : public NightLight, public ::testing::WithParamInterface<PageSize> {
+protected:
+    /// The page's own pixels in `shot` from `view`: the sheet less a pixel's edge, where it blends into
+    /// what is behind it.
+    std::optional<Box> sheetOn(const PageView& view, const engine::Bitmap& shot) const {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Vec3& c : view.corners) {
+            const std::optional<Vec2> at = onScreen(c, shot);
+            if (!at) return std::nullopt;
+            x0 = std::min(x0, at->x), y0 = std::min(y0, at->y), x1 = std::max(x1, at->x), y1 = std::max(y1, at->y);
+        }
+        const Box sheet{static_cast<int>(std::ceil(x0)) + 1, static_cast<int>(std::ceil(y0)) + 1,
+                        static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(y1)) - 1};
+        if (sheet.x1 < sheet.x0 || sheet.y1 < sheet.y0 || sheet.x0 < 0 || sheet.y0 < 0 || sheet.x1 >= shot.width ||
+            sheet.y1 >= shot.height)
+            return std::nullopt;
+        return sheet;
+    }
 
+    /// Whether a player at `view` sees `page` in the beam: the picture with the page and the one without it
+    /// differ over nearly all of the sheet. What hides it (a wall's corner, a pine's crown, a rock) is
+    /// whatever the picture draws, colliders or not.
+    bool seesPage(const PageView& view, engine::SceneObject& page) {
+        const engine::Bitmap with = shoot(view.feet, view.yaw, true, view.pitch);
+        const std::optional<Box> sheet = sheetOn(view, with);
+        if (!sheet) return false;
+        page.setActive(false);
+        const engine::Bitmap& without = shoot(view.feet, view.yaw, true, view.pitch);
+        page.setActive(true);
+        int differ = 0, all = 0;
+        for (int y = sheet->y0; y <= sheet->y1; ++y)
+            for (int x = sheet->x0; x <= sheet->x1; ++x, ++all)
+                if (std::abs(meanLuma(with, {x, y, x, y}) - meanLuma(without, {x, y, x, y})) > 12) ++differ;
+        return differ >= all * 9 / 10;
+    }
+};
+
+// Every spot a page may stand at, both of each page that moves and the two that stay: which of them a
+// match uses is the dice's, and a player finds whichever it is. Fifteen units off, the player stands
+// where they would to look at it: straight in front if the page shows from there, else as little to one
+// side as shows it.
 TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWithoutTheBeam) {
     open(GetParam().width, GetParam().height);
     setLevel(2);  // the game's default level
-    struct Row {
-        float distance;
-        bool beam;
+    const content::MapLayout map = content::forestMap(content::makeForestLayout());
+    struct Spot {
+        std::string name;
+        Vec3 at;
+        float yaw;
+        bool indoors;  // seen from its doorway, never from fifteen units
     };
-    double inBeam = 0;
-    for (Row row : {Row{15, true}, Row{15, false}, Row{5, true}}) {
-        const std::optional<PageView> view = pageView(h->engine.scenes().activeScene(), row.distance);
-        ASSERT_TRUE(view) << "no page in plain sight from " << row.distance << " units in front of it";
-        // The pitch that puts the page in the middle of the view, as a player looks at what they see.
-        const float rise = view->corners[0].y + 0.2f - (view->feet.y + kEye);
-        const float pitch = -std::atan2(rise, row.distance) * engine::kRadToDeg;
-        const engine::Bitmap& shot = shoot(view->feet, view->yaw, row.beam, pitch);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const Vec3& c : view->corners) {
-            const std::optional<Vec2> at = onScreen(c, shot);
-            ASSERT_TRUE(at);
-            x0 = std::min(x0, at->x), y0 = std::min(y0, at->y), x1 = std::max(x1, at->x), y1 = std::max(y1, at->y);
+    std::vector<Spot> spots;
+    for (std::size_t k = 0; k < map.movablePages.size(); ++k) {
+        const content::PageSpots& two = map.movablePages[k];
+        spots.push_back({"movable page " + std::to_string(k) + " spot a", two.a, two.yawA, false});
+        spots.push_back({"movable page " + std::to_string(k) + " spot b", two.b, two.yawB, false});
+    }
+    // Page 02 hangs inside the cabin: no spot fifteen units off sees it through the walls, so it is
+    // judged only at five, from inside the door.
+    spots.push_back({"page 02", map.page02, map.page02Yaw, true});
+    spots.push_back({"page 05", map.page05, map.page05Yaw, false});
+    // One page of the match goes round every spot; the others are put away, so the one judged is the
+    // only sheet on its spot (the match's own may stand on it).
+    engine::SceneObject* page = nullptr;
+    for (int number = 1; number <= 6; ++number) {
+        engine::SceneObject* o = h->engine.scenes().activeScene().find("Page 0" + std::to_string(number));
+        if (!o || !o->activeInHierarchy()) continue;
+        if (page) o->setActive(false);
+        else page = o;
+    }
+    ASSERT_NE(page, nullptr) << "no page in the match";
+    std::printf("%dx%d spot                     bearing 15 m beam  around  no beam  around    5 m ink  paper\n",
+                GetParam().width, GetParam().height);
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        // The match's own page, moved to the spot as the placement puts it there.
+        page->transform().setPosition(spot.at);
+        page->transform().setRotation(engine::angleAxis(spot.yaw, {0, 1, 0}));
+        h->step();
+        const std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+        double inBeam = -1, aroundLit = -1, dark = -1, aroundDark = -1;
+        float bearing = 0;
+        if (!spot.indoors) {
+            std::optional<PageView> far;
+            for (float side : kBearings) {
+                far = pageView(page->transform(), 15, side);
+                if (far && seesPage(*far, *page)) {
+                    bearing = side;
+                    break;
+                }
+                far.reset();
+            }
+            ASSERT_TRUE(far) << "no spot fifteen units round the page at " << spot.at.x << ", " << spot.at.z
+                             << " sees it in the beam";
+            for (bool beam : {true, false}) {
+                const engine::Bitmap& shot = shoot(far->feet, far->yaw, beam, far->pitch);
+                const std::optional<Box> sheet = sheetOn(*far, shot);
+                ASSERT_TRUE(sheet);
+                const int ring = std::max(4, sheet->x1 - sheet->x0 + 1);
+                const double lit = meanLuma(shot, *sheet);
+                const double rest = ringLuma(shot, {sheet->x0 - 1, sheet->y0 - 1, sheet->x1 + 1, sheet->y1 + 1}, ring);
+                const std::string where = size + ", page at " + std::to_string(spot.at.x) + ", " + std::to_string(spot.at.z) + ", 15 units, " + std::to_string(static_cast<int>(bearing)) + " degrees aside";
+                if (beam) {
+                    EXPECT_GT(lit, 3.0 * rest) << where << ", beam on: the page (" << lit << ") against what surrounds it (" << rest << ")";
+                    inBeam = lit, aroundLit = rest;
+                } else {
+                    // Dark without the beam: no brighter than what it is pinned to and what stands round it,
+                    // and the beam, not a lamp by the page, made it bright.
+                    EXPECT_LT(lit, 1.5 * rest) << where << ", beam off: the page (" << lit << ") stands out (around " << rest << ")";
+                    EXPECT_LT(lit, inBeam / 5) << where << ", beam off: the page (" << lit << ") against " << inBeam << " in the beam";
+                    dark = lit, aroundDark = rest;
+                }
+            }
         }
-        // Its own pixels: the sheet less a pixel's edge, where it blends into what is behind it.
-        const Box sheet{static_cast<int>(std::ceil(x0)) + 1, static_cast<int>(std::ceil(y0)) + 1,
-                        static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(y1)) - 1};
-        ASSERT_GE(sheet.x1, sheet.x0) << "the page is under a pixel wide";
-        const int around = std::max(4, sheet.x1 - sheet.x0 + 1);
-        const double page = meanLuma(shot, sheet), rest = ringLuma(shot, {sheet.x0 - 1, sheet.y0 - 1, sheet.x1 + 1, sheet.y1 + 1}, around);
-        const std::string where = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ", " +
-                                  std::to_string(static_cast<int>(row.distance)) + " units, beam " + (row.beam ? "on" : "off");
-        if (row.distance > 10 && row.beam) {
-            EXPECT_GT(page, 3.0 * rest) << where << ": the page (" << page << ") against what surrounds it (" << rest << ")";
-            inBeam = page;
-        } else if (row.distance > 10) {
-            // Dark without the beam: it does not stand out as it does in the beam, and the beam, not
-            // the page, made it bright.
-            EXPECT_LT(page, 3.0 * rest) << where << ": the page (" << page << ") stands out without the beam (around " << rest << ")";
-            EXPECT_LT(page, inBeam / 5) << where << ": the page (" << page << ") against " << inBeam << " in the beam";
-        } else {
-            // Legible: its ink stays dark on the lit paper, neither washed out nor sunk in the dark.
-            const double ink = lumaQuantile(shot, sheet, 0.05), paper = lumaQuantile(shot, sheet, 0.6);
-            EXPECT_GT(paper, 150) << where << ": the paper is not lit";
-            EXPECT_LT(ink, paper * 0.6) << where << ": the drawing (" << ink << ") is lost on the paper (" << paper << ")";
+        // Five units off, straight in front or as little aside as a clear line allows.
+        std::optional<PageView> near;
+        for (float side : kBearings) {
+            near = pageView(page->transform(), 5, side);
+            if (near && clearLine(near->feet + Vec3(0, kEye, 0), spot.at, 0.3f)) break;
+            near.reset();
         }
+        ASSERT_TRUE(near) << "no clear sight of the page from 5 units";
+        const engine::Bitmap& shot = shoot(near->feet, near->yaw, true, near->pitch);
+        const std::optional<Box> sheet = sheetOn(*near, shot);
+        ASSERT_TRUE(sheet);
+        // Legible: its ink stays dark on the lit paper, neither washed out nor sunk in the dark.
+        const double ink = lumaQuantile(shot, *sheet, 0.05), paper = lumaQuantile(shot, *sheet, 0.6);
+        EXPECT_GT(paper, 150) << size << ", 5 units: the paper is not lit";
+        EXPECT_LT(ink, paper * 0.6) << size << ", 5 units: the drawing (" << ink << ") is lost on the paper (" << paper << ")";
+        if (spot.indoors)
+            std::printf("  %-28s   (indoors: 5 units only)                         %8.1f %6.1f\n", spot.name.c_str(), ink, paper);
+        else
+            std::printf("  %-28s %5.0f %9.1f %7.1f %8.1f %7.1f   %8.1f %6.1f\n", spot.name.c_str(), bearing, inBeam, aroundLit,
+                        dark, aroundDark, ink, paper);
     }
 }
 
