@@ -16,6 +16,8 @@
 
 #include "content/Scenes.hpp"
 #include "content/forest/ForestLayout.hpp"
+#include "content/desert/DesertMap.hpp"
+#include "content/farm/FarmMap.hpp"
 #include "content/forest/ForestMap.hpp"
 #include "content/match/MapLayout.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -294,11 +296,20 @@ std::optional<PageView> pageView(const engine::Transform& t, float distance, flo
 // The bearings round a page a player may look at it from, nearest straight in front first.
 constexpr float kBearings[] = {0, 15, -15, 30, -30, 45, -45, 60, -60};
 
-struct PageSize {
+struct PageCase {
+    const char* name;
+    int map;
+    bool page02Indoors;  // hangs inside a building: no spot fifteen units off sees it through the walls
     int width, height;
 };
 
-class PageInTheBeam : public NightLight, public ::testing::WithParamInterface<PageSize> {
+content::MapLayout layoutOf(int map) {
+    if (map == content::kDesert) return content::desertMap(content::makeDesertLayout());
+    if (map == content::kFarming) return content::farmMap(content::makeFarmLayout());
+    return content::forestMap(content::makeForestLayout());
+}
+
+class PageInTheBeam : public NightLight, public ::testing::WithParamInterface<PageCase> {
 protected:
     /// The page's own pixels in `shot` from `view`: the sheet less a pixel's edge, where it blends into
     /// what is behind it.
@@ -340,9 +351,9 @@ protected:
 // where they would to look at it: straight in front if the page shows from there, else as little to one
 // side as shows it.
 TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWithoutTheBeam) {
-    open(GetParam().width, GetParam().height);
+    open(GetParam().width, GetParam().height, GetParam().map);
     setLevel(2);  // the game's default level
-    const content::MapLayout map = content::forestMap(content::makeForestLayout());
+    const content::MapLayout map = layoutOf(GetParam().map);
     struct Spot {
         std::string name;
         Vec3 at;
@@ -355,9 +366,9 @@ TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWit
         spots.push_back({"movable page " + std::to_string(k) + " spot a", two.a, two.yawA, false});
         spots.push_back({"movable page " + std::to_string(k) + " spot b", two.b, two.yawB, false});
     }
-    // Page 02 hangs inside the cabin: no spot fifteen units off sees it through the walls, so it is
-    // judged only at five, from inside the door.
-    spots.push_back({"page 02", map.page02, map.page02Yaw, true});
+    // Page 02 of the forest hangs inside the cabin (the desert's inside the eastern shack): no spot fifteen
+    // units off sees it through the walls, so it is judged only at five, from inside the door.
+    spots.push_back({"page 02", map.page02, map.page02Yaw, GetParam().page02Indoors});
     spots.push_back({"page 05", map.page05, map.page05Yaw, false});
     // One page of the match goes round every spot; the others are put away, so the one judged is the
     // only sheet on its spot (the match's own may stand on it).
@@ -369,15 +380,15 @@ TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWit
         else page = o;
     }
     ASSERT_NE(page, nullptr) << "no page in the match";
-    std::printf("%dx%d spot                     bearing 15 m beam  around  no beam  around    5 m ink  paper\n",
-                GetParam().width, GetParam().height);
+    std::printf("%s %dx%d spot                     bearing 15 m beam  around  no beam  around    5 m ink  paper\n",
+                GetParam().name, GetParam().width, GetParam().height);
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.name);
         // The match's own page, moved to the spot as the placement puts it there.
         page->transform().setPosition(spot.at);
         page->transform().setRotation(engine::angleAxis(spot.yaw, {0, 1, 0}));
         h->step();
-        const std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+        const std::string size = std::string(GetParam().name) + ", " + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
         double inBeam = -1, aroundLit = -1, dark = -1, aroundDark = -1;
         float bearing = 0;
         if (!spot.indoors) {
@@ -390,9 +401,11 @@ TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWit
                 }
                 far.reset();
             }
-            ASSERT_TRUE(far) << "no spot fifteen units round the page at " << spot.at.x << ", " << spot.at.z
+            // None at all is the map's fault: the page is hidden from every way a player comes at it.
+            EXPECT_TRUE(far) << "no spot fifteen units round the page at " << spot.at.x << ", " << spot.at.z
                              << " sees it in the beam";
             for (bool beam : {true, false}) {
+                if (!far) break;
                 const engine::Bitmap& shot = shoot(far->feet, far->yaw, beam, far->pitch);
                 const std::optional<Box> sheet = sheetOn(*far, shot);
                 ASSERT_TRUE(sheet);
@@ -419,10 +432,12 @@ TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWit
             if (near && clearLine(near->feet + Vec3(0, kEye, 0), spot.at, 0.3f)) break;
             near.reset();
         }
-        ASSERT_TRUE(near) << "no clear sight of the page from 5 units";
+        EXPECT_TRUE(near) << "no clear sight of the page from 5 units";
+        if (!near) continue;
         const engine::Bitmap& shot = shoot(near->feet, near->yaw, true, near->pitch);
         const std::optional<Box> sheet = sheetOn(*near, shot);
-        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet) << "the page is out of the picture 5 units off";
+        if (!sheet) continue;
         // Legible: its ink stays dark on the lit paper, neither washed out nor sunk in the dark.
         const double ink = lumaQuantile(shot, *sheet, 0.05), paper = lumaQuantile(shot, *sheet, 0.6);
         EXPECT_GT(paper, 150) << size << ", 5 units: the paper is not lit";
@@ -435,8 +450,12 @@ TEST_P(PageInTheBeam, StandsOutFifteenMetresOffShowsItsDrawingAtFiveAndIsDarkWit
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(NightLight, PageInTheBeam, ::testing::Values(PageSize{1280, 720}, PageSize{844, 390}),
-                         [](const auto& p) { return std::to_string(p.param.width) + "x" + std::to_string(p.param.height); });
+INSTANTIATE_TEST_SUITE_P(NightLight, PageInTheBeam,
+                         ::testing::Values(PageCase{"forest", content::kForest, true, 1280, 720},
+                                           PageCase{"forest", content::kForest, true, 844, 390}),
+                         [](const auto& p) {
+                             return std::string(p.param.name) + "_" + std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
 
 }  // namespace
 
