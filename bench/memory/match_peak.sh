@@ -16,7 +16,7 @@ rounds=5
 if [ $# -ge 2 ]; then
   if [[ $2 =~ ^[0-9]+$ ]]; then rounds=$2; else builds+=("$2"); [ $# -ge 3 ] && rounds=$3; fi
 fi
-maps=("forest --vantor 8" "forest --rain 1" "desert" "farm")
+maps=("forest --vantor 8" "forest --rain 1" "desert" "farm" "forest --seconds 60")  # a row's own --seconds outlasts the 3 s
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen
@@ -24,7 +24,7 @@ run() {  # build index, map -> "match process" in MiB (the match's own peak is "
   local b=$1; shift
   local line
   line=$(XDG_CACHE_HOME="$work/cache$b" /usr/bin/time -f 'process %M' -o "$work/time" \
-      "${builds[$b]}/tools/screenshot/vantor_screenshot" --scene "$@" --seconds 3 --via-menu 2 --sound 1 \
+      "${builds[$b]}/tools/screenshot/vantor_screenshot" --seconds 3 --scene "$@" --via-menu 2 --sound 1 \
       --out "$work/shot.png" 2>/dev/null | sed -n 's/^peak resident: \([0-9.]*\) MiB in the match.*/\1/p')
   echo "${line:--} $(awk '/^process/ {printf "%.1f", $2 / 1024}' "$work/time")"
 }
