@@ -1,8 +1,5 @@
 #include "match/MatchVibration.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Engine.hpp"
 #include "engine/core/Vibration.hpp"
 #include "engine/settings/SettingsStore.hpp"
@@ -14,7 +11,7 @@ void MatchVibration::create() {
     on_ = keys::readOr(engine::Engine::current().settings(), keys::vibration) != 0;
     pages_ = match_.PagesSystem.pagesCount;
     scared_ = match_.Dead.vantorImageEnabled;
-    sinceBeat_ = 0.0f;
+    beatsSeen_ = match_.DreadSound.heartbeats;
 }
 
 void MatchVibration::update() {
@@ -26,20 +23,15 @@ void MatchVibration::update() {
     if (scared && !scared_) pulse(kJumpscare);
     scared_ = scared;
 
-    const float fear = match_.VantorAI.fear;
-    if (fear < kHighFear || scared || match_.Dead.isDead || match_.GameMenu.isPaused) {
-        // The first beat comes a beat after the fear gets high, not the moment it does.
-        sinceBeat_ = 0.0f;
-        return;
-    }
-    const float t = std::clamp((fear - kHighFear) / (1.0f - kHighFear), 0.0f, 1.0f);
-    const float period = kSlowBeat + (kFastBeat - kSlowBeat) * t;
-    sinceBeat_ += engine::deltaTime();
-    if (sinceBeat_ >= period) {
-        // A frame longer than a beat (a stall) gives one beat, not a burst of them.
-        sinceBeat_ = std::fmod(sinceBeat_, period);
-        pulse(kHeartbeat);
-    }
+    // The heard heart's beats, struck earlier this frame by the hunt's sounds: felt in the same frame,
+    // at the meter the beat was struck at. Its clock runs at any music volume and without a sound
+    // device, so the phone beats the same with the sound off.
+    const std::int32_t beats = match_.DreadSound.heartbeats;
+    const bool struck = beats != beatsSeen_;
+    beatsSeen_ = beats;
+    if (!struck || match_.DreadSound.beatFear < kHighFear) return;
+    if (scared || match_.Dead.isDead || match_.GameMenu.isPaused) return;
+    pulse(kHeartbeat);
 }
 
 void MatchVibration::pulse(Pulse p) const {

@@ -33,6 +33,7 @@ void DreadSound::create() {
     const auto stored = keys::readOr(engine::Engine::current().settings(), keys::musicVolume);
     music_ = std::clamp(static_cast<float>(stored) / 10.0f, 0.0f, 1.0f);
     teleportsSeen_ = vantor ? vantor->teleportCount : 0;
+    match_.DreadSound = {};
     for (engine::AudioSource* s : {breathAudio, presenceAudio})
         if (s) {
             s->loop = true;
@@ -60,7 +61,7 @@ void DreadSound::silence() {
 }
 
 void DreadSound::heartbeat(float dt) {
-    if (!heartbeatAudio) return;
+    // The clock runs with or without a source to hear it by: the felt beat keeps to it.
     const float fear = match_.VantorAI.fear;
     const float bpm = beatsPerMinute(fear);
     if (bpm <= 0.0f) {
@@ -75,6 +76,9 @@ void DreadSound::heartbeat(float dt) {
     untilBeat_ = std::max(untilBeat_ + 60.0f / bpm, 0.0f);
     if (!beating_ && heard) heard(Cue::Heartbeat);
     beating_ = true;
+    ++match_.DreadSound.heartbeats;
+    match_.DreadSound.beatFear = fear;
+    if (!heartbeatAudio) return;
     heartbeatAudio->setVolume(heartLevel(fear) * music_);
     heartbeatAudio->play();
     ++beats_;

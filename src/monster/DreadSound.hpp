@@ -16,7 +16,7 @@ namespace game {
 /// All of it at the music volume, and all of it gone at death, where the jumpscare speaks.
 class DreadSound : public engine::Behaviour {
 public:
-    explicit DreadSound(const MatchState& match) : match_(match) {}
+    explicit DreadSound(MatchState& match) : match_(match) {}
     engine::AudioSource* heartbeatAudio = nullptr;  // scene: one beat, flat
     engine::AudioSource* breathAudio = nullptr;     // scene: looping breath, flat
     engine::AudioSource* stingAudio = nullptr;      // scene: flat
@@ -64,6 +64,9 @@ public:
     int stingsPlayed() const { return stings_; }
     /// Heartbeats started this match.
     int beatsPlayed() const { return beats_; }
+    /// Beats struck this match, heard or not: the clock runs without a heartbeat source and at any
+    /// music volume, and is kept in the match's state for what beats with it.
+    int beatsStruck() const { return match_.DreadSound.heartbeats; }
 
 private:
     void heartbeat(float dt);
@@ -72,7 +75,7 @@ private:
     void presence(float dt);
     void silence();
 
-    const MatchState& match_;
+    MatchState& match_;
     float music_ = 1.0f;
     float untilBeat_ = 0.0f;
     bool beating_ = false;  ///< the meter has been over the line since the last beat

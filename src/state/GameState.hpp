@@ -65,6 +65,12 @@ struct DeadFields {
     /// ends.
     bool canStaticEffect = false;
 };
+/// The heartbeat's clock, kept by the hunt's sounds (DreadSound) whether or not the beat is audible
+/// (music at 0, no sound device), so the felt beat (MatchVibration, later in the frame) lands on it.
+struct DreadSoundFields {
+    std::int32_t heartbeats = 0;  ///< beats struck this match; one more in each frame that strikes one
+    float beatFear = 0.0f;        ///< the meter the last beat was struck at, before later writers move it
+};
 struct GameMenuFields {
     bool isPaused = false;
     std::int32_t sensitivityValue = 0;
@@ -127,6 +133,7 @@ struct MatchState {
     VantorAIFields VantorAI;
     PagesSystemFields PagesSystem;
     DeadFields Dead;
+    DreadSoundFields DreadSound;
     GameMenuFields GameMenu;
 };
 

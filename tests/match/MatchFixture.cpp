@@ -5,6 +5,7 @@
 
 #include "content/Scenes.hpp"
 #include "content/prefabs/Advertising.hpp"
+#include "content/sounds/SoundBank.hpp"
 #include "engine/core/Log.hpp"
 #include "match/StartPagePosition.hpp"
 #include "engine/physics/Collider.hpp"
@@ -45,6 +46,13 @@ void buildMatch(engine::Scene& s, MatchWorld& w, const std::function<std::int32_
     w.player = content::makePlayer(s, options);
     w.player.hud = hud;
     content::addPlayerControls(w.player);
+    // The hunt's heartbeat where the monster stands in the frame: before the pages, death and the
+    // vibration, which feels each beat in the frame it is struck.
+    auto& dreadObject = s.createObject("Dread Sound");
+    auto& heart = dreadObject.addComponent<engine::AudioSource>();
+    heart.clip = content::SoundBank::shared().clip("heartbeat");
+    w.dread = &dreadObject.addComponent<game::DreadSound>(game::currentState().match);
+    w.dread->heartbeatAudio = &heart;
     w.pages = content::makePages(s, w.player, testPageSpots());
     if (draw) w.pages.placement->draw = draw;
     auto& ambience = s.createObject("Ambience");

@@ -1,7 +1,8 @@
 #pragma once
 // A small match for the flow's tests: flat ground, the player without the intro, six pages in a row
 // (page n straight ahead of the player standing at x = 6 (n - 1)), death and the revive offer with
-// three ambience sources and a stand-in body for the Vantor, and the game's own end scenes.
+// three ambience sources and a stand-in body for the Vantor, the hunt's heartbeat in the monster's
+// place in the frame, and the game's own end scenes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "content/prefabs/Player.hpp"
 #include "content/prefabs/ReviveMenu.hpp"
 #include "harness/GameHarness.hpp"
+#include "monster/DreadSound.hpp"
 
 namespace vtest {
 
@@ -22,6 +24,7 @@ struct MatchWorld {
     content::DeathRig death;
     std::vector<engine::AudioSource*> ambience;
     engine::Component* vantorBody = nullptr;
+    game::DreadSound* dread = nullptr;  ///< its heartbeat; the stand-in Vantor has no sting or presence
 };
 
 /// The spots of the test match: page n's first spot 1.5 ahead of x = 6 (n - 1), its second 1.5 behind.

@@ -1,6 +1,7 @@
 // What the match asks of the device's vibration, through the test device: a short pulse at each page,
-// a strong one at the jumpscare of each death, a faint beat while the fear is high, quicker as it rises;
-// nothing when the player turned it off.
+// a strong one at the jumpscare of each death, a faint beat on each of the heard heart's beats while the
+// fear is high; nothing when the player turned it off. The harness has no sound device, as a phone
+// whose audio failed to start has none.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -70,22 +71,34 @@ TEST_P(Vibration, APageAShortPulseTheJumpscareAStrongOneHighFearAHeartbeat) {
     h.step(10);
     expectPulses(taken(), on ? 1 : 0, game::MatchVibration::kPage);
 
-    // Fear below the high mark: still. At 0.8 a beat every 0.675 s; near full every 0.46 s.
+    // Fear below the high mark: the heart is heard, not felt. Above it, one pulse per heard beat, as
+    // many near full fear (150 a minute) as at 0.8, quicker as the heart quickens.
+    int struck = world.dread->beatsStruck();
     holdFear(0.5f, 3.0);
+    EXPECT_GT(world.dread->beatsStruck(), struck) << "no heard heartbeat at 0.5";
     EXPECT_TRUE(taken().empty()) << "the heart is felt below high fear";
+    struck = world.dread->beatsStruck();
     holdFear(0.8f, 3.0);
-    expectPulses(taken(), on ? 4 : 0, game::MatchVibration::kHeartbeat);
-    // A calm moment starts the beat afresh.
-    holdFear(0.3f, 0.5);
+    const int heardAt08 = world.dread->beatsStruck() - struck;
+    EXPECT_GE(heardAt08, 5);
+    expectPulses(taken(), on ? static_cast<std::size_t>(heardAt08) : 0, game::MatchVibration::kHeartbeat);
+    // Calm, under the heart's line: the next stretch starts with a beat at once.
+    holdFear(0.2f, 0.5);
+    EXPECT_TRUE(taken().empty()) << "felt while calm";
+    struck = world.dread->beatsStruck();
     holdFear(0.99f, 3.0);
-    expectPulses(taken(), on ? 6 : 0, game::MatchVibration::kHeartbeat);
+    const int heardAt099 = world.dread->beatsStruck() - struck;
+    EXPECT_GT(heardAt099, heardAt08);
+    expectPulses(taken(), on ? static_cast<std::size_t>(heardAt099) : 0, game::MatchVibration::kHeartbeat);
 
     // The pause stops the heart's beat with the match.
     world.player.pause.menu->onPauseButton();
     h.stepSeconds(0.2);
     ASSERT_TRUE(vtest::match().GameMenu.isPaused);
     taken();
+    struck = world.dread->beatsStruck();
     holdFear(0.9f, 3.0);
+    ASSERT_GT(world.dread->beatsStruck(), struck) << "no beat struck while paused: nothing here to be felt";
     EXPECT_TRUE(taken().empty()) << "beats while paused";
     world.player.pause.menu->continueButton();
     h.stepSeconds(0.2);
@@ -103,6 +116,56 @@ TEST_P(Vibration, APageAShortPulseTheJumpscareAStrongOneHighFearAHeartbeat) {
 INSTANTIATE_TEST_SUITE_P(Options, Vibration,
                          ::testing::Values(VibrationCase{"NothingStored", -1, true}, VibrationCase{"On", 1, true},
                                            VibrationCase{"Off", 0, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The felt beat lands on the heard one, frame for frame, as the fear climbs from calm to nearly full
+// and sinks again: a pulse in each frame the heart strikes a beat at or above the high mark, and in no
+// other. The same with the music at 0 (the beat is struck, silent) and with no heartbeat source at all.
+struct HeartbeatCase {
+    const char* name;
+    int music;  // the music key; -1 the default
+    bool source;
+};
+std::ostream& operator<<(std::ostream& o, const HeartbeatCase& c) { return o << c.name; }
+
+struct FeltHeartbeat : vtest::MatchTest, ::testing::WithParamInterface<HeartbeatCase> {
+    FeltHeartbeat() {
+        h.engine.provide<engine::Vibration>(device);
+        if (GetParam().music >= 0) h.engine.settings().setInt(keys::musicVolume.name, GetParam().music);
+    }
+    engine::RecordingVibration device;
+};
+
+TEST_P(FeltHeartbeat, EachPulseLandsInTheFrameOfAHeardBeatOverAFearRamp) {
+    if (!GetParam().source) world.dread->heartbeatAudio = nullptr;
+    h.step(5);
+    device.pulses.clear();
+    const int frames = 60 * 16;
+    int felt = 0, heardBelow = 0;
+    for (int f = 0; f < frames; ++f) {
+        // Up to 0.99 over ten seconds, then down to 0.3 over six.
+        const float fear = f < 600 ? 0.99f * static_cast<float>(f) / 600.0f
+                                   : 0.99f - 0.69f * static_cast<float>(f - 600) / 360.0f;
+        vtest::match().VantorAI.fear = fear;
+        const int before = world.dread->beatsStruck();
+        h.step();
+        const int struck = world.dread->beatsStruck() - before;
+        ASSERT_LE(struck, 1) << "frame " << f;
+        const bool high = struck == 1 && fear >= game::MatchVibration::kHighFear;
+        ASSERT_EQ(device.pulses.size(), high ? 1u : 0u) << "frame " << f << " fear " << fear << " beats " << struck;
+        for (const auto& p : device.pulses) EXPECT_FLOAT_EQ(p.strength, game::MatchVibration::kHeartbeat.strength);
+        felt += high;
+        heardBelow += struck == 1 && !high;
+        device.pulses.clear();
+    }
+    EXPECT_GT(felt, 10) << "the high stretch is felt";
+    EXPECT_GT(heardBelow, 5) << "the low stretch is heard";
+    ASSERT_FALSE(vtest::match().Dead.isDead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, FeltHeartbeat,
+                         ::testing::Values(HeartbeatCase{"MusicDefault", -1, true}, HeartbeatCase{"MusicOff", 0, true},
+                                           HeartbeatCase{"NoHeartbeatSource", -1, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Without a device (a desktop build with none provided, the tests' own engines) the match plays on.
