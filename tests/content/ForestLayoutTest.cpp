@@ -50,7 +50,7 @@ TEST(ForestLayout, TheGroundIsGentleEverywhere) {
 TEST(ForestLayout, EveryBuildGrowsThisOneForest) {
     // Pinned: a phone, a browser and a desktop grow the same wood from the same seed. If a change to
     // the generator is meant, walk the forest, then pin the new value.
-    EXPECT_EQ(content::layoutFingerprint(content::makeForestLayout()), 0x4775efca033ab834ull);
+    EXPECT_EQ(content::layoutFingerprint(content::makeForestLayout()), 0xddc26cb39611dacbull);
 }
 
 }  // namespace

@@ -385,8 +385,8 @@ TEST(OpenMaps, EveryBuildGrowsTheseSameMaps) {
     // Pinned: a phone, a browser and a desktop grow the same desert and farm from their seeds; the
     // browser's tests compare against these values. If a change to a map is meant, walk it, then pin anew.
     using content::kit::fingerprint;
-    EXPECT_EQ(fingerprint(content::makeDesertLayout().pieces), 0xbc1d68f2b79e083bull);
-    EXPECT_EQ(fingerprint(content::makeFarmLayout().pieces), 0xf0c72236cb9f7f42ull);
+    EXPECT_EQ(fingerprint(content::makeDesertLayout().pieces), 0xc253e258ed292c16ull);
+    EXPECT_EQ(fingerprint(content::makeFarmLayout().pieces), 0xff41785de0429f6bull);
 }
 
 TEST(OpenMaps, TheSameSeedGrowsTheSameMapAndAnotherSeedAnother) {

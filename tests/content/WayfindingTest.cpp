@@ -169,6 +169,19 @@ TEST_P(Wayfinding, TheTrailheadBoardStandsByTheStartAndNamesTheLandmarksInThePla
     EXPECT_LT(glm::length(Vec2(layout.boardPosition.x, layout.boardPosition.z) - start), 15.0f);
     EXPECT_LT(content::kit::distanceToTrails({layout.boardPosition.x, layout.boardPosition.z}, layout.trails), 4.0f)
         << "a player on the trail walks past it";
+    // A new player's first look is straight ahead from the start, and the walk-in stops them where it
+    // ends: the board stands in that first view, and its painted face (the quad's -z side) is turned to
+    // where the walk-in ends, not its back.
+    const Vec2 board(layout.boardPosition.x, layout.boardPosition.z), end(layout.walkInEnd.x, layout.walkInEnd.z);
+    const float yaw = glm::radians(layout.playerYaw);
+    const Vec2 ahead(std::sin(yaw), std::cos(yaw));
+    const float firstView = glm::degrees(std::acos(glm::dot(ahead, glm::normalize(board - start))));
+    EXPECT_LT(firstView, 30.0f) << "the board stands out of the first view, " << firstView << " degrees off";
+    EXPECT_GT(glm::dot(board - end, ahead), 0.0f) << "the board stands behind the player where the walk-in ends";
+    const float by = glm::radians(layout.boardYaw);
+    const Vec2 faceLooks(-std::sin(by), -std::cos(by));
+    const float offEnd = glm::degrees(std::acos(glm::dot(faceLooks, glm::normalize(end - board))));
+    EXPECT_LT(offEnd, 20.0f) << "the board's face is turned " << offEnd << " degrees away from where the walk-in ends";
     engine::Font font;
     std::string error;
     ASSERT_TRUE(font.load(engine::Renderer::defaultAssetDirectory() + "/fonts/DejaVuSans.ttf", error)) << error;

@@ -344,7 +344,7 @@ test('the browser grows the same forest as the desktop, tree for tree', async ()
     const print = await page.evaluate(() => Module.vantorTestForestFingerprint());
     if (!print) throw new Skip('this build has no forest');
     // The value tests/content/ForestLayoutTest.cpp pins for the desktop.
-    check(print === '4775efca033ab834', `the browser's forest fingerprint is ${print}, the desktop's 4775efca033ab834`);
+    check(print === 'ddc26cb39611dacb', `the browser's forest fingerprint is ${print}, the desktop's ddc26cb39611dacb`);
   } finally {
     await context.close();
   }
@@ -357,7 +357,7 @@ test('the browser grows the same desert and farm as the desktop', async () => {
     const prints = await page.evaluate(() => Module.vantorTestMapFingerprints());
     if (!prints) throw new Skip('this build has no desert nor farm');
     // The values tests/content/OpenMapsTest.cpp pins for the desktop.
-    const desktop = { desert: 'bc1d68f2b79e083b', farm: 'f0c72236cb9f7f42' };
+    const desktop = { desert: 'c253e258ed292c16', farm: 'ff41785de0429f6b' };
     for (const [map, print] of Object.entries(desktop)) {
       check(prints[map] === print, `the browser's ${map} fingerprint is ${prints[map]}, the desktop's ${print}`);
     }

@@ -278,9 +278,10 @@ void addLandmarksAndTrails(DesertLayout& L) {
                        Solid::Box, kDirt, -std::atan2(h1 - h0, step) * engine::kRadToDeg});
             }
         }
-    // The trailhead board beside the road, short of where the walk-in ends.
-    L.board = Vec3(2.6f, L.groundHeight(2.6f, L.playerStart.z + 6.5f), L.playerStart.z + 6.5f);
-    L.boardYaw = 17.0f;
+    // The trailhead board just beyond where the walk-in ends, its face turned to the player there.
+    const kit::BoardPlace board = kit::trailheadBoardPlace({L.playerStart.x, L.playerStart.z}, {L.playerStart.x, L.playerStart.z + 10.5f});
+    L.board = Vec3(board.xz.x, L.groundHeight(board.xz.x, board.xz.y), board.xz.y);
+    L.boardYaw = board.yaw;
     kit::addBoardFrame(P, L.board, L.boardYaw, kDarkPlankMat);
     // A lamp still burning over the station's door.
     L.lights.push_back({{19.2f, L.groundHeight(19.2f, -17.4f) + 2.9f, -17.4f}, {1.0f, 0.62f, 0.3f}, 1.2f, 4.0f, 0.12f});

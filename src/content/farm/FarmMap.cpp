@@ -267,8 +267,10 @@ void addLandmarks(FarmLayout& L) {
     kit::Pieces& P = L.pieces;
     auto ground = [&L](float x, float z) { return L.groundHeight(x, z); };
     const Vec2 house = kHouse, barn = kBarn, mill = kMill, silo = kSilo;
-    L.board = Vec3(2.6f, L.groundHeight(2.6f, L.playerStart.z + 6.5f), L.playerStart.z + 6.5f);
-    L.boardYaw = 17.0f;
+    // The trailhead board just beyond where the walk-in ends, its face turned to the player there.
+    const kit::BoardPlace board = kit::trailheadBoardPlace({L.playerStart.x, L.playerStart.z}, {L.playerStart.x, L.playerStart.z + 10.5f});
+    L.board = Vec3(board.xz.x, L.groundHeight(board.xz.x, board.xz.y), board.xz.y);
+    L.boardYaw = board.yaw;
     kit::addBoardFrame(P, L.board, L.boardYaw, kFarmDarkPlankMat);
     L.barnBack = kit::pin(Vec3(barn.x, 0, barn.y), 0, {1.0f, 1.5f, 5.08f}, {0, 1}, ground);
     L.lights.push_back({{barn.x - 1.5f, 3.4f, barn.y - 5.35f}, {1.0f, 0.62f, 0.3f}, 1.3f, 4.0f, 0.14f});  // the barn's lamp

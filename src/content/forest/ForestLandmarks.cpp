@@ -183,10 +183,10 @@ void addForestLandmarks(ForestLayout& L) {
     M.lights.push_back({lantern, {1.0f, 0.62f, 0.3f}, 1.2f, 5.0f, 0.12f});
     M.named.insert(M.named.begin(), Landmark{TextId::MarkCabin, c.position, 6.0f, 4.6f, {"Cabin"}});
 
-    // The trailhead board beside the path the walk-in goes up, turned to the player coming, and short of
-    // where the walk-in ends, out of the view from there to the landmarks.
-    M.board = onGround({L.playerStart.x + 2.6f, L.playerStart.z + 6.5f});
-    M.boardYaw = 17.0f;
+    // The trailhead board just beyond where the walk-in ends, its face turned to the player there.
+    const kit::BoardPlace board = kit::trailheadBoardPlace({L.playerStart.x, L.playerStart.z}, {L.playerStart.x, L.playerStart.z + 10.5f});
+    M.board = onGround(board.xz);
+    M.boardYaw = board.yaw;
     kit::addBoardFrame(P, M.board, M.boardYaw, kForestDarkPlankMat);
 
     // Nothing of the wood stands on the new trails, in the new clearings or in a landmark.

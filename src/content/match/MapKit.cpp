@@ -141,6 +141,16 @@ void addBoardFrame(Pieces& pieces, Vec3 position, float yaw, int material) {
                      -1, Solid::Box}, 0.4f);
 }
 
+BoardPlace trailheadBoardPlace(Vec2 start, Vec2 walkInEnd) {
+    const Vec2 ahead = glm::normalize(walkInEnd - start), right(ahead.y, -ahead.x);
+    // Beyond the end rather than beside the way in: a board passed on the way stands behind the player
+    // once the walk-in stops, its back to them.
+    const Vec2 at = walkInEnd + ahead * 3.5f + right * 2.2f;
+    // The face (the quad's -z side) looks back at where the walk-in ends.
+    const Vec2 toEnd = walkInEnd - at;
+    return {at, std::atan2(-toEnd.x, -toEnd.y) * engine::kRadToDeg};
+}
+
 void buildPieces(engine::Scene& scene, const Pieces& pieces, const std::vector<engine::MaterialPtr>& palette,
                  const std::vector<Landmark>& landmarks) {
     // One mesh per shape, shared by every piece, so the renderer batches them by material.

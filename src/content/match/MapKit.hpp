@@ -86,6 +86,15 @@ void addFence(Pieces& pieces, engine::Vec2 from, engine::Vec2 to, const std::fun
 inline constexpr float kBoardWidth = 1.9f, kBoardMiddle = 1.45f;
 void addBoardFrame(Pieces& pieces, engine::Vec3 position, float yaw, int material);
 
+/// Where the trailhead board stands on the ground (x, z) and its yaw: a few steps beyond where the
+/// walk-in from `start` ends and off to the right of the way, its painted face turned to the player who
+/// stops there, so it is ahead in the first view and its face is the first thing the beam finds.
+struct BoardPlace {
+    engine::Vec2 xz;
+    float yaw;
+};
+BoardPlace trailheadBoardPlace(engine::Vec2 start, engine::Vec2 walkInEnd);
+
 /// Builds every piece under one parent; `palette[i]` is material i. The pieces a landmark is made of
 /// (named among its parts, within reach of it) are drawn as one mesh per material of that landmark,
 /// each piece keeping its own object for its collider and its ground tag.
