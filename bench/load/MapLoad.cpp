@@ -10,6 +10,7 @@
 // second load would find (pictures shared per engine, the sound bank, the grown layouts) are empty.
 // --again 1 goes back to the menu and loads the same map a second time, timed too. Run it in turns with
 // another build: bench/load/map_load.sh does, with medians.
+#include "BenchClock.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,13 +32,10 @@
 
 namespace {
 
+using bench::processCpuMs;
+
 using Clock = std::chrono::steady_clock;
 
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
 // `perf record --control fd:N -D -1` with VANTOR_PERF_CTL_FD=N profiles the loads alone.
 void perfControl(const char* what) {
     if (const char* fd = std::getenv("VANTOR_PERF_CTL_FD")) {

@@ -13,6 +13,7 @@
 // --scene-file writes the scene as numbers (meshes, box matrices, the eye's view for every frame of a round
 // and the shot after it, the light and fog uniforms) for another engine to draw exactly, and exits.
 // --compare prints two pictures' RMSE (percent of full scale, colour channels) and exits 3 over 0.1 %.
+#include "BenchClock.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -40,6 +41,9 @@
 
 namespace {
 
+using bench::processCpuMs;
+using bench::median;
+
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUp = 10;
 constexpr double kSamePictureRmse = 0.1;  // percent; the two agree to about 0.003
@@ -57,17 +61,6 @@ struct Timing {
     double cpu = 0;
     int triangles = 0, drawCalls = 0;
 };
-
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 Timing summarize(std::vector<double> ms, std::vector<double> cpu) {
     Timing t;

@@ -10,6 +10,7 @@
 // --shots writes the last frame of each configuration in the first round; --assets draws with the shaders
 // of another folder (to set two versions of a shader side by side); --only runs one configuration (for a
 // profiler or an instruction count).
+#include "BenchClock.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,19 +31,11 @@
 
 namespace {
 
+using bench::processCpuMs;
+using bench::median;
+
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280, kHeight = 720, kWarmUp = 10;
-
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 struct Config {
     const char* name;
